@@ -1,0 +1,168 @@
+#include "AppLoop.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <ctime>
+#include <unistd.h>
+
+#include "Application.h"
+#include "EventQueue.h"
+
+namespace kit {
+
+namespace {
+
+LoopDriver* sDriver = nullptr;
+
+sigset_t termination_signals()
+{
+	sigset_t set;
+	sigemptyset(&set);
+	sigaddset(&set, SIGTERM);
+	sigaddset(&set, SIGINT);
+	sigaddset(&set, SIGHUP);
+	return set;
+}
+
+} // namespace
+
+void set_loop_driver(LoopDriver* driver)
+{
+	sDriver = driver;
+}
+
+LoopDriver* loop_driver()
+{
+	return sDriver;
+}
+
+// The signals are blocked here, before any other thread exists, so that every
+// thread inherits the mask and they reach only the signalfd.
+AppLoop::AppLoop(BApplication* app)
+	: fApp(app)
+{
+	sigset_t set = termination_signals();
+	pthread_sigmask(SIG_BLOCK, &set, nullptr);
+	fSignalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+AppLoop::~AppLoop()
+{
+	if (fSignalFd >= 0)
+		close(fSignalFd);
+	sigset_t set = termination_signals();
+	pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+int AppLoop::QueueFd() const
+{
+	return EventQueue::Default().Fd();
+}
+
+void AppLoop::HandleQueue()
+{
+	if (!fDone)
+		EventQueue::Default().DispatchPending();
+}
+
+namespace {
+
+bigtime_t monotonic_now()
+{
+	timespec now{};
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return static_cast<bigtime_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+} // namespace
+
+int AppLoop::MillisecondsToPulse() const
+{
+	if (fPulseRate <= 0)
+		return -1;
+	bigtime_t left = fNextPulse - monotonic_now();
+	return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+}
+
+void AppLoop::PulseIfDue()
+{
+	if (fPulseRate <= 0 || fDone)
+		return;
+	bigtime_t now = monotonic_now();
+	if (now < fNextPulse)
+		return;
+	// A late wake-up gives one pulse, not a burst of the missed ones.
+	fNextPulse += fPulseRate;
+	if (fNextPulse <= now)
+		fNextPulse = now + fPulseRate;
+	if (!EventQueue::Default().IsHeld())
+		fApp->Pulse();
+}
+
+void AppLoop::HandleSignal()
+{
+	signalfd_siginfo info;
+	bool received = false;
+	while (read(fSignalFd, &info, sizeof info) == sizeof info)
+		received = true;
+	if (received && !fDone)
+		fApp->PostMessage(B_QUIT_REQUESTED);
+}
+
+void AppLoop::HandleListen()
+{
+	bool received = false;
+	for (;;) {
+		int fd = accept4(fListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+		if (fd < 0)
+			break;
+		close(fd);
+		received = true;
+	}
+	if (received && !fDone)
+		fApp->PostMessage(B_APP_ACTIVATED);
+}
+
+void AppLoop::SetPulseRate(bigtime_t rate)
+{
+	fPulseRate = rate > 0 ? rate : 0;
+	fNextPulse = monotonic_now() + fPulseRate;
+}
+
+void AppLoop::SetDone()
+{
+	fDone = true;
+	if (sDriver != nullptr)
+		sDriver->Stop();
+}
+
+void AppLoop::Poll()
+{
+	while (!fDone) {
+		pollfd fds[3] = {
+			{QueueFd(), POLLIN, 0},
+			{fSignalFd, POLLIN, 0},
+			{fListenFd, POLLIN, 0},
+		};
+		int ready = poll(fds, fListenFd >= 0 ? 3 : 2, MillisecondsToPulse());
+		if (ready < 0 && errno != EINTR)
+			break;
+		if (ready <= 0) {
+			PulseIfDue();
+			continue;
+		}
+		if (fds[1].revents & POLLIN)
+			HandleSignal();
+		if (fListenFd >= 0 && (fds[2].revents & POLLIN))
+			HandleListen();
+		if (fds[0].revents & POLLIN)
+			HandleQueue();
+		PulseIfDue();
+	}
+}
+
+} // namespace kit

@@ -1,0 +1,157 @@
+#include "Application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "AppLoop.h"
+#include "EventQueue.h"
+#include "LaunchLock.h"
+#include "Resources.h"
+
+BApplication* be_app = nullptr;
+
+BApplication::BApplication(const char* signature)
+	: BApplication(signature, nullptr)
+{
+}
+
+BApplication::BApplication(const char* signature, status_t* error)
+	: BLooper(signature),
+	  fSignature(signature)
+{
+	be_app = this;
+	fLoop = std::make_unique<kit::AppLoop>(this);
+	Launch();
+	if (error != nullptr)
+		*error = fInitStatus;
+}
+
+BApplication::~BApplication()
+{
+	kit::EventQueue::Default().Clear();
+	if (be_app == this)
+		be_app = nullptr;
+}
+
+void BApplication::Launch()
+{
+	const kit::AppResources& resources = kit::program_resources();
+	if (fSignature == nullptr || std::strcmp(fSignature, resources.signature) != 0) {
+		std::fprintf(stderr, "%s: signature does not match the program's resources\n",
+			fSignature != nullptr ? fSignature : "(null)");
+		fInitStatus = B_BAD_VALUE;
+		return;
+	}
+	uint32 launch = resources.flags & B_LAUNCH_MASK;
+	if (launch == B_MULTIPLE_LAUNCH)
+		return;
+
+	fLaunchLock = std::make_unique<kit::LaunchLock>();
+	status_t status = fLaunchLock->Acquire(fSignature);
+	if (status == B_ALREADY_RUNNING) {
+		if (launch == B_SINGLE_LAUNCH && kit::LaunchLock::NotifyRunning(fSignature))
+			std::exit(0);
+		std::fprintf(stderr, "%s is already running\n", fSignature);
+		std::exit(1);
+	}
+	if (status == B_OK && launch == B_SINGLE_LAUNCH)
+		fLoop->SetListenFd(fLaunchLock->Listen());
+}
+
+void BApplication::Run()
+{
+	ReadyToRun();
+	if (kit::LoopDriver* driver = kit::loop_driver())
+		driver->Run(*fLoop);
+	else
+		fLoop->Poll();
+}
+
+void BApplication::Quit()
+{
+	if (fLoop->IsDone())
+		return;
+	fLoop->SetDone();
+	kit::EventQueue::Default().Clear();
+}
+
+void BApplication::ReadyToRun()
+{
+}
+
+void BApplication::Pulse()
+{
+}
+
+void BApplication::AboutRequested()
+{
+}
+
+void BApplication::AppActivated(bool active)
+{
+	if (!active)
+		return;
+	for (BLooper* window : fWindows) {
+		if (!window->IsQuitting())
+			window->PostMessage(B_WINDOW_ACTIVATED);
+	}
+}
+
+void BApplication::DispatchMessage(BMessage* message)
+{
+	switch (message->what) {
+		case B_QUIT_REQUESTED: {
+			// A copy: windows that agree leave the list as they are deleted.
+			std::vector<BLooper*> windows = fWindows;
+			for (BLooper* window : windows) {
+				if (window->IsQuitting())
+					continue;
+				if (!window->QuitRequested())
+					return;
+				window->Quit();
+			}
+			if (QuitRequested())
+				Quit();
+			break;
+		}
+		case B_ABOUT_REQUESTED:
+			AboutRequested();
+			break;
+		case B_APP_ACTIVATED:
+			AppActivated(true);
+			break;
+		default:
+			MessageReceived(message);
+			break;
+	}
+}
+
+void BApplication::SetPulseRate(bigtime_t rate)
+{
+	fPulseRate = rate;
+	fLoop->SetPulseRate(rate);
+}
+
+int32 BApplication::CountWindows() const
+{
+	return static_cast<int32>(fWindows.size());
+}
+
+BLooper* BApplication::WindowAt(int32 index) const
+{
+	if (index < 0 || static_cast<size_t>(index) >= fWindows.size())
+		return nullptr;
+	return fWindows[index];
+}
+
+void BApplication::RegisterWindow(BLooper* window)
+{
+	fWindows.push_back(window);
+}
+
+void BApplication::UnregisterWindow(BLooper* window)
+{
+	fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+}

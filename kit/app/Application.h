@@ -1,0 +1,73 @@
+// The application: one per program, reachable as be_app.
+//
+// Run() waits on the message queue, the pulse timer and the termination
+// signals SIGTERM, SIGINT and SIGHUP, which arrive as B_QUIT_REQUESTED. The
+// constructor applies the launch flags of the program's resources: a second
+// copy of an exclusive-launch program exits with status 1; a second copy of a
+// single-launch program tells the running one (B_APP_ACTIVATED) and exits 0.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "AppDefs.h"
+#include "Looper.h"
+
+namespace kit {
+class AppLoop;
+class LaunchLock;
+}
+
+class BApplication : public BLooper {
+public:
+	explicit BApplication(const char* signature);
+	BApplication(const char* signature, status_t* error);
+	~BApplication() override;
+
+	status_t InitCheck() const { return fInitStatus; }
+	const char* Signature() const { return fSignature; }
+
+	// Runs the loop until the application quits; calls ReadyToRun() first.
+	virtual void Run();
+	// Ends the loop: what is still queued is dropped.
+	void Quit() override;
+
+	virtual void ReadyToRun();
+	virtual void Pulse();
+	virtual void AboutRequested();
+	// Brings every window to the front.
+	virtual void AppActivated(bool active);
+
+	// B_QUIT_REQUESTED asks every window to quit (each QuitRequested() that
+	// agrees is followed by its Quit()), then QuitRequested() of the
+	// application; when all agree, Quit(). B_ABOUT_REQUESTED calls
+	// AboutRequested(), B_APP_ACTIVATED AppActivated(true).
+	void DispatchMessage(BMessage* message) override;
+
+	// Microseconds between Pulse() calls; 0 (the default) turns pulses off.
+	void SetPulseRate(bigtime_t rate);
+	bigtime_t PulseRate() const { return fPulseRate; }
+
+	// The windows that exist, a window that agreed to quit included until it
+	// is deleted.
+	int32 CountWindows() const;
+	BLooper* WindowAt(int32 index) const;
+
+	// For the interface kit: windows register here while they exist.
+	void RegisterWindow(BLooper* window);
+	void UnregisterWindow(BLooper* window);
+
+	kit::AppLoop& Loop() { return *fLoop; }
+
+private:
+	void Launch();
+
+	const char* fSignature;
+	status_t fInitStatus = B_OK;
+	bigtime_t fPulseRate = 0;
+	std::vector<BLooper*> fWindows;
+	std::unique_ptr<kit::AppLoop> fLoop;
+	std::unique_ptr<kit::LaunchLock> fLaunchLock;
+};
+
+extern BApplication* be_app;

@@ -1,0 +1,54 @@
+// The one FIFO queue of the program's loopers. Not part of the application
+// API: the application loop and the interface kit's event loop drive it.
+#pragma once
+
+#include <deque>
+
+#include "Message.h"
+
+class BLooper;
+
+namespace kit {
+
+class EventQueue {
+public:
+	static EventQueue& Default();
+
+	// An eventfd that is readable while there is work queued.
+	int Fd() const { return fFd; }
+
+	void Post(BLooper* target, const BMessage& message);
+	// Deletes target when this point of the queue is reached.
+	void PostDeletion(BLooper* target);
+	// Drops everything queued for target (it is going away).
+	void Forget(BLooper* target);
+	// Drops every queued message; pending deletions are carried out.
+	void Clear();
+
+	// Handles what was queued when called, in order. Does nothing while held.
+	// Answers whether work is left.
+	bool DispatchPending();
+
+	// While held, nothing is handled; posting goes on. Holds nest.
+	void Hold();
+	void Release();
+	bool IsHeld() const { return fHolds > 0; }
+	bool IsEmpty() const { return fItems.empty(); }
+
+private:
+	EventQueue();
+	void Wake();
+	void Drain();
+
+	struct Item {
+		BLooper* target;
+		BMessage message;
+		bool deletion;
+	};
+
+	std::deque<Item> fItems;
+	int fFd = -1;
+	int fHolds = 0;
+};
+
+} // namespace kit

@@ -1,0 +1,108 @@
+#include "File.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int open_flags(uint32 openMode)
+{
+	int flags = O_CLOEXEC;
+	switch (openMode & 0x3) {
+		case B_WRITE_ONLY:
+			flags |= O_WRONLY;
+			break;
+		case B_READ_WRITE:
+			flags |= O_RDWR;
+			break;
+		default:
+			flags |= O_RDONLY;
+			break;
+	}
+	if (openMode & B_CREATE_FILE)
+		flags |= O_CREAT;
+	if (openMode & B_ERASE_FILE)
+		flags |= O_TRUNC;
+	if (openMode & B_FAIL_IF_EXISTS)
+		flags |= O_EXCL;
+	if (openMode & B_OPEN_AT_END)
+		flags |= O_APPEND;
+	return flags;
+}
+
+} // namespace
+
+status_t BFile::SetTo(const char* path, uint32 openMode)
+{
+	Unset();
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	int fd;
+	do {
+		fd = open(path, open_flags(openMode), 0644);
+	} while (fd < 0 && errno == EINTR);
+	if (fd < 0)
+		return status_from_errno(errno);
+	fFd = fd;
+	return B_OK;
+}
+
+ssize_t BFile::Read(void* buffer, size_t size)
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	size_t done = 0;
+	while (done < size) {
+		ssize_t got = read(fFd, static_cast<char*>(buffer) + done, size - done);
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got < 0)
+			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
+		if (got == 0)
+			break;
+		done += static_cast<size_t>(got);
+	}
+	return static_cast<ssize_t>(done);
+}
+
+ssize_t BFile::Write(const void* buffer, size_t size)
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	size_t done = 0;
+	while (done < size) {
+		ssize_t put = write(fFd, static_cast<const char*>(buffer) + done, size - done);
+		if (put < 0 && errno == EINTR)
+			continue;
+		if (put < 0)
+			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
+		done += static_cast<size_t>(put);
+	}
+	return static_cast<ssize_t>(done);
+}
+
+off_t BFile::Seek(off_t offset, int32 seekMode)
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	off_t position = lseek(fFd, offset, seekMode);
+	return position < 0 ? status_from_errno(errno) : position;
+}
+
+off_t BFile::Position() const
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	off_t position = lseek(fFd, 0, SEEK_CUR);
+	return position < 0 ? status_from_errno(errno) : position;
+}
+
+status_t BFile::SetSize(off_t size)
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	if (ftruncate(fFd, size) != 0)
+		return status_from_errno(errno);
+	return B_OK;
+}

@@ -1,0 +1,64 @@
+#include "Node.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+status_t BStatable::GetSize(off_t* size) const
+{
+	if (Descriptor() < 0)
+		return B_NO_INIT;
+	struct stat info{};
+	if (fstat(Descriptor(), &info) != 0)
+		return status_from_errno(errno);
+	*size = info.st_size;
+	return B_OK;
+}
+
+status_t BStatable::GetModificationTime(time_t* seconds) const
+{
+	if (Descriptor() < 0)
+		return B_NO_INIT;
+	struct stat info{};
+	if (fstat(Descriptor(), &info) != 0)
+		return status_from_errno(errno);
+	*seconds = info.st_mtim.tv_sec;
+	return B_OK;
+}
+
+status_t BStatable::SetModificationTime(time_t seconds) const
+{
+	if (Descriptor() < 0)
+		return B_NO_INIT;
+	const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+	if (futimens(Descriptor(), times) != 0)
+		return status_from_errno(errno);
+	return B_OK;
+}
+
+BNode::~BNode()
+{
+	Unset();
+}
+
+status_t BNode::InitCheck() const
+{
+	return fFd >= 0 ? B_OK : B_NO_INIT;
+}
+
+void BNode::Unset()
+{
+	if (fFd >= 0)
+		close(fFd);
+	fFd = -1;
+}
+
+status_t BNode::Sync() const
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	if (fdatasync(fFd) != 0)
+		return status_from_errno(errno);
+	return B_OK;
+}

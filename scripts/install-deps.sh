@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian 12 packages Uptraq needs to build, run and test.
+set -eu
+
+packages="cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  faketime xvfb xauth desktop-file-utils systemd"
+
+as_root() {
+	if [ "$(id -u)" -eq 0 ]; then
+		"$@"
+	elif command -v sudo >/dev/null 2>&1; then
+		sudo "$@"
+	else
+		echo "install-deps: need root or sudo to install: $packages" >&2
+		exit 1
+	fi
+}
+
+missing=""
+for package in $packages; do
+	dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+		missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+	as_root apt-get update -q
+	# shellcheck disable=SC2086
+	as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi

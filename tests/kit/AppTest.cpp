@@ -1,0 +1,169 @@
+// The application kit: messages, the one FIFO queue, the quit procedure,
+// signals and pulses.
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "EventQueue.h"
+#include "TempDir.h"
+
+namespace {
+
+const char kSignature[] = "application/x-vnd.qz-uptraq-test";
+
+TEST(Message, FieldsAreTypedAndIndexed)
+{
+	BMessage message('wcls');
+	message.AddInt32("kind", 3);
+	message.AddInt32("kind", 4);
+	message.AddRect("pos", BRect(1, 2, 3, 4));
+	EXPECT_EQ(message.what, static_cast<uint32>(0x77636c73));
+	EXPECT_EQ(message.FindInt32("kind"), 3);
+	EXPECT_EQ(message.FindInt32("kind", 1), 4);
+	EXPECT_EQ(message.FindInt32("kind", 2), 0);
+	EXPECT_EQ(message.FindInt32("missing"), 0);
+	int32 value = 9;
+	EXPECT_EQ(message.FindInt32("pos", &value), B_BAD_VALUE);
+	EXPECT_EQ(value, 9);
+	EXPECT_EQ(message.FindInt32("missing", &value), B_NAME_NOT_FOUND);
+	BRect rect;
+	EXPECT_EQ(message.FindRect("pos", &rect), B_OK);
+	EXPECT_EQ(rect, BRect(1, 2, 3, 4));
+	EXPECT_EQ(message.AddRect("kind", BRect()), B_BAD_VALUE);
+}
+
+// Records what it receives, into a shared journal.
+class Recorder : public BLooper {
+public:
+	Recorder(std::string name, std::vector<std::string>* journal)
+		: fLabel(std::move(name)), fJournal(journal) {}
+	~Recorder() override { fJournal->push_back(fLabel + " deleted"); }
+
+	void MessageReceived(BMessage* message) override
+	{
+		fJournal->push_back(fLabel + " " + std::to_string(message->FindInt32("n")));
+		if (message->FindInt32("n") == 1)
+			PostMessage(Numbered(99));
+	}
+	bool QuitRequested() override
+	{
+		fJournal->push_back(fLabel + " asked");
+		return fAgree;
+	}
+
+	static BMessage* Numbered(int32 n)
+	{
+		static BMessage message;
+		message = BMessage('test');
+		message.AddInt32("n", n);
+		return &message;
+	}
+
+	bool fAgree = true;
+
+private:
+	std::string fLabel;
+	std::vector<std::string>* fJournal;
+};
+
+class TestApp : public BApplication {
+public:
+	explicit TestApp(std::vector<std::string>* journal)
+		: BApplication(kSignature), fJournal(journal) {}
+
+	void ReadyToRun() override { fJournal->push_back("ready"); }
+	void Pulse() override
+	{
+		if (++fPulses == 3)
+			PostMessage(B_QUIT_REQUESTED);
+	}
+	bool QuitRequested() override
+	{
+		fJournal->push_back("app asked");
+		return true;
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		fJournal->push_back("app " + std::to_string(message->FindInt32("n")));
+	}
+
+	int fPulses = 0;
+
+private:
+	std::vector<std::string>* fJournal;
+};
+
+class AppKit : public testing::Test {
+protected:
+	IsolatedEnvironment env;
+	std::vector<std::string> journal;
+};
+
+TEST_F(AppKit, MessagesOfAllLoopersAreHandledInPostingOrder)
+{
+	TestApp app(&journal);
+	Recorder a("a", &journal);
+	Recorder b("b", &journal);
+	a.PostMessage(Recorder::Numbered(1));
+	EXPECT_TRUE(journal.empty()) << "posting never runs a handler";
+	b.PostMessage(Recorder::Numbered(2));
+	app.PostMessage(Recorder::Numbered(3));
+	kit::EventQueue::Default().DispatchPending();
+	kit::EventQueue::Default().DispatchPending();
+	EXPECT_EQ(journal, (std::vector<std::string>{"a 1", "b 2", "app 3", "a 99"}));
+}
+
+TEST_F(AppKit, HeldQueueWaitsAndThenKeepsItsOrder)
+{
+	TestApp app(&journal);
+	Recorder a("a", &journal);
+	a.PostMessage(Recorder::Numbered(5));
+	kit::EventQueue::Default().Hold();
+	app.PostMessage(Recorder::Numbered(6));
+	kit::EventQueue::Default().DispatchPending();
+	EXPECT_TRUE(journal.empty());
+	kit::EventQueue::Default().Release();
+	kit::EventQueue::Default().DispatchPending();
+	EXPECT_EQ(journal, (std::vector<std::string>{"a 5", "app 6"}));
+}
+
+TEST_F(AppKit, QuitProcedureAsksWindowsThenTheApplication)
+{
+	TestApp app(&journal);
+	auto* first = new Recorder("w1", &journal);
+	auto* second = new Recorder("w2", &journal);
+	app.RegisterWindow(first);
+	app.RegisterWindow(second);
+	second->fAgree = false;
+	app.PostMessage(B_QUIT_REQUESTED);
+	kit::EventQueue::Default().DispatchPending();
+	EXPECT_EQ(journal, (std::vector<std::string>{"w1 asked", "w2 asked"}));
+	EXPECT_EQ(app.CountWindows(), 2) << "a window that agreed counts until it is deleted";
+	kit::EventQueue::Default().DispatchPending();
+	EXPECT_EQ(journal.back(), "w1 deleted");
+	app.UnregisterWindow(first);
+	app.UnregisterWindow(second);
+	delete second;
+}
+
+TEST_F(AppKit, TerminationSignalBecomesTheQuitRequest)
+{
+	TestApp app(&journal);
+	app.PostMessage(Recorder::Numbered(1));
+	raise(SIGTERM);
+	app.Run();
+	EXPECT_EQ(journal, (std::vector<std::string>{"ready", "app 1", "app asked"}));
+}
+
+TEST_F(AppKit, PulsesArriveAtTheSetRate)
+{
+	TestApp app(&journal);
+	app.SetPulseRate(1000);
+	app.Run();
+	EXPECT_EQ(app.fPulses, 3);
+	EXPECT_EQ(journal.back(), "app asked");
+}
+
+} // namespace

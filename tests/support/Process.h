@@ -1,0 +1,37 @@
+// Runs a real program as a child process for end-to-end tests.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProcess {
+public:
+	// Starts program with the current environment plus extra
+	// ("NAME=value" entries override).
+	ChildProcess(const std::string& program, const std::vector<std::string>& extra,
+		const std::vector<std::string>& arguments = {});
+	~ChildProcess();
+	ChildProcess(const ChildProcess&) = delete;
+	ChildProcess& operator=(const ChildProcess&) = delete;
+
+	pid_t Pid() const { return fPid; }
+	void Signal(int signal) const;
+	// The exit status, 128 + signal for a killed child, or -1 when it is
+	// still running after timeout.
+	int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+	bool Running();
+	// Whether the child has blocked signal, as a program does once it
+	// receives signals through its loop.
+	bool Blocks(int signal) const;
+
+private:
+	pid_t fPid = -1;
+	int fStatus = -1;
+};
+
+// Polls condition until it holds or timeout passes; answers the last result.
+bool WaitFor(const std::function<bool()>& condition,
+	std::chrono::milliseconds timeout = std::chrono::seconds(10));

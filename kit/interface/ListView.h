@@ -1,0 +1,82 @@
+// A list of items (a host item view at its view's frame, fed from the items
+// without a widget per item, so that 100,000 lines open at once).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "View.h"
+
+namespace kit {
+class ListHost;
+}
+
+class BListItem {
+public:
+	explicit BListItem(uint32 outlineLevel = 0, bool expanded = true);
+	virtual ~BListItem();
+
+	uint32 OutlineLevel() const { return fLevel; }
+	bool IsExpanded() const { return fExpanded; }
+	bool IsSelected() const { return fSelected; }
+	// The text the list shows for the item.
+	virtual const char* DisplayText() const = 0;
+
+private:
+	friend class BListView;
+	uint32 fLevel;
+	bool fExpanded;
+	bool fSelected = false;
+};
+
+class BStringItem : public BListItem {
+public:
+	// Keeps its own copy of text.
+	explicit BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
+
+	const char* Text() const { return fText.c_str(); }
+	void SetText(const char* text);
+	const char* DisplayText() const override { return Text(); }
+
+private:
+	std::string fText;
+};
+
+enum list_view_type { B_SINGLE_SELECTION_LIST = 0, B_MULTIPLE_SELECTION_LIST = 1 };
+
+class BListView : public BView {
+public:
+	BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
+		uint32 resizingMode = B_FOLLOW_LEFT_TOP, uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS
+			| B_NAVIGABLE);
+	// Deletes the items: the list owns what was added to it.
+	~BListView() override;
+
+	// Appends; the list takes ownership.
+	bool AddItem(BListItem* item);
+	BListItem* RemoveItem(int32 index);
+	int32 CountItems() const;
+	BListItem* ItemAt(int32 index) const;
+	list_view_type ListType() const { return fType; }
+
+	// Selects index; with extend the selection grows (multiple lists only).
+	void Select(int32 index, bool extend = false);
+	void Deselect(int32 index);
+	void DeselectAll();
+	bool IsItemSelected(int32 index) const;
+	// The n-th selected index in list order, or -1.
+	int32 CurrentSelection(int32 n = 0) const;
+
+	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
+
+protected:
+	void AttachedToWindow() override;
+	void LayoutChanged() override;
+
+private:
+	friend class kit::ListHost;
+
+	list_view_type fType;
+	std::vector<BListItem*> fItems;
+	kit::ListHost* fHost = nullptr;
+};

@@ -1,0 +1,60 @@
+// A menu item (a host action). Picking it, or typing its shortcut anywhere in
+// its window, invokes it: a copy of its message goes to its target.
+//
+// Shortcuts follow the desktop's conventions. A lower-case character c with
+// modifiers 0 is Ctrl+C, an upper-case one Ctrl+Shift+C. Keys the desktop
+// reserves are not taken: Ctrl+W closes the window and Ctrl+A selects all,
+// so an item that would get either moves to Ctrl+Alt with its character.
+// The item sending B_QUIT_REQUESTED takes the desktop's quit key, Ctrl+Q.
+#pragma once
+
+#include <string>
+
+#include "Invoker.h"
+
+class BMenu;
+
+namespace kit {
+class MenuHost;
+}
+
+class BMenuItem : public BInvoker {
+public:
+	BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
+	// Makes an item that opens a submenu; takes ownership of it.
+	explicit BMenuItem(BMenu* submenu, BMessage* message = nullptr);
+	~BMenuItem() override;
+
+	const char* Label() const { return fLabel.c_str(); }
+	char Shortcut(uint32* modifiers = nullptr) const;
+	void SetEnabled(bool enabled);
+	bool IsEnabled() const { return fEnabled; }
+	BMenu* Submenu() const { return fSubmenu; }
+	BMenu* Menu() const { return fMenu; }
+	bool IsSeparator() const { return fSeparator; }
+
+	// Disabled items and items without a message post nothing.
+	status_t Invoke() override;
+
+protected:
+	struct SeparatorTag {};
+	explicit BMenuItem(SeparatorTag);
+
+private:
+	friend class BMenu;
+	friend class kit::MenuHost;
+
+	std::string fLabel;
+	char fShortcut = 0;
+	uint32 fModifiers = 0;
+	bool fEnabled = true;
+	bool fSeparator = false;
+	BMenu* fSubmenu = nullptr;
+	BMenu* fMenu = nullptr;
+	void* fAction = nullptr;  // the host action, while there is one
+};
+
+class BSeparatorItem : public BMenuItem {
+public:
+	BSeparatorItem();
+};

@@ -1,0 +1,146 @@
+// A view: a rectangle in a window's view tree that draws itself. Views are the
+// kit's own objects drawn on one canvas per window (a chart holds tens of
+// thousands of them); only the standard controls (menus, scroll bars, the
+// list) are host widgets placed at their view's frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Font.h"
+#include "InterfaceDefs.h"
+
+class BScrollBar;
+class BWindow;
+
+namespace kit {
+class ViewHost;
+class WindowBackend;
+}
+
+struct escapement_delta {
+	float nonspace;
+	float space;
+};
+
+class BView {
+public:
+	// frame in the parent's coordinates; resizingMode as in InterfaceDefs.h.
+	BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	// Deletes the children first.
+	virtual ~BView();
+	BView(const BView&) = delete;
+	BView& operator=(const BView&) = delete;
+
+	// Hooks.
+	virtual void AttachedToWindow();
+	// Called after every change of size, with B_FRAME_EVENTS only.
+	virtual void FrameResized(float width, float height);
+	// Called while the window paints; the drawing calls below act only here.
+	// The default fills nothing: the view colour is filled by the kit before.
+	virtual void Draw(BRect updateRect);
+
+	// The tree. before is not supported other than null (appends).
+	void AddChild(BView* child, BView* before = nullptr);
+	bool RemoveChild(BView* child);
+	int32 CountChildren() const;
+	BView* ChildAt(int32 index) const;
+	// Searches this view's descendants depth-first.
+	BView* FindView(const char* name) const;
+	BView* Parent() const { return fParent; }
+	BWindow* Window() const { return fWindow; }
+	const char* Name() const;
+
+	// Geometry. Frame in the parent's coordinates, Bounds in the view's own:
+	// its left-top is the scroll position.
+	BRect Frame() const;
+	BRect Bounds() const;
+	BPoint LeftTop() const { return fScroll; }
+	void MoveTo(BPoint where);
+	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+	void MoveBy(float dx, float dy);
+	// New width and height (right − left, bottom − top).
+	void ResizeTo(float width, float height);
+	void ResizeBy(float dx, float dy);
+	void ScrollTo(BPoint where);
+	void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+	void ScrollBy(float dx, float dy);
+	// The scroll bar of that orientation whose target this view is, or null.
+	BScrollBar* ScrollBar(orientation direction) const;
+
+	uint32 ResizingMode() const { return fResizingMode; }
+	void SetResizingMode(uint32 mode) { fResizingMode = mode; }
+	uint32 Flags() const { return fFlags; }
+
+	void Hide();
+	void Show();
+	// Hidden by itself or through an ancestor.
+	bool IsHidden() const;
+
+	void Invalidate();
+	void Invalidate(BRect rect);
+
+	// Colours. The view colour fills the view before Draw().
+	void SetViewColor(rgb_color color);
+	void SetViewColor(uchar red, uchar green, uchar blue, uchar alpha = 255);
+	rgb_color ViewColor() const { return fViewColor; }
+	void SetHighColor(rgb_color color);
+	rgb_color HighColor() const { return fHighColor; }
+	void SetLowColor(rgb_color color);
+	rgb_color LowColor() const { return fLowColor; }
+
+	// Fonts: mask chooses the attributes of font that apply (Font.h).
+	virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
+	void GetFont(BFont* font) const;
+	void GetFontHeight(font_height* height) const;
+	float StringWidth(const char* string) const;
+
+	// Drawing, in the view's own coordinates; only inside Draw().
+	void MovePenTo(BPoint point);
+	void MovePenTo(float x, float y) { MovePenTo(BPoint(x, y)); }
+	BPoint PenLocation() const { return fPen; }
+	// Draws string with its baseline starting at the pen, in the high colour,
+	// in the current font (rotated as the font says); moves the pen on.
+	void DrawString(const char* string, escapement_delta* delta = nullptr);
+	void BeginLineArray(int32 count);
+	void AddLine(BPoint start, BPoint end, rgb_color color);
+	void EndLineArray();
+	void FillRect(BRect rect);
+	void StrokeRect(BRect rect);
+
+protected:
+	// For the standard controls: called when the view's place in the window
+	// changes, so that a host widget can follow.
+	virtual void LayoutChanged();
+
+private:
+	friend class BWindow;
+	friend class kit::WindowBackend;
+	friend class kit::ViewHost;
+
+	void SetWindow(BWindow* window);
+	void ParentResized(float dx, float dy);
+	void SetFrameInternal(BRect frame);
+
+	std::string fName;
+	BRect fFrame;
+	BPoint fScroll;
+	uint32 fResizingMode;
+	uint32 fFlags;
+	bool fHidden = false;
+	BView* fParent = nullptr;
+	BWindow* fWindow = nullptr;
+	std::vector<BView*> fChildren;
+	rgb_color fViewColor = {255, 255, 255, 255};
+	rgb_color fHighColor = {0, 0, 0, 255};
+	rgb_color fLowColor = {255, 255, 255, 255};
+	BFont fFont;
+	BPoint fPen;
+	struct Line {
+		BPoint start;
+		BPoint end;
+		rgb_color color;
+	};
+	std::vector<Line> fLines;
+	bool fInLineArray = false;
+};

@@ -42,7 +42,7 @@ std::string LaunchLock::PathFor(const char* signature, const char* suffix)
 			c = '_';
 	}
 	if (dir == "/tmp")
-		leaf += "-" + std::to_string(geteuid());
+		leaf.append("-").append(std::to_string(geteuid()));
 	return dir + "/" + leaf + suffix;
 }
 

@@ -3,6 +3,9 @@
 // the window kinds that name the viewer's window classes.
 #pragma once
 
+#include "Application.h"
+#include "Message.h"
+#include "Rect.h"
 #include "SupportDefs.h"
 
 // Open messages of the "Window" menu: each opens its window, or brings it to
@@ -37,3 +40,15 @@ enum : int32 {
 	KIND_ENDLESS_DAY = 8,       // EndlDayWin
 	KIND_ENDLESS_WEEK = 9,      // EndlWeekWin
 };
+
+// What every window's QuitRequested does: tells the application that the
+// window of kind closes, standing at frame.
+inline void PostWindowClosed(int32 kind, BRect frame)
+{
+	if (be_app == nullptr)
+		return;
+	BMessage message(MSG_WINDOW_CLOSED);
+	message.AddInt32(kClosedKindField, kind);
+	message.AddRect(kClosedFrameField, frame);
+	be_app->PostMessage(&message);
+}

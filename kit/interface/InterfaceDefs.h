@@ -6,23 +6,26 @@
 #include "Rect.h"
 #include "SupportDefs.h"
 
-// Resizing modes: four rule nibbles, top, left, bottom, right (high to low).
-// In each nibble 1 follows the parent's left/top edge, 2 its right/bottom
-// edge, 3 its horizontal/vertical centre.
+// Resizing modes: four rule nibbles, for the top, left, bottom and right edge
+// (high to low). Each says what the edge keeps its distance to when the
+// parent changes size: 1 the parent's top, 2 its left, 3 its bottom, 4 its
+// right, 5 its centre. 0 keeps the edge where it is.
 enum : uint32 {
 	B_FOLLOW_NONE = 0,
-	B_FOLLOW_LEFT = 0x0101,
-	B_FOLLOW_RIGHT = 0x0202,
-	B_FOLLOW_LEFT_RIGHT = 0x0102,
-	B_FOLLOW_H_CENTER = 0x0303,
+	B_FOLLOW_LEFT = 0x0202,
+	B_FOLLOW_RIGHT = 0x0404,
+	B_FOLLOW_LEFT_RIGHT = 0x0204,
+	B_FOLLOW_H_CENTER = 0x0505,
 	B_FOLLOW_TOP = 0x1010,
-	B_FOLLOW_BOTTOM = 0x2020,
-	B_FOLLOW_TOP_BOTTOM = 0x1020,
-	B_FOLLOW_V_CENTER = 0x3030,
+	B_FOLLOW_BOTTOM = 0x3030,
+	B_FOLLOW_TOP_BOTTOM = 0x1030,
+	B_FOLLOW_V_CENTER = 0x5050,
 	B_FOLLOW_ALL_SIDES = 0x1234,  // 4660
 	B_FOLLOW_ALL = B_FOLLOW_ALL_SIDES,
 	B_FOLLOW_LEFT_TOP = B_FOLLOW_LEFT | B_FOLLOW_TOP,  // 4626
 };
+static_assert((B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM) == B_FOLLOW_ALL_SIDES);
+static_assert(B_FOLLOW_LEFT_TOP == 4626 && (B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP) == 4628);
 
 // View flags.
 enum : uint32 {

@@ -1,0 +1,460 @@
+// The computations of the seven charts on small logs, in UTC, against a
+// fixed present.
+#include <gtest/gtest.h>
+#include <map>
+
+#include "ChartValues.h"
+#include "LogFixture.h"
+
+namespace {
+
+// n columns holding fill, except those given.
+std::vector<uint32> Columns(size_t n, const std::map<size_t, uint32>& given, uint32 fill = 0)
+{
+	std::vector<uint32> columns(n, fill);
+	for (const auto& [column, value] : given)
+		columns[column] = value;
+	return columns;
+}
+
+std::vector<RecordSpec> Running(int32 start)
+{
+	return {{start, LOG_START}};
+}
+
+class Charts : public LogFixture {};
+
+// --- The hour profile ------------------------------------------------------
+
+TEST_F(Charts, HourProfileSpreadsEachEntryFromItsClockHour)
+{
+	const struct {
+		const char* name;
+		std::vector<RecordSpec> log;
+		const char* present;
+		std::map<size_t, uint32> values;
+		uint32 fill;
+	} cases[] = {
+		{"running entry counts up to now", Running(Utc("1999-12-24 10:30:00")),
+			"1999-12-24 12:15:00", {{10, 1800}, {11, 3600}, {12, 900}}, 0},
+		{"across midnight", Finished(Utc("1999-12-24 23:50:00"), 1200), "1999-12-25 12:00:00",
+			{{23, 600}, {0, 600}}, 0},
+		{"a whole hour stays in its hour", Finished(Utc("1999-12-24 10:00:00"), 3600),
+			"1999-12-24 12:00:00", {{10, 3600}}, 0},
+		{"fifty hours wrap round the day", Finished(Utc("1999-12-24 00:00:00"), 50 * 3600),
+			"1999-12-26 12:00:00", {{0, 10800}, {1, 10800}}, 7200},
+		{"zero and negative durations add nothing",
+			Finished(Utc("1999-12-24 10:00:00"), 0) + Finished(Utc("1999-12-24 11:00:00"), -60),
+			"1999-12-24 12:00:00", {}, 0},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		ChartColumns columns = HourProfile(Load(c.log));
+		EXPECT_EQ(columns.values, Columns(24, c.values, c.fill));
+	}
+}
+
+TEST_F(Charts, HourProfileDividesByTheDaysSinceTheFirstStart)
+{
+	const struct {
+		const char* name;
+		const char* present;
+		uint32 divisor;
+	} cases[] = {
+		{"one second short of two whole days", "1999-12-26 09:59:59", 2},
+		{"two whole days", "1999-12-26 10:00:00", 3},
+		{"present at the first start", "1999-12-24 10:00:00", 1},
+		// The count would be -1: the clock was set back after the log began.
+		{"present two days before the first start", "1999-12-22 10:00:00", 1},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		ChartColumns columns = HourProfile(Load(Finished(Utc("1999-12-24 10:00:00"), 60)));
+		EXPECT_EQ(columns.divisors, std::vector<uint32>(24, c.divisor));
+	}
+}
+
+// --- The weekday profile ---------------------------------------------------
+
+TEST_F(Charts, WeekdayProfileSpreadsFromTheStartsLocalDay)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("1999-12-27 12:00:00"));
+	// 1999-12-25 is a Saturday.
+	ChartColumns columns = WeekdayProfile(
+		Load(Finished(Utc("1999-12-25 22:00:00"), 4 * 3600)
+			+ Finished(Utc("1999-12-26 12:00:00"), -100)));
+	EXPECT_EQ(columns.values, Columns(7, {{6, 7200}, {0, 7200}}));
+}
+
+TEST_F(Charts, WeekdayDivisorsCountEachWeekdayBackFromTheFirstStart)
+{
+	const struct {
+		const char* name;
+		const char* first;
+		const char* present;
+		std::vector<uint32> divisors;  // SU to SA
+	} cases[] = {
+		{"eight days from a Wednesday", "1999-12-22 10:00:00", "1999-12-30 15:00:00",
+			{1, 1, 2, 2, 1, 1, 1}},
+		{"first start earlier on the present day", "1999-12-30 01:00:00",
+			"1999-12-30 15:00:00", {1, 1, 1, 1, 1, 1, 1}},
+		// Counts of 0 and -1: the clock was set back after the log began.
+		{"first start days after the present", "2000-01-08 10:00:00", "1999-12-30 15:00:00",
+			{1, 1, 1, 1, 1, 1, 1}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		ChartColumns columns = WeekdayProfile(Load(Finished(Utc(c.first), 60)));
+		EXPECT_EQ(columns.divisors, c.divisors);
+	}
+}
+
+// --- The month profile -----------------------------------------------------
+
+TEST_F(Charts, MonthProfileSplitsEntriesAtTheFirstOfEachMonth)
+{
+	const struct {
+		const char* name;
+		std::vector<RecordSpec> log;
+		std::map<size_t, uint32> values;
+	} cases[] = {
+		{"running entry into February", Running(Utc("2000-01-01 10:00:00")),
+			{{0, 2642400}, {1, 43200}}},
+		{"across the change of year", Finished(Utc("1999-12-31 22:00:00"), 4 * 3600),
+			{{11, 7200}, {0, 7200}}},
+		{"whole months count their real length",
+			Finished(Utc("2000-01-01 00:00:00"), 2678400 + 2505600), {{0, 2678400}, {1, 2505600}}},
+		{"zero and negative durations add nothing",
+			Finished(Utc("2000-01-05 00:00:00"), 0) + Finished(Utc("2000-01-06 00:00:00"), -5),
+			{}},
+	};
+	test_clock::ScopedPresent present(test_clock::Utc("2000-02-01 12:00:00"));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(MonthProfile(Load(c.log)).values, Columns(12, c.values));
+	}
+}
+
+TEST_F(Charts, MonthDivisorsCountTheDaysCoveredInEachMonth)
+{
+	const struct {
+		const char* name;
+		const char* first;
+		const char* present;
+		std::vector<uint32> divisors;  // JAN to DEZ
+	} cases[] = {
+		{"a month and a day", "2000-01-01 10:00:00", "2000-02-01 12:00:00",
+			{30, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+		{"the first day only", "2000-01-01 10:00:00", "2000-01-01 12:00:00",
+			{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+		{"the last day of a month", "1999-01-31 12:00:00", "1999-01-31 18:00:00",
+			{1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+		{"across the change of year", "1999-12-20 08:00:00", "2000-01-10 08:00:00",
+			{12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 11}},
+		{"a year and a leap February", "1999-03-15 00:00:00", "2000-03-20 00:00:00",
+			{32, 30, 37, 31, 32, 31, 32, 32, 31, 32, 31, 32}},
+		// A count of -4: the clock was set back after the log began.
+		{"present before the first start", "2000-01-10 00:00:00", "2000-01-05 00:00:00",
+			{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		EXPECT_EQ(MonthProfile(Load(Finished(Utc(c.first), 60))).divisors, c.divisors);
+	}
+}
+
+TEST_F(Charts, MonthOfTheLastDayShowsItsHoursOverOneDay)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("1999-01-31 18:00:00"));
+	ChartColumns columns = MonthProfile(Load(Running(Utc("1999-01-31 12:00:00"))));
+	EXPECT_EQ(columns.values[0] / columns.divisors[0], 6u * 3600);
+}
+
+TEST(LeapYears, FollowTheGregorianRule)
+{
+	const struct {
+		int32 year;
+		bool leap;
+	} cases[] = {{1996, true}, {2000, true}, {1900, false}, {1999, false}, {2100, false}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.year);
+		EXPECT_EQ(IsLeapYear(c.year), c.leap);
+	}
+}
+
+// --- Run lengths and shutdown reasons --------------------------------------
+
+TEST_F(Charts, RunLengthClassEndsOneSecondBeforeItsCaption)
+{
+	const struct {
+		int32 duration;
+		size_t column;
+	} cases[] = {{59, 0}, {60, 1}, {3599, 4}, {3600, 5}, {86399, 8}, {86400, 9},
+		{604799, 10}, {604800, 11}, {0, 0}, {-5, 0}};
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.duration);
+		ChartColumns columns = RunLengths(Load(Finished(Utc("1999-06-01 00:00:00"), c.duration)));
+		EXPECT_EQ(columns.values, Columns(12, {{c.column, 1}}));
+		EXPECT_TRUE(columns.divisors.empty());
+	}
+}
+
+TEST_F(Charts, RunLengthsCountTheRunningEntryUpToNow)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-20 12:00:00"));
+	ChartColumns columns = RunLengths(Load(Finished(Utc("1999-12-01 00:00:00"), 30)
+		+ Finished(Utc("1999-12-02 00:00:00"), 7200)
+		+ Finished(Utc("1999-12-03 00:00:00"), 10 * 86400)
+		+ Running(Utc("2000-01-20 11:55:00"))));
+	EXPECT_EQ(columns.values, Columns(12, {{0, 1}, {6, 1}, {11, 1}, {2, 1}}));
+}
+
+TEST_F(Charts, ShutdownReasonsCountCrashesAndShutdowns)
+{
+	const struct {
+		const char* name;
+		std::vector<RecordSpec> log;
+		std::vector<uint32> values;
+	} cases[] = {
+		{"running entry is not counted",
+			{{100, 0}, {200, 1}, {300, 0}, {400, 2}, {500, 0}, {600, 2}, {700, 0}}, {2, 1}},
+		{"one running entry", {{100, 0}}, {0, 0}},
+		{"an end record of kind 0 counts nowhere", {{100, 0}, {200, 0}, {300, 0}, {400, 1}},
+			{0, 1}},
+		{"an end record of negative kind ends the count",
+			{{100, 0}, {200, -1}, {300, 0}, {400, 1}}, {0, 0}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		ChartColumns columns = ShutdownReasons(Load(c.log));
+		EXPECT_EQ(columns.values, c.values);
+		EXPECT_EQ(columns.divisors, (std::vector<uint32>{1, 1}));
+	}
+}
+
+// --- Captions and standard output ------------------------------------------
+
+TEST_F(Charts, FixedChartsCarryTheirCaptions)
+{
+	const myLogfile& empty = Load({});
+	const std::vector<std::string> hours = HourProfile(empty).captions;
+	ASSERT_EQ(hours.size(), 24u);
+	EXPECT_EQ(hours.front(), "00");
+	EXPECT_EQ(hours[9], "09");
+	EXPECT_EQ(hours.back(), "23");
+	EXPECT_EQ(WeekdayProfile(empty).captions,
+		(std::vector<std::string>{"SU", "MO", "TU", "WE", "TH", "FR", "SA"}));
+	EXPECT_EQ(MonthProfile(empty).captions,
+		(std::vector<std::string>{"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP",
+			"OCT", "NOV", "DEZ"}));
+	EXPECT_EQ(RunLengths(empty).captions,
+		(std::vector<std::string>{"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h",
+			"<1d", "<3d", "<1w", ">1w"}));
+	EXPECT_EQ(ShutdownReasons(empty).captions, (std::vector<std::string>{"crash", "shutdown"}));
+}
+
+TEST_F(Charts, EmptyLogLeavesEveryColumnAtZeroOverOne)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
+	const myLogfile& empty = Load({});
+	for (ChartColumns columns : {HourProfile(empty), WeekdayProfile(empty), MonthProfile(empty),
+			 ShutdownReasons(empty)}) {
+		EXPECT_EQ(columns.values, std::vector<uint32>(columns.captions.size(), 0));
+		EXPECT_EQ(columns.divisors, std::vector<uint32>(columns.captions.size(), 1));
+	}
+	EXPECT_EQ(RunLengths(empty).values, std::vector<uint32>(12, 0));
+}
+
+TEST_F(Charts, ComputationsPrintWhereTheyAskForAMissingEntry)
+{
+	using Compute = ChartColumns (*)(const myLogfile&);
+	const struct {
+		const char* name;
+		Compute compute;
+		const char* empty;
+		const char* filled;
+	} cases[] = {
+		{"hours", HourProfile, "return(NULL)\n", "return(NULL)\n"},
+		{"weekdays", WeekdayProfile, "return(NULL)\nreturn(NULL)\n", "return(NULL)\n"},
+		{"months", MonthProfile, "return(NULL)\nreturn(NULL)\n", "return(NULL)\n"},
+		{"run lengths", RunLengths, "return(NULL)\n", "return(NULL)\n"},
+		{"shutdown reasons", ShutdownReasons, "", ""},
+	};
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const myLogfile& empty = Load({});
+		EXPECT_EQ(Output([&] { c.compute(empty); }), c.empty);
+		const myLogfile& filled = Load(Finished(Utc("1999-12-31 10:00:00"), 60));
+		EXPECT_EQ(Output([&] { c.compute(filled); }), c.filled);
+	}
+}
+
+// --- The timelines ---------------------------------------------------------
+
+TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
+{
+	const struct {
+		const char* name;
+		int32 (*count)(const myLogfile&);
+		std::vector<RecordSpec> log;
+		const char* present;
+		int32 columns;
+	} cases[] = {
+		{"last second of a day and the next day's first", DayColumnCount,
+			Running(Utc("1999-12-24 23:59:59")), "1999-12-25 00:00:00", 2},
+		{"a whole day from midnight", DayColumnCount, Running(Utc("1999-12-25 00:00:00")),
+			"1999-12-25 23:59:59", 1},
+		{"present at the first start", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
+			"1999-12-25 12:00:00", 1},
+		{"week of a Wednesday, its last second", WeekColumnCount,
+			Running(Utc("1999-12-22 10:00:00")), "1999-12-25 23:59:59", 1},
+		{"week of a Wednesday, the next Sunday", WeekColumnCount,
+			Running(Utc("1999-12-22 10:00:00")), "1999-12-26 00:00:00", 2},
+		{"empty log, days", DayColumnCount, {}, "1999-12-25 00:00:00", -1},
+		{"empty log, weeks", WeekColumnCount, {}, "1999-12-25 00:00:00", -1},
+		{"first start at 0, days", DayColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00", -1},
+		{"first start at 0, weeks", WeekColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00",
+			-1},
+		{"present days before the origin", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
+			"1999-12-21 12:00:00", -2},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		EXPECT_EQ(c.count(Load(c.log)), c.columns);
+	}
+}
+
+TEST_F(Charts, DayTimelineSpreadsEntriesOverUtcDays)
+{
+	const struct {
+		const char* name;
+		std::vector<RecordSpec> log;
+		const char* present;
+		std::vector<uint32> values;
+	} cases[] = {
+		{"running entry over midnight", Running(Utc("1999-12-24 22:00:00")),
+			"1999-12-25 02:00:00", {7200, 7200}},
+		{"a whole day from midnight", Finished(Utc("1999-12-24 00:00:00"), 86400),
+			"1999-12-25 02:00:00", {86400, 0}},
+		{"three days from 23:00", Finished(Utc("1999-12-24 23:00:00"), 3 * 86400),
+			"1999-12-27 23:30:00", {3600, 86400, 86400, 82800}},
+		{"zero and negative durations add nothing",
+			Finished(Utc("1999-12-24 10:00:00"), 0) + Finished(Utc("1999-12-25 10:00:00"), -60),
+			"1999-12-25 12:00:00", {0, 0}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		const myLogfile& loaded = Load(c.log);
+		ChartColumns columns;
+		EXPECT_EQ(Output([&] { columns = DayTimeline(loaded, DayColumnCount(loaded)); }), "");
+		EXPECT_EQ(columns.values, c.values);
+		EXPECT_TRUE(columns.divisors.empty());
+	}
+}
+
+TEST_F(Charts, DayTimelineCaptionsAreTheDatesOfItsDays)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 02:00:00"));
+	const myLogfile& loaded = Load(Running(Utc("1999-12-30 22:00:00")));
+	EXPECT_EQ(DayTimeline(loaded, DayColumnCount(loaded)).captions,
+		(std::vector<std::string>{"30.12.1999", "31.12.1999", "01.01.2000"}));
+}
+
+TEST_F(Charts, WeekTimelineBeginsOnTheSundayBeforeTheFirstStart)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-03 12:00:00"));
+	// Wednesday 1999-12-22; then Saturday 20:00 for ten hours.
+	const myLogfile& loaded = Load(Finished(Utc("1999-12-22 10:00:00"), 0)
+		+ Finished(Utc("1999-12-25 20:00:00"), 10 * 3600));
+	ChartColumns columns = WeekTimeline(loaded, WeekColumnCount(loaded));
+	EXPECT_EQ(columns.captions,
+		(std::vector<std::string>{"19.12.1999", "26.12.1999", "02.01.2000"}));
+	EXPECT_EQ(columns.values, (std::vector<uint32>{14400, 21600, 0}));
+	EXPECT_TRUE(columns.divisors.empty());
+}
+
+TEST_F(Charts, WeekTimelineHoldsAWholeWeekInOneColumn)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("1999-12-27 12:00:00"));
+	const myLogfile& loaded = Load(Finished(Utc("1999-12-19 00:00:00"), 604800));
+	EXPECT_EQ(WeekTimeline(loaded, WeekColumnCount(loaded)).values,
+		(std::vector<uint32>{604800, 0}));
+}
+
+TEST_F(Charts, SecondsAfterTheLastColumnAreDroppedWithALine)
+{
+	const struct {
+		const char* name;
+		ChartColumns (*timeline)(const myLogfile&, int32);
+		int32 (*count)(const myLogfile&);
+		std::vector<RecordSpec> log;
+		const char* counted;   // the present when the columns are counted
+		const char* measured;  // the present when the entries are spread
+		std::vector<uint32> values;
+		const char* output;
+	} cases[] = {
+		{"finished entry after the present day", DayTimeline, DayColumnCount,
+			Finished(Utc("1999-12-25 10:00:00"), 60) + Finished(Utc("1999-12-28 10:00:00"), 3600),
+			"1999-12-25 12:00:00", "1999-12-25 12:00:00", {60},
+			"ERROR: 3600 secs left and no day's any more\n"},
+		{"running entry past midnight after counting", DayTimeline, DayColumnCount,
+			Running(Utc("1999-12-24 22:00:00")), "1999-12-24 23:00:00", "1999-12-25 01:00:00",
+			{7200}, "ERROR: 3600 secs left and no day's any more\n"},
+		{"running entry past Sunday after counting", WeekTimeline, WeekColumnCount,
+			Running(Utc("1999-12-25 22:00:00")), "1999-12-25 23:00:00", "1999-12-26 01:00:00",
+			{7200}, "ERROR: 3600 secs left and no week's any more\n"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::SetPresent(test_clock::Utc(c.counted));
+		const myLogfile& loaded = Load(c.log);
+		const int32 count = c.count(loaded);
+		test_clock::SetPresent(test_clock::Utc(c.measured));
+		ChartColumns columns;
+		EXPECT_EQ(Output([&] { columns = c.timeline(loaded, count); }), c.output);
+		EXPECT_EQ(columns.values, c.values);
+	}
+}
+
+TEST_F(Charts, EntriesBeforeTheOriginAreDropped)
+{
+	// The clock was set back: the second entry starts before the first.
+	test_clock::ScopedPresent present(test_clock::Utc("1999-12-24 12:00:00"));
+	ChartColumns columns;
+	const myLogfile& days = Load(Finished(Utc("1999-12-24 10:00:00"), 3600)
+		+ Finished(Utc("1999-12-20 10:00:00"), 5 * 86400));
+	EXPECT_EQ(Output([&] { columns = DayTimeline(days, 1); }), "");
+	EXPECT_EQ(columns.values, (std::vector<uint32>{3600}));
+	// An hour before the week origin, where truncation would give column 0.
+	const myLogfile& weeks = Load(Finished(Utc("1999-12-22 10:00:00"), 3600)
+		+ Finished(Utc("1999-12-18 23:00:00"), 7200));
+	EXPECT_EQ(Output([&] { columns = WeekTimeline(weeks, 1); }), "");
+	EXPECT_EQ(columns.values, (std::vector<uint32>{3600}));
+}
+
+TEST_F(Charts, TimelineWithoutColumnsComputesNothing)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("1999-12-24 12:00:00"));
+	const myLogfile& empty = Load({});
+	for (int32 count : {-1, 0}) {
+		ChartColumns days;
+		ChartColumns weeks;
+		EXPECT_EQ(Output([&] {
+			days = DayTimeline(empty, count);
+			weeks = WeekTimeline(empty, count);
+		}),
+			"");
+		EXPECT_TRUE(days.values.empty() && days.captions.empty());
+		EXPECT_TRUE(weeks.values.empty() && weeks.captions.empty());
+	}
+}
+
+} // namespace

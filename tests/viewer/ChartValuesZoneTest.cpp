@@ -1,0 +1,67 @@
+// The charts that read the local calendar, in a zone with daylight saving:
+// Europe/Berlin, whose clock went forward on 2021-03-28 and back on
+// 2021-10-31.
+#include <gtest/gtest.h>
+
+#include "ChartValues.h"
+#include "LogFixture.h"
+
+namespace {
+
+class BerlinCharts : public LogFixture {
+protected:
+	void SetUp() override { SetZone("Europe/Berlin"); }
+};
+
+const uint32 kDay = 86400;
+
+TEST_F(BerlinCharts, MonthBoundariesStayOnLocalMidnightOfTheFirst)
+{
+	const struct {
+		const char* name;
+		const char* start;
+		const char* end;
+		std::vector<uint32> values;  // JAN to DEZ
+	} cases[] = {
+		{"a whole year: March an hour short, October an hour long", "2021-01-01 00:00:00",
+			"2022-01-01 00:00:00",
+			{31 * kDay, 28 * kDay, 31 * kDay - 3600, 30 * kDay, 31 * kDay, 30 * kDay, 31 * kDay,
+				31 * kDay, 30 * kDay, 31 * kDay + 3600, 30 * kDay, 31 * kDay}},
+		{"a boundary in summer time", "2021-03-31 23:30:00", "2021-04-01 00:30:00",
+			{0, 0, 1800, 1800, 0, 0, 0, 0, 0, 0, 0, 0}},
+		{"the first boundary after the change back", "2021-10-31 23:30:00",
+			"2021-11-01 00:30:00", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1800, 1800, 0}},
+		{"from summer into winter", "2021-06-15 00:00:00", "2021-12-15 00:00:00",
+			{0, 0, 0, 0, 0, 16 * kDay, 31 * kDay, 31 * kDay, 30 * kDay, 31 * kDay + 3600,
+				30 * kDay, 14 * kDay}},
+	};
+	test_clock::ScopedPresent present(test_clock::Utc("2022-02-01 00:00:00"));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const int32 start = Local(c.start);
+		EXPECT_EQ(MonthProfile(Load(Finished(start, Local(c.end) - start))).values, c.values);
+	}
+}
+
+TEST_F(BerlinCharts, DayCaptionsFollowTheLocalClockAcrossItsChanges)
+{
+	const struct {
+		const char* name;
+		const char* first;    // local
+		const char* present;  // UTC
+		std::vector<std::string> captions;
+	} cases[] = {
+		{"clock forward skips a date", "2021-03-27 23:30:00", "2021-03-30 12:00:00",
+			{"27.03.2021", "29.03.2021", "30.03.2021", "31.03.2021"}},
+		{"clock back shows a date twice", "2021-10-31 00:30:00", "2021-11-01 12:00:00",
+			{"31.10.2021", "31.10.2021", "01.11.2021"}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		const myLogfile& loaded = Load(Finished(Local(c.first), 60));
+		EXPECT_EQ(DayTimeline(loaded, DayColumnCount(loaded)).captions, c.captions);
+	}
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The numbers behind the seven charts, computed from the loaded log against
+// the present, time(NULL). No window is needed: each chart window calls its
+// function in its constructor and hands the result to its chart view.
+//
+// Calendar fields come from localtime() and mktime() in the local time zone;
+// day and week numbers from division by 86400 and 604800 (UTC days). Every
+// conversion of a floating-point result to an integer truncates toward zero.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SupportDefs.h"
+
+class myLogfile;
+
+// One chart's columns, left to right.
+struct ChartColumns {
+	std::vector<uint32> values;
+	// One per column, each at least 1; empty when every column divides by 1.
+	std::vector<uint32> divisors;
+	std::vector<std::string> captions;
+
+	// The captions as the C texts the chart view takes (valid while the
+	// captions are unchanged).
+	std::vector<const char*> CaptionTexts() const;
+};
+
+// "minutes per hour (1 day)": 24 columns, the seconds run in each local clock
+// hour, each divided by the days the log covers.
+ChartColumns HourProfile(const myLogfile& log);
+
+// "hours per day (1 week)": 7 columns, Sunday first, the seconds run on each
+// local weekday, each divided by the number of such weekdays covered.
+ChartColumns WeekdayProfile(const myLogfile& log);
+
+// "hours per day (1 year)": 12 columns, January first, the seconds run in each
+// calendar month (split at local midnight on the first), each divided by the
+// days the log covers in that month.
+ChartColumns MonthProfile(const myLogfile& log);
+
+// "average runtime": 12 columns counting the entries by duration class.
+ChartColumns RunLengths(const myLogfile& log);
+
+// "shutdown reasons": crashes, then regular shutdowns.
+ChartColumns ShutdownReasons(const myLogfile& log);
+
+// The column counts of the timelines: the UTC days (weeks) from the first
+// start's day (week origin) to the present, both included; -1 when the log
+// has no first start greater than 0. 0 or less when the present lies before
+// the origin.
+int32 DayColumnCount(const myLogfile& log);
+int32 WeekColumnCount(const myLogfile& log);
+
+// "endless day" and "endless week" with the given number of columns (as
+// counted above, possibly earlier): the seconds run in each period, captioned
+// with the local date of its start. Seconds that would fall after the last
+// column are dropped with an "ERROR: ..." line on standard output; entries
+// that start before the origin are dropped silently. Empty when columns is 0
+// or less.
+ChartColumns DayTimeline(const myLogfile& log, int32 columns);
+ChartColumns WeekTimeline(const myLogfile& log, int32 columns);
+
+// The Gregorian rule, for the full year number.
+bool IsLeapYear(int32 year);

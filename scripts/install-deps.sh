@@ -5,7 +5,8 @@ set -eu
 packages="cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  faketime xvfb xauth desktop-file-utils systemd"
+  faketime xvfb xauth desktop-file-utils systemd
+  xdotool x11-utils"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

@@ -6,7 +6,8 @@ packages="cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   faketime xvfb xauth desktop-file-utils systemd
-  xdotool x11-utils"
+  xdotool x11-utils
+  python3 python3-prometheus-client groff-base"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

@@ -1,0 +1,29 @@
+// Which log the report reads. The log reader always reads "Uptraq.log" in
+// the log directory (UPTRAQ_LOG_DIR), so another file is shown to it through
+// a private directory that holds a link of that name to the file.
+#pragma once
+
+#include <string>
+
+class LogSource {
+public:
+	LogSource() = default;
+	// Removes the private directory and restores the log directory.
+	~LogSource();
+	LogSource(const LogSource&) = delete;
+	LogSource& operator=(const LogSource&) = delete;
+
+	// With a file name: that file, which must be a readable regular file.
+	// Without: this machine's log, where a missing log is an empty one and a
+	// log that exists but cannot be read is an error. Answers why the log
+	// cannot be read, or an empty text.
+	std::string Use(const std::string& logFile);
+
+private:
+	std::string fDirectory;
+	bool fHadLogDir = false;
+	std::string fLogDir;
+};
+
+// Why path cannot be read as a log file, or an empty text when it can.
+std::string UnreadableReason(const std::string& path);

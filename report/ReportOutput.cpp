@@ -1,0 +1,40 @@
+#include "ReportOutput.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+ReportOutput::ReportOutput()
+{
+	fflush(stdout);
+	fReport = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+	dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+ReportOutput::~ReportOutput()
+{
+	fflush(stdout);
+	if (fReport < 0)
+		return;
+	dup2(fReport, STDOUT_FILENO);
+	close(fReport);
+}
+
+bool ReportOutput::Write(const std::string& text)
+{
+	if (fReport < 0) {
+		errno = EBADF;
+		return false;
+	}
+	size_t done = 0;
+	while (done < text.size()) {
+		const ssize_t written = write(fReport, text.data() + done, text.size() - done);
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written <= 0)
+			return false;
+		done += static_cast<size_t>(written);
+	}
+	return true;
+}

@@ -1,0 +1,126 @@
+// The command line: what each option sets, and the one-line reason for every
+// command line that cannot be used.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "ReportOptions.h"
+
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> arguments)
+{
+	arguments.insert(arguments.begin(), "uptraq-report");
+	return ParseOptions(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(ReportOptions, NoArgumentsIsTheTextReportOfThisMachinesLog)
+{
+	ParsedOptions parsed = Parse({});
+	ASSERT_TRUE(parsed.Ok()) << parsed.error;
+	EXPECT_EQ(parsed.options.format, ReportFormat::Text);
+	EXPECT_FALSE(parsed.options.list);
+	EXPECT_TRUE(parsed.options.pngDirectory.empty());
+	EXPECT_TRUE(parsed.options.logFile.empty());
+	EXPECT_EQ(parsed.options.width, 0);
+}
+
+TEST(ReportOptions, EveryOptionSetsWhatItNames)
+{
+	ParsedOptions parsed = Parse({"--csv", "--list", "--png", "shots", "--size=640x480",
+		"--log=other.log"});
+	ASSERT_TRUE(parsed.Ok()) << parsed.error;
+	EXPECT_EQ(parsed.options.format, ReportFormat::Csv);
+	EXPECT_TRUE(parsed.options.list);
+	EXPECT_EQ(parsed.options.pngDirectory, "shots");
+	EXPECT_EQ(parsed.options.width, 640);
+	EXPECT_EQ(parsed.options.height, 480);
+	EXPECT_EQ(parsed.options.logFile, "other.log");
+
+	parsed = Parse({"--metrics", "--png=d", "--size", "1x1", "--log", "x"});
+	ASSERT_TRUE(parsed.Ok()) << parsed.error;
+	EXPECT_EQ(parsed.options.format, ReportFormat::Metrics);
+	EXPECT_EQ(parsed.options.pngDirectory, "d");
+	EXPECT_EQ(parsed.options.logFile, "x");
+}
+
+TEST(ReportOptions, HelpAndVersionEndTheCommandLine)
+{
+	EXPECT_TRUE(Parse({"--help", "--bogus"}).options.help);
+	EXPECT_TRUE(Parse({"-h"}).options.help);
+	ParsedOptions version = Parse({"--version", "extra"});
+	EXPECT_TRUE(version.Ok());
+	EXPECT_TRUE(version.options.version);
+}
+
+TEST(ReportOptions, UnusableCommandLinesSayWhyInOneLine)
+{
+	struct Case {
+		const char* name;
+		std::vector<const char*> arguments;
+		const char* error;
+	} cases[] = {
+		{"unknown long option", {"--bogus"}, "unknown option '--bogus'"},
+		{"unknown short option", {"-x"}, "unknown option '-x'"},
+		{"stray argument", {"file.log"}, "unexpected argument 'file.log'"},
+		{"value option at the end", {"--log"}, "--log needs a file"},
+		{"empty value", {"--png="}, "--png needs a directory"},
+		{"empty value as next word", {"--log", ""}, "--log needs a file"},
+		{"prefix of an option is no option", {"--pngx"}, "unknown option '--pngx'"},
+		{"option given twice", {"--log", "a", "--log=b"}, "--log given twice"},
+		{"two output formats", {"--csv", "--metrics"},
+			"--csv and --metrics choose different outputs; give one"},
+		{"list with metrics", {"--metrics", "--list"}, "--list does not apply to --metrics"},
+		{"size without pictures", {"--size", "10x10"}, "--size applies to --png only"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		ParsedOptions parsed = Parse(c.arguments);
+		EXPECT_EQ(parsed.error, c.error);
+		EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+	}
+}
+
+TEST(ReportOptions, SizeIsTwoWholeSidesWithinTheLimits)
+{
+	struct Case {
+		const char* text;
+		bool ok;
+		int32 width;
+		int32 height;
+	} cases[] = {
+		{"640x480", true, 640, 480},
+		{"1x1", true, 1, 1},
+		{"16384x4096", true, 16384, 4096},
+		{"16385x1", false, 0, 0},     // a side over the limit
+		{"16384x16384", false, 0, 0}, // the area over the limit
+		{"0x10", false, 0, 0},
+		{"10x0", false, 0, 0},
+		{"-5x10", false, 0, 0},
+		{"+5x10", false, 0, 0},
+		{"10x", false, 0, 0},
+		{"x10", false, 0, 0},
+		{"10", false, 0, 0},
+		{"10x10x10", false, 0, 0},
+		{"10X10", false, 0, 0},
+		{" 10x10", false, 0, 0},
+		{"10x10 ", false, 0, 0},
+		{"99999999999999999999x1", false, 0, 0},  // overflows any integer
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		int32 width = 0;
+		int32 height = 0;
+		EXPECT_EQ(ParseSize(c.text, &width, &height), c.ok);
+		EXPECT_EQ(width, c.width);
+		EXPECT_EQ(height, c.height);
+	}
+}
+
+TEST(ReportOptions, ABadSizeIsReportedWithTheValueGiven)
+{
+	ParsedOptions parsed = Parse({"--png", "d", "--size", "big"});
+	EXPECT_EQ(parsed.error.rfind("bad --size 'big': ", 0), 0u) << parsed.error;
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "ReportWindows.h"
+
+#include "Window.h"
+#include "WindowReader.h"
+#include "WindowSlots.h"
+
+ReportWindows::ReportWindows(myLogfile* log, const std::function<bool(int32 kind)>& wanted)
+{
+	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
+		const SlotSpec& spec = kSlotTable[slot];
+		if (wanted(spec.kind))
+			fWindows.push_back({slot, spec.kind, spec.create(spec.defaultFrame, log)});
+	}
+}
+
+ReportWindows::~ReportWindows()
+{
+	for (const BuiltWindow& built : fWindows)
+		delete built.window;
+}
+
+std::vector<WindowReading> ReportWindows::Readings() const
+{
+	std::vector<WindowReading> readings;
+	for (const BuiltWindow& built : fWindows)
+		readings.push_back(ReadWindow(built.window, built.slot, built.kind));
+	return readings;
+}

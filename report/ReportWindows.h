@@ -1,0 +1,35 @@
+// The viewer's windows as the report needs them: built from the loaded log in
+// slot order at their default frames, as the viewer builds them at start-up,
+// and never shown.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "WindowReading.h"
+
+class BWindow;
+class myLogfile;
+
+struct BuiltWindow {
+	int32 slot;
+	int32 kind;
+	BWindow* window;
+};
+
+class ReportWindows {
+public:
+	// Builds the window of every slot whose kind wanted accepts.
+	ReportWindows(myLogfile* log, const std::function<bool(int32 kind)>& wanted);
+	// Deletes the windows.
+	~ReportWindows();
+	ReportWindows(const ReportWindows&) = delete;
+	ReportWindows& operator=(const ReportWindows&) = delete;
+
+	const std::vector<BuiltWindow>& Windows() const { return fWindows; }
+	// What each window shows, in slot order.
+	std::vector<WindowReading> Readings() const;
+
+private:
+	std::vector<BuiltWindow> fWindows;
+};

@@ -43,7 +43,11 @@ public:
 
 private:
 	friend struct FontAccess;
+	struct DesktopTag {};
+	BFont(DesktopTag, bool fixed, bool bold) : fFixed(fixed), fBold(bold) {}
+
 	bool fFixed = false;
+	bool fBold = false;
 	float fSize = 10.0f;
 	float fRotation = 0.0f;
 };

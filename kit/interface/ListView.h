@@ -76,6 +76,8 @@ protected:
 private:
 	friend class kit::ListHost;
 
+	void MarkSelected(int32 index, bool selected);
+
 	list_view_type fType;
 	std::vector<BListItem*> fItems;
 	kit::ListHost* fHost = nullptr;

@@ -20,6 +20,8 @@ protected:
 private:
 	friend class kit::MenuHost;
 
+	void FitHeight();
+
 	bool fResizeToFit;
 	kit::MenuHost* fHost = nullptr;
 };

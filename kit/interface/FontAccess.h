@@ -1,0 +1,18 @@
+// Between BFont and the host's fonts. Kit-internal.
+#pragma once
+
+#include <QFont>
+
+#include "Font.h"
+
+struct FontAccess {
+	// Takes the desktop's plain, bold and fixed fonts into be_plain_font,
+	// be_bold_font and be_fixed_font.
+	static void LoadDesktopFonts();
+	// The host font for font, not rotated (rotation is applied when drawing).
+	static QFont ToQFont(const BFont& font);
+
+	static BFont sPlain;
+	static BFont sBold;
+	static BFont sFixed;
+};

@@ -1,0 +1,33 @@
+// What tests need to drive windows without BApplication::Run(). Not part of
+// the application API; link kit_interface_testing.
+#pragma once
+
+#include <string>
+
+class BMenuItem;
+class BWindow;
+class QWidget;
+
+namespace kit::testing {
+
+// Handles pending host events (painting, input, timers) and the program's
+// queue, in turn, until both are idle.
+void ProcessPendingEvents();
+
+// The window's top-level host widget, for Qt Test's input functions.
+QWidget* HostWindow(BWindow* window);
+// Makes the window the active one, as a click on it would: keys go to it.
+void MakeActive(BWindow* window);
+// The user closes the window with its close button.
+void CloseByUser(BWindow* window);
+
+// Picks the item as a click in its open menu would; false when the item has
+// no host action (its bar is in no window) or is disabled.
+bool PickMenuItem(BMenuItem* item);
+// The keys of the item's shortcut in Qt's portable text ("Ctrl+Shift+D"),
+// empty without one.
+std::string ShortcutText(const BMenuItem* item);
+// Types keys (portable text, as ShortcutText answers) in the active window.
+void TypeKeys(BWindow* window, const char* keys);
+
+} // namespace kit::testing

@@ -1,0 +1,156 @@
+#include "ListView.h"
+
+#include "ListHost.h"
+#include "ViewHost.h"
+
+BListItem::BListItem(uint32 outlineLevel, bool expanded)
+	: fLevel(outlineLevel),
+	  fExpanded(expanded)
+{
+}
+
+BListItem::~BListItem() = default;
+
+BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
+	: BListItem(outlineLevel, expanded),
+	  fText(text != nullptr ? text : "")
+{
+}
+
+void BStringItem::SetText(const char* text)
+{
+	fText = text != nullptr ? text : "";
+}
+
+BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
+	uint32 flags)
+	: BView(frame, name, resizingMode, flags),
+	  fType(type)
+{
+}
+
+BListView::~BListView()
+{
+	delete fHost;
+	for (BListItem* item : fItems)
+		delete item;
+}
+
+bool BListView::AddItem(BListItem* item)
+{
+	if (item == nullptr)
+		return false;
+	int index = static_cast<int>(fItems.size());
+	if (fHost != nullptr)
+		fHost->Model().BeginInsert(index);
+	fItems.push_back(item);
+	if (fHost != nullptr)
+		fHost->Model().EndInsert();
+	return true;
+}
+
+BListItem* BListView::RemoveItem(int32 index)
+{
+	BListItem* item = ItemAt(index);
+	if (item == nullptr)
+		return nullptr;
+	if (fHost != nullptr)
+		fHost->Model().BeginRemove(index);
+	fItems.erase(fItems.begin() + index);
+	if (fHost != nullptr)
+		fHost->Model().EndRemove();
+	item->fSelected = false;
+	return item;
+}
+
+int32 BListView::CountItems() const
+{
+	return static_cast<int32>(fItems.size());
+}
+
+BListItem* BListView::ItemAt(int32 index) const
+{
+	if (index < 0 || static_cast<size_t>(index) >= fItems.size())
+		return nullptr;
+	return fItems[static_cast<size_t>(index)];
+}
+
+void BListView::MarkSelected(int32 index, bool selected)
+{
+	if (BListItem* item = ItemAt(index))
+		item->fSelected = selected;
+}
+
+void BListView::Select(int32 index, bool extend)
+{
+	BListItem* item = ItemAt(index);
+	if (item == nullptr)
+		return;
+	if (!extend || fType == B_SINGLE_SELECTION_LIST) {
+		for (BListItem* other : fItems)
+			other->fSelected = false;
+	}
+	item->fSelected = true;
+	if (fHost != nullptr)
+		fHost->ShowSelection();
+}
+
+void BListView::Deselect(int32 index)
+{
+	BListItem* item = ItemAt(index);
+	if (item == nullptr || !item->fSelected)
+		return;
+	item->fSelected = false;
+	if (fHost != nullptr)
+		fHost->ShowSelection();
+}
+
+void BListView::DeselectAll()
+{
+	for (BListItem* item : fItems)
+		item->fSelected = false;
+	if (fHost != nullptr)
+		fHost->ShowSelection();
+}
+
+bool BListView::IsItemSelected(int32 index) const
+{
+	BListItem* item = ItemAt(index);
+	return item != nullptr && item->fSelected;
+}
+
+int32 BListView::CurrentSelection(int32 n) const
+{
+	if (n < 0)
+		return -1;
+	for (size_t i = 0; i < fItems.size(); i++) {
+		if (fItems[i]->fSelected && n-- == 0)
+			return static_cast<int32>(i);
+	}
+	return -1;
+}
+
+void BListView::SetFont(const BFont* font, uint32 mask)
+{
+	BView::SetFont(font, mask);
+	if (fHost != nullptr)
+		fHost->ApplyFont();
+}
+
+void BListView::AttachedToWindow()
+{
+	LayoutChanged();
+}
+
+void BListView::LayoutChanged()
+{
+	QWidget* canvas = kit::ViewHost::Canvas(this);
+	if (canvas == nullptr) {
+		delete fHost;
+		fHost = nullptr;
+		return;
+	}
+	if (fHost == nullptr)
+		fHost = new kit::ListHost(this, canvas);
+	fHost->Place();
+}

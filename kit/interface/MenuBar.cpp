@@ -1,0 +1,51 @@
+#include "MenuBar.h"
+
+#include "MenuHost.h"
+#include "ViewHost.h"
+
+BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
+	bool resizeToFit)
+	: BMenu(frame, name, resizingMode, 0, layout),
+	  fResizeToFit(resizeToFit)
+{
+}
+
+BMenuBar::~BMenuBar()
+{
+	delete fHost;
+}
+
+void BMenuBar::AttachedToWindow()
+{
+	LayoutChanged();
+}
+
+void BMenuBar::LayoutChanged()
+{
+	QWidget* canvas = kit::ViewHost::Canvas(this);
+	if (canvas == nullptr) {
+		delete fHost;
+		fHost = nullptr;
+		return;
+	}
+	if (fHost == nullptr) {
+		fHost = new kit::MenuHost(this, canvas);
+		if (fResizeToFit)
+			FitHeight();
+	}
+	fHost->Place();
+}
+
+void BMenuBar::ItemAdded(BMenuItem* item)
+{
+	if (fHost == nullptr)
+		return;
+	fHost->ItemAdded(item);
+	if (fResizeToFit)
+		FitHeight();
+}
+
+void BMenuBar::FitHeight()
+{
+	ResizeTo(Frame().Width(), static_cast<float>(fHost->FittedHeight() - 1));
+}

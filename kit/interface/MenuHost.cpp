@@ -1,0 +1,142 @@
+#include "MenuHost.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <cctype>
+
+#include "AppDefs.h"
+#include "FontAccess.h"
+#include "MenuBar.h"
+#include "ViewHost.h"
+
+namespace kit {
+
+namespace {
+
+QString action_text(const char* label)
+{
+	// '&' would mark a mnemonic.
+	return QString::fromUtf8(label).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The menu that holds menu's items on the host, or null.
+QWidget* container_of(BMenu* menu, QMenuBar* bar)
+{
+	if (menu->Superitem() == nullptr)
+		return bar;
+	QAction* action = MenuHost::ActionOf(menu->Superitem());
+	return action != nullptr ? action->menu() : nullptr;
+}
+
+} // namespace
+
+MenuHost::MenuHost(BMenuBar* bar, QWidget* canvas)
+	: fBar(bar),
+	  fWidget(new QMenuBar(canvas))
+{
+	// The bar stays in the window even where the desktop offers a global menu.
+	fWidget->setNativeMenuBar(false);
+	fWidget->setFont(FontAccess::ToQFont(*be_plain_font));
+	AddItems(bar, fWidget);
+}
+
+MenuHost::~MenuHost()
+{
+	ForgetActions(fBar);
+	delete fWidget.data();
+}
+
+void MenuHost::ForgetActions(BMenu* menu)
+{
+	for (BMenuItem* item : menu->fItems) {
+		item->fAction = nullptr;
+		if (item->fSubmenu != nullptr)
+			ForgetActions(item->fSubmenu);
+	}
+}
+
+void MenuHost::AddItems(BMenu* menu, QWidget* container)
+{
+	for (BMenuItem* item : menu->fItems)
+		AddItem(item, container);
+}
+
+void MenuHost::AddItem(BMenuItem* item, QWidget* container)
+{
+	QAction* action;
+	if (item->fSeparator) {
+		action = new QAction(fWidget);
+		action->setSeparator(true);
+	} else if (item->fSubmenu != nullptr) {
+		auto* menu = new QMenu(action_text(item->Label()), fWidget);
+		action = menu->menuAction();
+		AddItems(item->fSubmenu, menu);
+	} else {
+		action = new QAction(action_text(item->Label()), fWidget);
+		action->setShortcut(ShortcutOf(item));
+		QObject::connect(action, &QAction::triggered, [item] { item->Invoke(); });
+	}
+	action->setEnabled(item->fEnabled);
+	item->fAction = action;
+	container->addAction(action);
+}
+
+void MenuHost::ItemAdded(BMenuItem* item)
+{
+	if (QWidget* container = container_of(item->fMenu, fWidget))
+		AddItem(item, container);
+}
+
+int MenuHost::FittedHeight() const
+{
+	return fWidget->sizeHint().height();
+}
+
+void MenuHost::Place()
+{
+	ViewHost::Place(fWidget, fBar);
+}
+
+// Lower case c is Ctrl+C, upper case Ctrl+Shift+C; Ctrl+W (close) and Ctrl+A
+// (select all) stay the desktop's and such items take Ctrl+Alt instead.
+QKeySequence MenuHost::ShortcutOf(const BMenuItem* item)
+{
+	if (item->Command() == B_QUIT_REQUESTED)
+		return QKeySequence(Qt::CTRL | Qt::Key_Q);
+	unsigned char shortcut = static_cast<unsigned char>(item->fShortcut);
+	if (shortcut <= ' ' || shortcut >= 0x7f)
+		return QKeySequence();
+	Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+	if (std::isupper(shortcut))
+		modifiers |= Qt::ShiftModifier;
+	auto key = static_cast<Qt::Key>(std::toupper(shortcut));
+	if (modifiers == Qt::ControlModifier && (key == Qt::Key_W || key == Qt::Key_A))
+		modifiers |= Qt::AltModifier;
+	return QKeySequence(QKeyCombination(modifiers, key));
+}
+
+QAction* MenuHost::ActionOf(const BMenuItem* item)
+{
+	return static_cast<QAction*>(item->fAction);
+}
+
+void MenuHost::SetEnabled(BMenuItem* item, bool enabled)
+{
+	if (QAction* action = ActionOf(item))
+		action->setEnabled(enabled);
+}
+
+void MenuHost::DeleteAction(BMenuItem* item)
+{
+	QAction* action = ActionOf(item);
+	item->fAction = nullptr;
+	if (action == nullptr)
+		return;
+	if (QMenu* menu = action->menu())
+		delete menu;
+	else
+		delete action;
+}
+
+} // namespace kit

@@ -1,0 +1,52 @@
+#include "StringView.h"
+
+BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
+	uint32 flags)
+	: BView(frame, name, resizingMode, flags),
+	  fText(text != nullptr ? text : "")
+{
+}
+
+void BStringView::SetText(const char* text)
+{
+	std::string next = text != nullptr ? text : "";
+	if (next == fText)
+		return;
+	fText = std::move(next);
+	Invalidate();
+}
+
+const char* BStringView::Text() const
+{
+	return fText.c_str();
+}
+
+void BStringView::SetAlignment(alignment flag)
+{
+	if (flag == fAlignment)
+		return;
+	fAlignment = flag;
+	Invalidate();
+}
+
+// The text stands on one baseline, centred vertically in the bounds and
+// placed across them as the alignment says; the bounds clip what is wider.
+void BStringView::Draw(BRect)
+{
+	if (fText.empty())
+		return;
+	BRect bounds = Bounds();
+	font_height height;
+	GetFontHeight(&height);
+	float width = StringWidth(fText.c_str());
+	float room = bounds.Width() + 1 - width;
+	float x = bounds.left;
+	if (fAlignment == B_ALIGN_RIGHT)
+		x += room;
+	else if (fAlignment == B_ALIGN_CENTER)
+		x += room / 2;
+	float y = bounds.top + (bounds.Height() + 1 - (height.ascent + height.descent)) / 2
+		+ height.ascent;
+	MovePenTo(x, y);
+	DrawString(fText.c_str());
+}

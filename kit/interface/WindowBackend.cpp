@@ -1,0 +1,198 @@
+#include "WindowBackend.h"
+
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QShortcut>
+#include <QWidget>
+#include <cmath>
+
+#include "View.h"
+#include "ViewHost.h"
+#include "Window.h"
+
+namespace kit {
+
+class HostWindow : public QWidget {
+public:
+	explicit HostWindow(WindowBackend* backend) : fBackend(backend) {}
+
+protected:
+	void closeEvent(QCloseEvent* event) override
+	{
+		// The window closes only through Quit(), which the backend decides on.
+		event->ignore();
+		fBackend->UserClose();
+	}
+	void resizeEvent(QResizeEvent*) override { fBackend->HostResized(width(), height()); }
+
+private:
+	WindowBackend* fBackend;
+};
+
+class Canvas : public QWidget {
+public:
+	Canvas(WindowBackend* backend, QWidget* parent) : QWidget(parent), fBackend(backend)
+	{
+		setAttribute(Qt::WA_OpaquePaintEvent);
+	}
+
+protected:
+	void paintEvent(QPaintEvent* event) override
+	{
+		QPainter painter(this);
+		fBackend->Paint(painter, event->region());
+	}
+
+private:
+	WindowBackend* fBackend;
+};
+
+namespace {
+
+constexpr size_t kMaxDirtyRects = 8;
+
+QRect to_qrect(BRect rect)
+{
+	int left = static_cast<int>(std::floor(rect.left));
+	int top = static_cast<int>(std::floor(rect.top));
+	int right = static_cast<int>(std::ceil(rect.right));
+	int bottom = static_cast<int>(std::ceil(rect.bottom));
+	return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+WindowBackend::WindowBackend(BWindow* window, BRect frame, const char* title)
+	: fWindow(window),
+	  fHost(new HostWindow(this)),
+	  fCanvas(new kit::Canvas(this, fHost))
+{
+	SetTitle(title);
+	SetFrame(frame);
+	auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), fHost);
+	QObject::connect(close, &QShortcut::activated, [this] { UserClose(); });
+}
+
+WindowBackend::~WindowBackend()
+{
+	delete fHost;
+}
+
+QWidget* WindowBackend::HostWidget() const
+{
+	return fHost;
+}
+
+QWidget* WindowBackend::Canvas() const
+{
+	return fCanvas;
+}
+
+BRect WindowBackend::Frame() const
+{
+	QRect geometry = fHost->geometry();
+	return BRect(geometry.left(), geometry.top(), geometry.right(), geometry.bottom());
+}
+
+void WindowBackend::SetFrame(BRect frame)
+{
+	int width = static_cast<int>(std::lround(frame.Width())) + 1;
+	int height = static_cast<int>(std::lround(frame.Height())) + 1;
+	fHost->setGeometry(static_cast<int>(std::lround(frame.left)),
+		static_cast<int>(std::lround(frame.top)), std::max(width, 1), std::max(height, 1));
+	fCanvas->setGeometry(0, 0, fHost->width(), fHost->height());
+}
+
+void WindowBackend::SetTitle(const char* title)
+{
+	fTitle = title != nullptr ? title : "";
+	fHost->setWindowTitle(QString::fromStdString(fTitle));
+}
+
+void WindowBackend::Show()
+{
+	fShown = true;
+	fHost->show();
+}
+
+void WindowBackend::Hide()
+{
+	fShown = false;
+	fHost->hide();
+}
+
+void WindowBackend::Activate()
+{
+	if (!fShown)
+		return;
+	fHost->raise();
+	fHost->activateWindow();
+}
+
+bool WindowBackend::IsActive() const
+{
+	return fHost->isActiveWindow();
+}
+
+void WindowBackend::Invalidate(BRect canvasRect)
+{
+	if (!fShown)
+		return;  // a window paints everything when it is shown
+	if (!fFlushPosted) {
+		fFlushPosted = true;
+		QMetaObject::invokeMethod(fCanvas, [this] { Flush(); }, Qt::QueuedConnection);
+	}
+	for (BRect& dirty : fDirty) {
+		if (dirty.Intersects(canvasRect)) {
+			dirty = dirty | canvasRect;
+			return;
+		}
+	}
+	fDirty.push_back(canvasRect);
+	// A region of thousands of small rectangles would cost more to build
+	// than the repaint of their bounding rectangle.
+	if (fDirty.size() > kMaxDirtyRects) {
+		BRect bounding = fDirty.front();
+		for (const BRect& dirty : fDirty)
+			bounding = bounding | dirty;
+		fDirty.assign(1, bounding);
+	}
+}
+
+void WindowBackend::Flush()
+{
+	fFlushPosted = false;
+	QRegion region;
+	for (const BRect& dirty : fDirty)
+		region += to_qrect(dirty);
+	fDirty.clear();
+	fCanvas->update(region);
+}
+
+void WindowBackend::Paint(QPainter& painter, const QRegion& area)
+{
+	if (fTopView == nullptr)
+		return;
+	for (const QRect& rect : area)
+		ViewHost::Paint(fTopView, painter, QPointF(0, 0), QRectF(rect));
+}
+
+void WindowBackend::UserClose()
+{
+	if (fWindow->IsQuitting())
+		return;
+	if (fWindow->QuitRequested())
+		fWindow->Quit();
+}
+
+void WindowBackend::HostResized(int width, int height)
+{
+	fCanvas->setGeometry(0, 0, width, height);
+	if (fTopView != nullptr)
+		fTopView->ResizeTo(static_cast<float>(width - 1), static_cast<float>(height - 1));
+}
+
+} // namespace kit

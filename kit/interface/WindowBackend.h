@@ -1,0 +1,69 @@
+// The host side of a BWindow: a top-level Qt widget with one canvas on which
+// the window's view tree is painted. Kit-internal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Rect.h"
+
+class BView;
+class BWindow;
+class QPainter;
+class QRegion;
+class QWidget;
+
+namespace kit {
+
+class HostWindow;
+class Canvas;
+
+class WindowBackend {
+public:
+	WindowBackend(BWindow* window, BRect frame, const char* title);
+	~WindowBackend();
+	WindowBackend(const WindowBackend&) = delete;
+	WindowBackend& operator=(const WindowBackend&) = delete;
+
+	BWindow* Window() const { return fWindow; }
+	QWidget* HostWidget() const;
+	QWidget* Canvas() const;
+	// The view that holds the window's views; null while the window is going.
+	BView* TopView() const { return fTopView; }
+	void SetTopView(BView* view) { fTopView = view; }
+
+	BRect Frame() const;
+	void SetFrame(BRect frame);
+	const char* Title() const { return fTitle.c_str(); }
+	void SetTitle(const char* title);
+
+	void Show();
+	void Hide();
+	bool IsHidden() const { return !fShown; }
+	void Activate();
+	bool IsActive() const;
+
+	// Marks a canvas area for painting; the areas marked until the event
+	// loop comes round are painted together.
+	void Invalidate(BRect canvasRect);
+	void Paint(QPainter& painter, const QRegion& area);
+
+	// The user closes the window: QuitRequested() now, Quit() if it agrees.
+	void UserClose();
+	// The host window got a new size (width and height in pixels).
+	void HostResized(int width, int height);
+
+private:
+	void Flush();
+
+	BWindow* fWindow;
+	HostWindow* fHost;
+	kit::Canvas* fCanvas;
+	BView* fTopView = nullptr;
+	std::string fTitle;
+	bool fShown = false;
+	std::vector<BRect> fDirty;
+	bool fFlushPosted = false;
+};
+
+} // namespace kit

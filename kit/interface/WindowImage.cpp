@@ -1,0 +1,49 @@
+#include "WindowImage.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include "Window.h"
+#include "WindowBackend.h"
+
+namespace kit {
+
+WindowImage::WindowImage(BWindow* window)
+{
+	if (window == nullptr)
+		return;
+	QWidget* host = window->Backend()->HostWidget();
+	QImage image(host->size(), QImage::Format_ARGB32);
+	image.fill(Qt::transparent);
+	host->render(&image);
+	fWidth = image.width();
+	fHeight = image.height();
+	fPixels.resize(static_cast<size_t>(fWidth) * static_cast<size_t>(fHeight));
+	for (int32 y = 0; y < fHeight; y++) {
+		const auto* line = reinterpret_cast<const uint32*>(image.constScanLine(y));
+		std::copy(line, line + fWidth, fPixels.begin() + static_cast<ptrdiff_t>(y) * fWidth);
+	}
+}
+
+rgb_color WindowImage::PixelAt(int32 x, int32 y) const
+{
+	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
+		return rgb_color{0, 0, 0, 0};
+	uint32 pixel = fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)];
+	return rgb_color{static_cast<uint8>(pixel >> 16), static_cast<uint8>(pixel >> 8),
+		static_cast<uint8>(pixel), static_cast<uint8>(pixel >> 24)};
+}
+
+// The one place where a failure of the host's image writer becomes a status.
+status_t WindowImage::SavePNG(const char* path) const
+{
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	if (fPixels.empty())
+		return B_NO_INIT;
+	QImage image(reinterpret_cast<const uchar*>(fPixels.data()), fWidth, fHeight,
+		fWidth * 4, QImage::Format_ARGB32);
+	return image.save(QString::fromUtf8(path), "PNG") ? B_OK : B_IO_ERROR;
+}
+
+} // namespace kit

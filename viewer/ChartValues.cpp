@@ -1,9 +1,9 @@
 #include "ChartValues.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "Truncate.h"
 #include "myLogfile.h"
 
 namespace {
@@ -26,18 +26,6 @@ const int32 kMonthLengths[2][12] = {
 	{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 	{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 };
-
-// Truncation toward zero, held within int32 (and 0 for what is not a number).
-int32 truncate(double value)
-{
-	if (std::isnan(value))
-		return 0;
-	if (value >= 2147483647.0)
-		return INT32_MAX;
-	if (value <= -2147483648.0)
-		return INT32_MIN;
-	return static_cast<int32>(value);
-}
 
 // A chart shows value / divisor as signed numbers: a column total stops at
 // the largest one rather than wrap around on a damaged log.
@@ -89,7 +77,7 @@ int32 spread(std::vector<uint32>& values, size_t column, int32 first, int32 peri
 // The 86,400-second periods from since to the present, plus one.
 int32 days_until_now(time_t since)
 {
-	return truncate(difftime(time(nullptr), since) / 86400.0 + 1.0);
+	return TruncateToInt32(difftime(time(nullptr), since) / 86400.0 + 1.0);
 }
 
 std::string date_caption(time_t when)
@@ -123,7 +111,7 @@ int32 column_count(time_t origin, time_t first, int32 period)
 {
 	if (first <= 0)
 		return -1;
-	return truncate((difftime(time(nullptr), first) + static_cast<double>(first - origin))
+	return TruncateToInt32((difftime(time(nullptr), first) + static_cast<double>(first - origin))
 		/ period + 1.0);
 }
 
@@ -197,7 +185,7 @@ ChartColumns WeekdayProfile(const myLogfile& log)
 	if (first != nullptr) {
 		int32 weekday = first->tm_wday;
 		const time_t today = (time(nullptr) / kDay) * kDay;
-		const int32 days = truncate(difftime(today, log.GetFirstTimestamp()) / 86400.0 + 1.0);
+		const int32 days = TruncateToInt32(difftime(today, log.GetFirstTimestamp()) / 86400.0 + 1.0);
 		// The first start's weekday, then the days before it, backward through
 		// the week: each weekday occurs (days - k) / 7 + 1 times.
 		for (int32 k = 0; k < 7; k++) {
@@ -237,7 +225,7 @@ ChartColumns MonthProfile(const myLogfile& log)
 			monthStart.tm_sec = 0;
 			monthStart.tm_isdst = -1;
 			const time_t boundary = mktime(&monthStart);
-			int32 share = truncate(difftime(boundary, previous));
+			int32 share = TruncateToInt32(difftime(boundary, previous));
 			previous = boundary;
 			if (share > duration)
 				share = duration;

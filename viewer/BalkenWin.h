@@ -1,0 +1,92 @@
+// The viewer's seven chart windows and their common frame, BalkenWin: a
+// titled window with the menu bar across the top and below it the chart in a
+// scroll view with a horizontal scroll bar. Each window computes its columns
+// from the loaded log in its constructor, once; the application shows it.
+#pragma once
+
+#include <Window.h>
+
+class KobboMenuBar;
+class StatistikView;
+class myLogfile;
+struct ChartColumns;
+
+// --- BalkenWin -------------------------------------------------------------
+
+class BalkenWin : public BWindow {
+public:
+	~BalkenWin() override;
+
+	// Tells the application that the window closes and where it stood.
+	bool QuitRequested() override;
+
+	int32 Kind() const { return kind; }
+	// The chart's column count; -1 for a timeline of a log without a first start.
+	int32 Balkenanzahl() const { return balkenanzahl; }
+	KobboMenuBar* MenuBar() const { return menuBar; }
+	StatistikView* ChartView() const { return chartView; }
+
+protected:
+	// kind: 1, 2, 3, 4, 7, 8 or 9 (KobboDefs.h). log: loaded, not null.
+	BalkenWin(BRect frame, const char* title, const myLogfile* log, int32 kind);
+
+	// Hands the computed columns to the chart.
+	void ShowColumns(const ChartColumns& columns);
+
+private:
+	int32 kind;
+	int32 balkenanzahl;
+	KobboMenuBar* menuBar;
+	StatistikView* chartView;
+};
+
+// --- The charts ------------------------------------------------------------
+
+// "minutes per hour (1 day)"
+class StdDayWin : public BalkenWin {
+public:
+	StdDayWin(BRect frame, const myLogfile* log);
+	~StdDayWin() override;
+};
+
+// "hours per day (1 week)"
+class StdWoWin : public BalkenWin {
+public:
+	StdWoWin(BRect frame, const myLogfile* log);
+	~StdWoWin() override;
+};
+
+// "hours per day (1 year)"
+class StdMoWin : public BalkenWin {
+public:
+	StdMoWin(BRect frame, const myLogfile* log);
+	~StdMoWin() override;
+};
+
+// "average runtime"
+class AvRunWin : public BalkenWin {
+public:
+	AvRunWin(BRect frame, const myLogfile* log);
+	~AvRunWin() override;
+};
+
+// "shutdown reasons"
+class StdDownWin : public BalkenWin {
+public:
+	StdDownWin(BRect frame, const myLogfile* log);
+	~StdDownWin() override;
+};
+
+// "endless day"
+class EndlDayWin : public BalkenWin {
+public:
+	EndlDayWin(BRect frame, const myLogfile* log);
+	~EndlDayWin() override;
+};
+
+// "endless week"
+class EndlWeekWin : public BalkenWin {
+public:
+	EndlWeekWin(BRect frame, const myLogfile* log);
+	~EndlWeekWin() override;
+};

@@ -1,0 +1,13 @@
+// The menu bar at the top of every viewer window: "File" and "Window". Every
+// item sends its message to the application, so any window's menu opens or
+// activates any window, shows the About box and quits.
+#pragma once
+
+#include <MenuBar.h>
+
+class KobboMenuBar : public BMenuBar {
+public:
+	// frame: the bounds of the window that will hold the bar; name: null.
+	KobboMenuBar(BRect frame, const char* name);
+	~KobboMenuBar() override;
+};

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "AppLoop.h"
@@ -43,11 +44,19 @@ public:
 			fArm();
 		});
 		fArm();
+		fRunning = true;
 		QApplication::exec();
+		fRunning = false;
 		fArm = nullptr;
 	}
 
-	void Stop() override { QCoreApplication::exit(0); }
+	// Outside Run() there is no loop to end; exit() would only make the
+	// next local loop (an alert's) return at once.
+	void Stop() override
+	{
+		if (fRunning)
+			QCoreApplication::exit(0);
+	}
 
 private:
 	// Each wake-up may change the pulse rate: the timer is armed again after it.
@@ -66,6 +75,7 @@ private:
 	}
 
 	std::function<void()> fArm;
+	bool fRunning = false;
 };
 
 } // namespace

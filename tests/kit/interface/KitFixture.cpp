@@ -18,9 +18,23 @@ RecordingApp::RecordingApp()
 
 void RecordingApp::MessageReceived(BMessage* message)
 {
-	received.push_back(message->what);
+	received.push_back(*message);
 	if (onMessage)
 		onMessage(message);
+}
+
+void RecordingApp::Pulse()
+{
+	if (onPulse)
+		onPulse();
+}
+
+std::vector<uint32> RecordingApp::Codes() const
+{
+	std::vector<uint32> codes;
+	for (const BMessage& message : received)
+		codes.push_back(message.what);
+	return codes;
 }
 
 KitTest::KitTest()
@@ -62,4 +76,9 @@ bool SpyWindow::QuitRequested()
 	if (onQuitRequested)
 		onQuitRequested();
 	return agree;
+}
+
+void SpyWindow::MessageReceived(BMessage* message)
+{
+	received.push_back(message->what);
 }

@@ -3,6 +3,7 @@
 // hand.
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -14,15 +15,19 @@
 #include "View.h"
 #include "Window.h"
 
-// Keeps the codes of the messages it receives.
+// Keeps the messages it receives.
 class RecordingApp : public BApplication {
 public:
 	RecordingApp();
 	void MessageReceived(BMessage* message) override;
+	void Pulse() override;
 
-	std::vector<uint32> received;
-	// Runs for each message received, after it was recorded.
+	std::vector<uint32> Codes() const;
+
+	std::vector<BMessage> received;
+	// Run for each message received, after it was recorded, and each pulse.
 	std::function<void(BMessage*)> onMessage;
+	std::function<void()> onPulse;
 };
 
 class KitTest : public testing::Test {
@@ -63,8 +68,10 @@ public:
 		: BWindow(frame, title, B_TITLED_WINDOW, 0) {}
 
 	bool QuitRequested() override;
+	void MessageReceived(BMessage* message) override;
 
 	int quitRequests = 0;
+	std::vector<uint32> received;
 	bool agree = true;
 	// Runs inside QuitRequested(), before it answers.
 	std::function<void()> onQuitRequested;

@@ -1,0 +1,421 @@
+// The viewer's application object: the slots, the open and closing messages,
+// the quit after the last window, the About box and the saved frames.
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "Alert.h"
+#include "BalkenWin.h"
+#include "KobboDefs.h"
+#include "ListView.h"
+#include "LogWin.h"
+#include "MenuBar.h"
+#include "ViewerAppFixture.h"
+#include "WindowSlots.h"
+
+namespace {
+
+template<typename Window> bool is_a(const BWindow* window)
+{
+	return dynamic_cast<const Window*>(window) != nullptr;
+}
+
+// The slot table as the viewer documents it, row by row.
+struct SlotRow {
+	uint32 code;
+	uint32 codeValue;
+	int32 kind;
+	bool (*isOfClass)(const BWindow*);
+	const char* title;
+	BRect defaultFrame;
+};
+const SlotRow kSlotRows[kWindowSlotCount] = {
+	{'ophw', 0x6f706877, 3, is_a<StdWoWin>, "hours per day (1 week)", BRect(100, 100, 297, 250)},
+	{'ophy', 0x6f706879, 4, is_a<StdMoWin>, "hours per day (1 year)", BRect(120, 120, 460, 270)},
+	{'opsd', 0x6f707364, 1, is_a<StdDownWin>, "shutdown reasons", BRect(140, 140, 340, 290)},
+	{'opmh', 0x6f706d68, 2, is_a<StdDayWin>, "minutes per hour (1 day)", BRect(160, 160, 840, 310)},
+	{'oplg', 0x6f706c67, 5, is_a<LogWin>, "Logfile", BRect(180, 180, 800, 330)},
+	{'opar', 0x6f706172, 7, is_a<AvRunWin>, "average runtime", BRect(200, 200, 700, 350)},
+	{'oped', 0x6f706564, 8, is_a<EndlDayWin>, "endless day", BRect(220, 220, 320, 370)},
+	{'opew', 0x6f706577, 9, is_a<EndlWeekWin>, "endless week", BRect(240, 240, 340, 390)},
+};
+
+SlotFrames DocumentedDefaults()
+{
+	SlotFrames frames;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		frames[k] = kSlotRows[k].defaultFrame;
+	return frames;
+}
+
+// Frames unlike the defaults, as a previous run may have saved them.
+SlotFrames Moved()
+{
+	SlotFrames frames;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		frames[k] = BRect(400 + 10 * k, 300 + 5 * k, 700 + 10 * k, 480 + 5 * k);
+	return frames;
+}
+
+BMessage Closing(int32 kind, BRect frame)
+{
+	BMessage message(MSG_WINDOW_CLOSED);
+	message.AddInt32("kind", kind);
+	message.AddRect("pos", frame);
+	return message;
+}
+
+const char* LastLogLine(const BWindow* window)
+{
+	auto* list = dynamic_cast<BListView*>(window->FindView("view"));
+	if (list == nullptr || list->CountItems() == 0)
+		return "";
+	return static_cast<BStringItem*>(list->ItemAt(list->CountItems() - 1))->Text();
+}
+
+// Runs step on each turn of Qt's loop while an alert is shown, including
+// inside the alert's own modal loop, until step answers false.
+class AlertDriver {
+public:
+	explicit AlertDriver(std::function<bool(BAlert*)> step) : fStep(std::move(step))
+	{
+		fTimer.setInterval(0);
+		QObject::connect(&fTimer, &QTimer::timeout, [this] {
+			if (BAlert* alert = BAlert::Current(); alert != nullptr && !fStep(alert))
+				fTimer.stop();
+		});
+		fTimer.start();
+	}
+
+private:
+	std::function<bool(BAlert*)> fStep;
+	QTimer fTimer;
+};
+
+TEST(SlotTable, MatchesTheDocumentedTable)
+{
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		EXPECT_EQ(kSlotRows[k].code, kSlotRows[k].codeValue) << "first character most significant";
+		EXPECT_EQ(kSlotTable[k].openMessage, kSlotRows[k].code);
+		EXPECT_EQ(kSlotTable[k].kind, kSlotRows[k].kind);
+		EXPECT_EQ(kSlotTable[k].defaultFrame, kSlotRows[k].defaultFrame);
+		EXPECT_EQ(SlotOfKind(kSlotRows[k].kind), k);
+		EXPECT_EQ(SlotOfOpenMessage(kSlotRows[k].code), k);
+	}
+	for (int32 kind : {6, 0, -1, 10, 255})
+		EXPECT_EQ(SlotOfKind(kind), -1) << "kind " << kind;
+	for (uint32 code : {uint32('opau'), uint32('wcls'), uint32('_ABR'), uint32('_QRQ'), 0u})
+		EXPECT_EQ(SlotOfOpenMessage(code), -1);
+}
+
+TEST_F(ViewerApp, StartOpensAllEightWindowsInSlotOrderAtTheDefaultFrames)
+{
+	Start();
+	ASSERT_EQ(app->CountWindows(), kWindowSlotCount);
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		BWindow* window = app->Slot(k).window;
+		ASSERT_NE(window, nullptr);
+		EXPECT_TRUE(kSlotRows[k].isOfClass(window));
+		EXPECT_STREQ(window->Title(), kSlotRows[k].title);
+		EXPECT_EQ(app->WindowAt(k), window) << "created in slot order";
+		EXPECT_FALSE(window->IsHidden());
+		EXPECT_EQ(window->Frame(), kSlotRows[k].defaultFrame);
+		EXPECT_EQ(app->Slot(k).frame, kSlotRows[k].defaultFrame);
+	}
+	EXPECT_STREQ(LastLogLine(app->Slot(4).window),
+		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00");
+}
+
+TEST_F(ViewerApp, StoredFramesPlaceTheWindowsAndAQuitFromTheMenuSavesThemUnchanged)
+{
+	SaveSettings(Moved());
+	Start();
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EXPECT_EQ(app->Slot(k).window->Frame(), Moved()[k]) << kSlotRows[k].title;
+
+	// Moved and resized during the run: not taken into the slots by a quit.
+	app->Slot(0).window->MoveTo(20, 30);
+	app->Slot(3).window->ResizeTo(150, 90);
+	Settle();
+	BMenuItem* quit = app->Slot(5).window->KeyMenuBar()->FindItem(B_QUIT_REQUESTED);
+	ASSERT_NE(quit, nullptr);
+	quit->Invoke();
+	Settle();
+	EXPECT_TRUE(Quitted());
+	app.reset();
+	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
+	EXPECT_EQ(SavedFrames(), Moved());
+}
+
+TEST_F(ViewerApp, EveryOpenMessageReopensAClosedSlotAtItsFrameOrActivatesAnOpenOne)
+{
+	Start();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		BWindow* first = app->Slot(k).window;
+		BRect closedAt(300 + k, 310, 650 + k, 470);
+		first->MoveTo(closedAt.left, closedAt.top);
+		first->ResizeTo(closedAt.Width(), closedAt.Height());
+		Settle();
+		CloseByUser(first);
+		Settle();
+		EXPECT_EQ(app->Slot(k).window, nullptr);
+		EXPECT_EQ(app->Slot(k).frame, closedAt);
+		EXPECT_EQ(app->CountWindows(), kWindowSlotCount - 1);
+
+		app->PostMessage(kSlotRows[k].code);
+		Settle();
+		BWindow* reopened = app->Slot(k).window;
+		ASSERT_NE(reopened, nullptr);
+		EXPECT_TRUE(kSlotRows[k].isOfClass(reopened));
+		EXPECT_EQ(reopened->Frame(), closedAt);
+		EXPECT_FALSE(reopened->IsHidden());
+		EXPECT_EQ(app->CountWindows(), kWindowSlotCount);
+
+		// Open now: brought to the front, no second window.
+		app->Slot((k + 1) % kWindowSlotCount).window->Activate(true);
+		Settle();
+		app->PostMessage(kSlotRows[k].code);
+		Settle();
+		EXPECT_EQ(app->Slot(k).window, reopened);
+		EXPECT_EQ(app->CountWindows(), kWindowSlotCount);
+		EXPECT_TRUE(reopened->IsActive());
+	}
+	EXPECT_FALSE(Quitted());
+}
+
+TEST_F(ViewerApp, AReopenedWindowComputesItsContentAnew)
+{
+	Start();
+	BWindow* logWindow = app->Slot(4).window;
+	EXPECT_STREQ(LastLogLine(logWindow), "10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00");
+	CloseByUser(logWindow);
+	Settle();
+	test_clock::SetPresent(kPresent + 1800);
+	app->PostMessage(MSG_OPEN_LOGFILE);
+	Settle();
+	ASSERT_NE(app->Slot(4).window, nullptr);
+	EXPECT_STREQ(LastLogLine(app->Slot(4).window),
+		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:30:00");
+}
+
+TEST_F(ViewerApp, AverageUptimeOpensNothing)
+{
+	Start();
+	std::vector<BWindow*> before;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		before.push_back(app->Slot(k).window);
+	CloseByUser(app->Slot(2).window);
+	Settle();
+	app->PostMessage(MSG_OPEN_AVERAGE_UPTIME);
+	Settle();
+	EXPECT_EQ(app->CountWindows(), kWindowSlotCount - 1);
+	EXPECT_EQ(app->Slot(2).window, nullptr);
+	for (int32 k : {0, 1, 3, 4, 5, 6, 7})
+		EXPECT_EQ(app->Slot(k).window, before[k]);
+	EXPECT_FALSE(Quitted());
+}
+
+TEST_F(ViewerApp, ClosingWindowsOneByOneQuitsAfterTheLastAndTheNextStartUsesTheirFrames)
+{
+	Start();
+	SlotFrames closedAt = Moved();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		ASSERT_FALSE(Quitted()) << "quit with windows open";
+		BWindow* window = app->Slot(k).window;
+		window->MoveTo(closedAt[k].left, closedAt[k].top);
+		window->ResizeTo(closedAt[k].Width(), closedAt[k].Height());
+		Settle();
+		CloseByUser(window);
+		Settle();
+	}
+	EXPECT_TRUE(Quitted());
+	EXPECT_EQ(SlotFramesNow(), closedAt);
+	app.reset();
+	EXPECT_EQ(SavedFrames(), closedAt);
+
+	Start();
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EXPECT_EQ(app->Slot(k).window->Frame(), closedAt[k]) << kSlotRows[k].title;
+}
+
+TEST_F(ViewerApp, ClosingMessagesWithoutASlotChangeNoSlotButStillEndTheLastWindow)
+{
+	Start();
+	for (int32 kind : {6, 0, 10, -3}) {
+		SCOPED_TRACE(kind);
+		BMessage message = Closing(kind, BRect(1, 2, 300, 400));
+		app->PostMessage(&message);
+		Settle();
+		for (int32 k = 0; k < kWindowSlotCount; k++) {
+			EXPECT_NE(app->Slot(k).window, nullptr);
+			EXPECT_EQ(app->Slot(k).frame, kSlotRows[k].defaultFrame);
+		}
+		EXPECT_FALSE(Quitted());
+	}
+	// The quit test runs for them too: with one window left, kind 6 quits.
+	for (int32 k = 1; k < kWindowSlotCount; k++)
+		CloseByUser(app->Slot(k).window);
+	Settle();
+	ASSERT_FALSE(Quitted());
+	BMessage message = Closing(6, BRect(1, 2, 300, 400));
+	app->PostMessage(&message);
+	Settle();
+	EXPECT_TRUE(Quitted());
+	EXPECT_EQ(app->Slot(0).frame, kSlotRows[0].defaultFrame);
+}
+
+TEST_F(ViewerApp, AClosingMessageWithoutAUsableFrameKeepsTheSlotsFrame)
+{
+	Start();
+	BMessage noFrame(MSG_WINDOW_CLOSED);
+	noFrame.AddInt32("kind", 3);
+	BMessage badFrame = Closing(4, BRect(100, 100, 50, 50));
+	BWindow* week = app->Slot(0).window;
+	BWindow* year = app->Slot(1).window;
+	app->PostMessage(&noFrame);
+	app->PostMessage(&badFrame);
+	Settle();
+	EXPECT_EQ(app->Slot(0).window, nullptr);
+	EXPECT_EQ(app->Slot(1).window, nullptr);
+	EXPECT_EQ(app->Slot(0).frame, kSlotRows[0].defaultFrame);
+	EXPECT_EQ(app->Slot(1).frame, kSlotRows[1].defaultFrame);
+	// The windows themselves never closed: close them now.
+	week->PostMessage(B_QUIT_REQUESTED);
+	year->PostMessage(B_QUIT_REQUESTED);
+	Settle();
+}
+
+TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
+{
+	Start();
+	bool shown = false;
+	AlertDriver driver([&](BAlert* alert) {
+		shown = true;
+		EXPECT_STREQ(alert->Title(), "Uptraq");
+		std::string text = alert->Text();
+		EXPECT_EQ(text.rfind("Uptraq 0.64\u00df (", 0), 0u) << text;
+		EXPECT_NE(text.find("2026 the Uptraq authors)\n\n"), std::string::npos) << text;
+		EXPECT_NE(text.find("\n\nThis program displays how long your computer is running Linux\n\n"),
+			std::string::npos) << text;
+		std::string credit = text.substr(text.rfind("\n\n") + 2);
+		EXPECT_EQ(std::count(credit.begin(), credit.end(), '\n'), 1) << "two credit lines";
+		EXPECT_NE(credit.back(), '\n');
+		EXPECT_NE(credit.find("the Uptraq authors"), std::string::npos);
+		EXPECT_EQ(alert->CountButtons(), 1);
+		EXPECT_STREQ(alert->ButtonLabel(0), "OK");
+		EXPECT_EQ(alert->Type(), B_INFO_ALERT);
+		alert->Press(0);
+		return false;
+	});
+	BMenuItem* about = app->Slot(0).window->KeyMenuBar()->FindItem(B_ABOUT_REQUESTED);
+	ASSERT_NE(about, nullptr);
+	about->Invoke();
+	Settle();
+	EXPECT_TRUE(shown);
+	EXPECT_EQ(BAlert::Current(), nullptr);
+	EXPECT_EQ(app->CountWindows(), kWindowSlotCount) << "the About box opens no window";
+}
+
+TEST_F(ViewerApp, AboutBoxHeldOpenDelaysQueuedClosesAndTheNextBoxUntilDismissed)
+{
+	Start();
+	BWindow* logWindow = app->Slot(4).window;
+	BRect logFrame = logWindow->Frame();
+	int boxes = 0;
+	AlertDriver driver([&](BAlert* alert) {
+		boxes++;
+		if (boxes == 1) {
+			CloseByUser(logWindow);
+			app->PostMessage(B_ABOUT_REQUESTED);
+			EXPECT_EQ(app->Slot(4).window, logWindow) << "forgotten while the box is open";
+			EXPECT_EQ(BAlert::Current(), alert) << "a second box while the first is open";
+		} else {
+			EXPECT_EQ(app->Slot(4).window, nullptr) << "the close waits no longer";
+			EXPECT_EQ(app->Slot(4).frame, logFrame);
+		}
+		alert->Press(0);
+		return boxes < 2;
+	});
+	app->PostMessage(B_ABOUT_REQUESTED);
+	Settle();
+	EXPECT_EQ(boxes, 2);
+	EXPECT_EQ(app->Slot(4).window, nullptr);
+	EXPECT_FALSE(Quitted());
+}
+
+TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStillExitsCleanly)
+{
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const float inf = std::numeric_limits<float>::infinity();
+	struct Case {
+		const char* name;
+		std::function<std::vector<uint8>()> file;
+		std::vector<int32> badSlots;
+	};
+	auto withFrame = [&](int32 slot, BRect frame) {
+		return [=, this] {
+			SlotFrames frames = Moved();
+			frames[slot] = frame;
+			SaveSettings(frames);
+			return ReadBytes(env.SettingsPath());
+		};
+	};
+	auto cut = [&](size_t size) {
+		return [=, this] {
+			SaveSettings(Moved());
+			std::vector<uint8> bytes = ReadBytes(env.SettingsPath());
+			bytes.resize(size);
+			return bytes;
+		};
+	};
+	const Case cases[] = {
+		{"empty", cut(0), {0, 1, 2, 3, 4, 5, 6, 7}},
+		{"5 bytes", cut(5), {0, 1, 2, 3, 4, 5, 6, 7}},
+		{"127 bytes", cut(127), {7}},
+		{"NaN", withFrame(1, BRect(nan, 120, 460, 270)), {1}},
+		{"infinite", withFrame(2, BRect(140, 140, inf, 290)), {2}},
+		{"minus infinite", withFrame(3, BRect(160, -inf, 840, 310)), {3}},
+		{"negative width", withFrame(4, BRect(800, 180, 180, 330)), {4}},
+		{"negative height", withFrame(6, BRect(220, 370, 320, 220)), {6}},
+		{"no size", withFrame(7, BRect(240, 240, 240, 240)), {7}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<uint8> bytes = c.file();
+		WriteBytes(env.SettingsPath(), bytes);
+		Start();
+		for (int32 k = 0; k < kWindowSlotCount; k++) {
+			bool bad = std::find(c.badSlots.begin(), c.badSlots.end(), k) != c.badSlots.end();
+			BRect expected = bad ? kSlotRows[k].defaultFrame : Moved()[k];
+			EXPECT_EQ(app->Slot(k).frame, expected) << "slot " << k;
+			ASSERT_NE(app->Slot(k).window, nullptr);
+			EXPECT_EQ(app->Slot(k).window->Frame(), expected) << "slot " << k;
+		}
+		app->PostMessage(B_QUIT_REQUESTED);
+		Settle();
+		EXPECT_TRUE(Quitted());
+		app.reset();
+		std::vector<uint8> saved = ReadBytes(env.SettingsPath());
+		EXPECT_EQ(saved.size(), kSettingsFileSize);
+		SlotFrames frames = SavedFrames();
+		for (int32 k = 0; k < kWindowSlotCount; k++)
+			EXPECT_TRUE(IsUsableFrame(frames[k])) << "slot " << k;
+	}
+}
+
+TEST_F(ViewerApp, WithoutASettingsDirectoryTheDefaultsServeAndTheDirectoryIsMadeAtExit)
+{
+	std::string config = env.Dir().File("config/not-yet");
+	setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+	Start();
+	EXPECT_EQ(SlotFramesNow(), DocumentedDefaults());
+	Stop();
+	EXPECT_EQ(ReadBytes(config + "/Uptraq_settings").size(), kSettingsFileSize);
+}
+
+} // namespace

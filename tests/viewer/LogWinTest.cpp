@@ -1,0 +1,165 @@
+// The log list window: one line per entry in a fixed-width font, a list that
+// follows the window, and the closing message.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "EventQueue.h"
+#include "FixedTime.h"
+#include "KobboDefs.h"
+#include "ListView.h"
+#include "LogWin.h"
+#include "MenuBar.h"
+#include "ScrollView.h"
+#include "TempDir.h"
+#include "myLogfile.h"
+
+namespace {
+
+// Keeps what is posted to it.
+class RecordingApp : public BApplication {
+public:
+	RecordingApp() : BApplication("application/x-vnd.qz-uptraq") {}
+	void MessageReceived(BMessage* message) override { received.push_back(*message); }
+	std::vector<BMessage> received;
+};
+
+class LogWindow : public testing::Test {
+protected:
+	void TearDown() override { test_clock::Release(); }
+
+	// Builds the window on a log of records.
+	LogWin* Open(const std::vector<RecordSpec>& records, BRect frame = BRect(180, 180, 800, 330))
+	{
+		WriteBytes(env.LogPath(), LogBytes(records));
+		log = std::make_unique<myLogfile>();
+		log->LoadToRam();
+		return new LogWin(frame, log.get());
+	}
+
+	static BListView* List(BWindow* window)
+	{
+		return dynamic_cast<BListView*>(window->FindView("view"));
+	}
+	static BScrollView* Scroller(BWindow* window)
+	{
+		return dynamic_cast<BScrollView*>(window->FindView("scr"));
+	}
+	static std::vector<std::string> Lines(BWindow* window)
+	{
+		std::vector<std::string> lines;
+		BListView* list = List(window);
+		for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+			lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+		return lines;
+	}
+
+	static void Dismiss(BWindow* window)
+	{
+		window->Quit();
+		kit::EventQueue::Default().DispatchPending();
+	}
+
+	IsolatedEnvironment env;
+	RecordingApp app;
+	std::unique_ptr<myLogfile> log;
+};
+
+TEST_F(LogWindow, ShowsOneLinePerEntryOldestFirstTheRunningOneUpToNow)
+{
+	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	LogWin* window = Open({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},
+		{946803600, LOG_START}, {946814400, LOG_CRASH}, {947498400, LOG_START}});
+	EXPECT_STREQ(window->Title(), "Logfile");
+	EXPECT_EQ(Lines(window), (std::vector<std::string>{
+		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
+		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00",
+	}));
+	EXPECT_TRUE(window->IsHidden()) << "the application shows it";
+	Dismiss(window);
+}
+
+TEST_F(LogWindow, EmptyLogGivesAnEmptyListInAWorkingWindow)
+{
+	LogWin* window = Open({});
+	ASSERT_NE(List(window), nullptr);
+	EXPECT_EQ(List(window)->CountItems(), 0);
+	window->Show();
+	EXPECT_FALSE(window->IsHidden());
+	EXPECT_TRUE(window->QuitRequested());
+	Dismiss(window);
+}
+
+TEST_F(LogWindow, ListsInAFixedFontWithSeveralLinesSelectableUnderTheMenuBar)
+{
+	LogWin* window = Open({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN}});
+	ASSERT_GE(window->CountChildren(), 2);
+	auto* menuBar = dynamic_cast<BMenuBar*>(window->ChildAt(0));
+	ASSERT_NE(menuBar, nullptr) << "the menu bar comes first";
+	EXPECT_EQ(window->KeyMenuBar(), menuBar);
+	BScrollView* scroller = Scroller(window);
+	BListView* list = List(window);
+	ASSERT_NE(scroller, nullptr);
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(window->ChildAt(1), scroller) << "the scroll view sits in the window itself";
+	EXPECT_EQ(scroller->Target(), list);
+	EXPECT_EQ(list->Parent(), scroller);
+	EXPECT_NE(scroller->ScrollBar(B_VERTICAL), nullptr);
+	EXPECT_EQ(scroller->ScrollBar(B_HORIZONTAL), nullptr);
+	EXPECT_EQ(scroller->Border(), B_FANCY_BORDER);
+	EXPECT_EQ(scroller->ResizingMode(), B_FOLLOW_ALL_SIDES);
+	EXPECT_EQ(list->ResizingMode(), B_FOLLOW_ALL_SIDES);
+	EXPECT_EQ(list->ListType(), B_MULTIPLE_SELECTION_LIST);
+	EXPECT_EQ(list->Flags(), static_cast<uint32>(0x26000000));
+
+	BFont font;
+	scroller->GetFont(&font);
+	EXPECT_TRUE(font.IsFixed());
+	list->GetFont(&font);
+	EXPECT_TRUE(font.IsFixed()) << "the scroll view's font reaches the lines";
+
+	// In the window's coordinates: just below the menu bar, across the
+	// window but for the vertical scroll bar, down to the bottom.
+	BRect inWindow = list->Frame().OffsetBy(scroller->Frame().left, scroller->Frame().top);
+	EXPECT_EQ(inWindow.top, menuBar->Frame().bottom + 1);
+	EXPECT_EQ(inWindow.left, 0);
+	EXPECT_EQ(inWindow.right, 620 - B_V_SCROLL_BAR_WIDTH);
+	EXPECT_EQ(inWindow.bottom, 150);
+	Dismiss(window);
+}
+
+TEST_F(LogWindow, ListFollowsEverySideOfTheWindowAndTheMenuBarItsWidth)
+{
+	LogWin* window = Open({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN}});
+	window->Show();
+	BRect scroller = Scroller(window)->Frame();
+	BRect menu = window->KeyMenuBar()->Frame();
+	window->ResizeTo(620 + 100, 150 + 60);
+	EXPECT_EQ(Scroller(window)->Frame(), BRect(scroller.left, scroller.top, scroller.right + 100,
+		scroller.bottom + 60));
+	EXPECT_EQ(window->KeyMenuBar()->Frame(), BRect(menu.left, menu.top, menu.right + 100,
+		menu.bottom));
+	Dismiss(window);
+}
+
+TEST_F(LogWindow, ClosingReportsKindFiveAndTheFrameOfThatMoment)
+{
+	LogWin* window = Open({}, BRect(120, 130, 317, 280));
+	window->Show();
+	window->MoveTo(140, 150);
+	ASSERT_EQ(window->Frame(), BRect(140, 150, 337, 300));
+	EXPECT_TRUE(window->QuitRequested());
+	EXPECT_TRUE(app.received.empty()) << "posted, not handled on the spot";
+	Dismiss(window);
+	kit::EventQueue::Default().DispatchPending();
+	ASSERT_EQ(app.received.size(), 1u);
+	const BMessage& closing = app.received[0];
+	EXPECT_EQ(closing.what, static_cast<uint32>('wcls'));
+	EXPECT_EQ(closing.FindInt32("kind"), 5);
+	EXPECT_EQ(closing.FindRect("pos"), BRect(140, 150, 337, 300));
+}
+
+} // namespace

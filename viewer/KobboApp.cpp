@@ -1,0 +1,91 @@
+#include "KobboApp.h"
+
+#include "Alert.h"
+#include "KobboDefs.h"
+#include "Window.h"
+#include "WindowSlots.h"
+#include "myLogfile.h"
+
+namespace {
+
+const char kSignature[] = "application/x-vnd.qz-uptraq";
+
+} // namespace
+
+const char KobboApp::kAboutTitle[] = "Uptraq";
+const char KobboApp::kAboutText[] =
+	"Uptraq 0.64\u00df (\u00a9 2026 the Uptraq authors)\n\n"
+	"This program displays how long your computer is running Linux\n\n"
+	"Programming: the Uptraq authors\n"
+	"Icons: the Uptraq authors";
+
+KobboApp::KobboApp()
+	: BApplication(kSignature)
+{
+	logfile = new myLogfile();
+	logfile->LoadToRam();
+
+	SlotFrames frames = DefaultFrames();
+	ReadFrames(SettingsPath().Path(), &frames);
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		slots[k].frame = frames[k];
+
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		OpenSlot(k);
+}
+
+KobboApp::~KobboApp()
+{
+	SlotFrames frames;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		frames[k] = slots[k].frame;
+	WriteFrames(SettingsPath(true).Path(), frames);
+	delete logfile;
+}
+
+void KobboApp::MessageReceived(BMessage* message)
+{
+	if (message->what == MSG_WINDOW_CLOSED) {
+		WindowClosed(message);
+		return;
+	}
+	int32 slot = SlotOfOpenMessage(message->what);
+	if (slot >= 0) {
+		OpenSlot(slot);
+		return;
+	}
+	BApplication::MessageReceived(message);
+}
+
+void KobboApp::AboutRequested()
+{
+	BAlert* alert = new BAlert(kAboutTitle, kAboutText, "OK", nullptr, nullptr,
+		B_WIDTH_AS_USUAL, B_INFO_ALERT);
+	alert->Go();
+}
+
+void KobboApp::OpenSlot(int32 index)
+{
+	WindowSlot& slot = slots[index];
+	if (slot.window != nullptr) {
+		slot.window->Activate(true);
+		return;
+	}
+	slot.window = kSlotTable[index].create(slot.frame, logfile);
+	slot.window->Show();
+}
+
+// The closing window still counts in CountWindows() here: the kit deletes it
+// only after the messages queued before its deletion, this one included.
+void KobboApp::WindowClosed(const BMessage* message)
+{
+	int32 slot = SlotOfKind(message->FindInt32(kClosedKindField, 0));
+	if (slot >= 0) {
+		slots[slot].window = nullptr;
+		BRect frame;
+		if (message->FindRect(kClosedFrameField, &frame) == B_OK && IsUsableFrame(frame))
+			slots[slot].frame = frame;
+	}
+	if (CountWindows() <= 1)
+		PostMessage(B_QUIT_REQUESTED);
+}

@@ -1,0 +1,41 @@
+// The viewer's application object. It owns the log, loaded once at start-up,
+// and keeps one slot per window: the window while it is open, and the frame
+// at which it opens, restored from the settings file and saved at exit.
+#pragma once
+
+#include "Application.h"
+#include "Settings.h"
+
+class BWindow;
+class myLogfile;
+
+struct WindowSlot {
+	// Not owned: a window deletes itself when it closes.
+	BWindow* window = nullptr;
+	BRect frame;
+};
+
+class KobboApp : public BApplication {
+public:
+	// Loads the log, restores the frames and opens all eight windows.
+	KobboApp();
+	// Saves the slots' frames; the open windows are not asked for theirs.
+	~KobboApp() override;
+
+	void MessageReceived(BMessage* message) override;
+	void AboutRequested() override;
+
+	const WindowSlot& Slot(int32 index) const { return slots[index]; }
+
+	// The About box's title and text.
+	static const char kAboutTitle[];
+	static const char kAboutText[];
+
+private:
+	// Opens the slot's window at the slot's frame, or brings it to the front.
+	void OpenSlot(int32 index);
+	void WindowClosed(const BMessage* message);
+
+	myLogfile* logfile = nullptr;
+	WindowSlot slots[kWindowSlotCount];
+};

@@ -26,7 +26,11 @@ QMessageBox* shown_box()
 TEST_F(Alerts, QueueWaitsForTheAlertWhileWindowsStayUsable)
 {
 	auto* window = new SpyWindow();
-	window->onQuitRequested = [] { be_app->PostMessage(kClosing); };
+	int windowAsked = 0;
+	window->onQuitRequested = [&] {
+		windowAsked++;
+		be_app->PostMessage(kClosing);
+	};
 	window->Show();
 	int32 answer = -2;
 	std::vector<uint32> seenDuringAlert;
@@ -50,7 +54,7 @@ TEST_F(Alerts, QueueWaitsForTheAlertWhileWindowsStayUsable)
 	app->PostMessage(kShow);
 	Settle();
 	EXPECT_EQ(seenDuringAlert, std::vector<uint32>{kShow}) << "nothing handled behind the alert";
-	EXPECT_EQ(window->quitRequests, 1) << "the window could be closed meanwhile";
+	EXPECT_EQ(windowAsked, 1) << "the window could be closed meanwhile";
 	EXPECT_EQ(windowsDuringAlert, 1);
 	EXPECT_EQ(answer, 1);
 	EXPECT_EQ(app->Codes(), (std::vector<uint32>{kShow, kLater, kClosing})) << "then in order";

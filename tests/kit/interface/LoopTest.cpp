@@ -12,23 +12,38 @@ constexpr uint32 kPing = 'ping';
 
 using QtLoop = KitTest;
 
-TEST_F(QtLoop, QtEventsRunBetweenAnEndlessStreamOfMessages)
+// A message that posts itself again and a zero timer both keep their loop
+// busy for ever; each must still let the other have its turns.
+TEST_F(QtLoop, QtEventsAndAnEndlessStreamOfMessagesTakeTurns)
 {
-	auto* window = new SpyWindow();  // makes the host application
+	constexpr int kEnough = 5;
+	constexpr int kGiveUp = 100000;
+	int windowAsked = 0;
+	auto* window = new SpyWindow();
+	window->onQuitRequested = [&] { windowAsked++; };
 	window->Show();
 	int pings = 0;
+	int ticks = 0;
+	QTimer ticker;
+	ticker.setInterval(0);
+	QObject::connect(&ticker, &QTimer::timeout, [&] {
+		if (++ticks == kGiveUp)
+			app->Quit();
+	});
+	ticker.start();
 	app->onMessage = [&](BMessage* message) {
-		if (message->what == kPing) {
-			pings++;
-			app->PostMessage(kPing);
-		}
+		if (message->what != kPing)
+			return;
+		pings++;
+		bool done = (pings >= kEnough && ticks >= kEnough) || pings == kGiveUp;
+		app->PostMessage(done ? B_QUIT_REQUESTED : kPing);
 	};
 	app->PostMessage(kPing);
-	// Would never fire if the stream of messages kept Qt's loop from turning.
-	QTimer::singleShot(0, [&] { app->PostMessage(B_QUIT_REQUESTED); });
 	app->Run();
-	EXPECT_GT(pings, 1);
-	EXPECT_EQ(window->quitRequests, 1) << "the quit procedure asked the window";
+	EXPECT_GE(pings, kEnough);
+	EXPECT_GE(ticks, kEnough);
+	EXPECT_LT(pings + ticks, kGiveUp) << "one side waited for the other to give up";
+	EXPECT_EQ(windowAsked, 1) << "the quit procedure asked the window";
 }
 
 TEST_F(QtLoop, PulsesArriveWhileQtRuns)

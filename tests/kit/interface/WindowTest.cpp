@@ -112,13 +112,18 @@ TEST_F(Windows, WindowActivatedMessageBringsTheWindowToTheFront)
 
 TEST_F(Windows, QuitRequestOfTheApplicationAsksAndEndsEveryWindow)
 {
-	auto* first = new ReportingWindow();
-	auto* second = new ReportingWindow();
-	first->Show();
-	second->Show();
+	int asked = 0;
+	for (int i = 0; i < 2; i++) {
+		auto* window = new ReportingWindow();
+		window->onQuitRequested = [&] {
+			asked++;
+			be_app->PostMessage(kClosing);
+		};
+		window->Show();
+	}
 	app->PostMessage(B_QUIT_REQUESTED);
 	Settle();
-	EXPECT_EQ(first->quitRequests + second->quitRequests, 2);
+	EXPECT_EQ(asked, 2);
 	EXPECT_EQ(app->CountWindows(), 0);
 	EXPECT_TRUE(app->received.empty()) << "the closing messages were dropped with the loop";
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what Uptraq needs, builds and installs it, and starts recording
 # this machine: as the systemd service where systemd runs, otherwise as a
-# background process.
+# background process. Then, when there is a display, it opens the viewer on
+# this machine's log.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -26,15 +27,31 @@ fi
 if [ "$can_be_root" = yes ]; then
 	as_root cmake --install build
 	daemon=/usr/local/sbin/uptraqd
+	viewer=/usr/local/bin/uptraq
 else
 	cmake --install build --prefix "$HOME/.local"
 	daemon=$HOME/.local/sbin/uptraqd
+	viewer=$HOME/.local/bin/uptraq
 fi
+
+# Opens the viewer in the background; a viewer already running comes to the
+# front instead. It reads the log the daemon writes: UPTRAQ_LOG_DIR where the
+# daemon runs unprivileged, /var/log otherwise.
+start_viewer() {
+	if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+		echo "no display: open the viewer later with $viewer"
+		return 0
+	fi
+	setsid "$viewer" </dev/null >/dev/null 2>&1 &
+	echo "uptraq shows the log in its eight windows (also in the desktop's menu as Uptraq)"
+}
 
 if [ "$can_be_root" = yes ] && [ -d /run/systemd/system ]; then
 	as_root systemctl daemon-reload
 	as_root systemctl enable --now uptraqd.service
 	echo "uptraqd runs as the systemd service uptraqd.service; the log is /var/log/Uptraq.log"
+	unset UPTRAQ_LOG_DIR
+	start_viewer
 	exit 0
 fi
 
@@ -58,3 +75,4 @@ else
 	done
 	echo "uptraqd runs in the background (pid $(pgrep -x uptraqd | head -n 1)); the log is $log_dir/Uptraq.log"
 fi
+start_viewer

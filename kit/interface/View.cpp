@@ -115,6 +115,13 @@ void BView::SetWindow(BWindow* window)
 	}
 }
 
+BView* BView::Parent() const
+{
+	if (fWindow != nullptr && fParent == fWindow->fTopView)
+		return nullptr;
+	return fParent;
+}
+
 int32 BView::CountChildren() const
 {
 	return static_cast<int32>(fChildren.size());

@@ -47,7 +47,8 @@ public:
 	BView* ChildAt(int32 index) const;
 	// Searches this view's descendants depth-first.
 	BView* FindView(const char* name) const;
-	BView* Parent() const { return fParent; }
+	// Null for a view directly in a window, as for one in no tree.
+	BView* Parent() const;
 	BWindow* Window() const { return fWindow; }
 	const char* Name() const;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "KitFixture.h"
+#include "StringView.h"
 #include "WindowImage.h"
 
 namespace {
@@ -188,6 +189,34 @@ TEST_F(Painting, UnrotatedStringStandsOnTheBaseline)
 	EXPECT_LE(ink.bottom, 50) << "capitals end on the baseline";
 	EXPECT_GT(ink.right, 20 + sample->width * 0.75);
 	EXPECT_NEAR(sample->penAfter.x, 20 + sample->width, 0.01);
+}
+
+TEST_F(Painting, StringViewPlacesItsTextAsItsAlignmentSays)
+{
+	struct {
+		alignment align;
+		const char* what;
+	} cases[] = {{B_ALIGN_LEFT, "left"}, {B_ALIGN_RIGHT, "right"}, {B_ALIGN_CENTER, "centre"}};
+	for (const auto& c : cases) {
+		auto* window = new SpyWindow(BRect(0, 0, 199, 99));
+		auto* label = new BStringView(BRect(50, 20, 149, 59), "label", "MM");
+		label->SetAlignment(c.align);
+		window->AddChild(label);
+		float width = label->StringWidth("MM");
+		InkBox ink = ink_of(kit::WindowImage(window));
+		ASSERT_GE(ink.right, 0) << c.what;
+		float left = ink.left - 50.0f;
+		float right = 149.0f - ink.right;
+		if (c.align == B_ALIGN_LEFT)
+			EXPECT_LT(left, 3) << c.what;
+		else if (c.align == B_ALIGN_RIGHT)
+			EXPECT_LT(right, 3) << c.what;
+		else
+			EXPECT_NEAR(left, right, 2) << c.what;
+		EXPECT_GT(ink.right - ink.left, width * 0.75) << c.what;
+		EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 39.5, 4) << c.what << ": centred vertically";
+		delete window;
+	}
 }
 
 TEST_F(Painting, ChildIsClippedToItsParentAndOffsetByItsScrollPosition)

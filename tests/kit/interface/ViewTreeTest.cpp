@@ -128,6 +128,8 @@ TEST_F(ViewTree, FindViewSearchesDescendantsAndRemoveChildDetaches)
 	outer->AddChild(inner);
 	window->AddChild(outer);
 	EXPECT_EQ(window->FindView("inner"), inner);
+	EXPECT_EQ(inner->Parent(), outer);
+	EXPECT_EQ(outer->Parent(), nullptr) << "directly in the window";
 	EXPECT_EQ(window->FindView("missing"), nullptr);
 	EXPECT_EQ(window->CountChildren(), 1);
 	EXPECT_EQ(outer->ChildAt(0), inner);

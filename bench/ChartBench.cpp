@@ -68,7 +68,7 @@ void BM_RelayoutAfterResize(benchmark::State& state)
 		chart.Window()->ResizeTo(679, height);
 	}
 }
-BENCHMARK(BM_RelayoutAfterResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelayoutAfterResize)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_PaintOneWindow(benchmark::State& state)
 {
@@ -79,7 +79,7 @@ void BM_PaintOneWindow(benchmark::State& state)
 		benchmark::DoNotOptimize(image.PixelAt(0, 0));
 	}
 }
-BENCHMARK(BM_PaintOneWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOneWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // A log of kBoots entries over the 30 years up to now, its last entry
 // running, in a temporary directory set as UPTRAQ_LOG_DIR.

@@ -1,6 +1,7 @@
 // The seven chart windows: what each builds, shows and prints, and the
 // message a closing window sends.
 #include <ScrollView.h>
+#include <WindowImage.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -91,6 +92,10 @@ TEST_F(ChartWindows, EachBuildsItsEmptyChartAndPrintsItsLines)
 		EXPECT_EQ(chart.Elements(), c.columns > 0 ? c.columns : 0);
 		EXPECT_EQ(Labels(chart),
 			std::vector<std::string>(static_cast<size_t>(chart.Elements()), c.label ? c.label : ""));
+		window->Show();
+		kit::WindowImage image(window.get());
+		EXPECT_EQ(image.Width(), 198);
+		EXPECT_EQ(image.Height(), 151);
 	}
 }
 

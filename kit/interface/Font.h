@@ -21,7 +21,8 @@ enum : uint32 {
 
 class BFont {
 public:
-	// The default font: the plain font, not rotated.
+	// The default font: the plain font, not rotated. The first one made
+	// starts the host application, which knows the desktop's fonts.
 	BFont();
 	BFont(const BFont& font) = default;
 	BFont& operator=(const BFont& font) = default;

@@ -1,5 +1,6 @@
 // A menu item (a host action). Picking it, or typing its shortcut anywhere in
-// its window, invokes it: a copy of its message goes to its target.
+// its window, invokes it: a copy of its message goes to its target, or to
+// its window when it has none.
 //
 // Shortcuts follow the desktop's conventions. A lower-case character c with
 // modifiers 0 is Ctrl+C, an upper-case one Ctrl+Shift+C. Keys the desktop

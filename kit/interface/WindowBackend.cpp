@@ -141,6 +141,10 @@ void WindowBackend::Invalidate(BRect canvasRect)
 {
 	if (!fShown)
 		return;  // a window paints everything when it is shown
+	// Views far outside the canvas (a scrolled chart's) need no painting.
+	canvasRect = canvasRect & BRect(0, 0, fCanvas->width() - 1, fCanvas->height() - 1);
+	if (!canvasRect.IsValid())
+		return;
 	if (!fFlushPosted) {
 		fFlushPosted = true;
 		QMetaObject::invokeMethod(fCanvas, [this] { Flush(); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cmath>
 
 #include "Window.h"
 #include "WindowBackend.h"
@@ -15,6 +16,9 @@ WindowImage::WindowImage(BWindow* window)
 	QWidget* host = window->Backend()->HostWidget();
 	QImage image(host->size(), QImage::Format_ARGB32);
 	image.fill(Qt::transparent);
+	// Text is measured at the screen's resolution: drawn at the same one.
+	image.setDotsPerMeterX(static_cast<int>(std::lround(host->logicalDpiX() / 0.0254)));
+	image.setDotsPerMeterY(static_cast<int>(std::lround(host->logicalDpiY() / 0.0254)));
 	host->render(&image);
 	fWidth = image.width();
 	fHeight = image.height();

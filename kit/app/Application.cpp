@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "AppLoop.h"
 #include "EventQueue.h"
@@ -11,6 +12,20 @@
 #include "Resources.h"
 
 BApplication* be_app = nullptr;
+
+namespace {
+
+// With TZ unset the C library looks at /etc/localtime again on every
+// localtime() call, which makes a chart over a long log twenty times slower.
+// Naming the same zone file once keeps the local zone and reads it once.
+void settle_time_zone()
+{
+	if (std::getenv("TZ") == nullptr)
+		setenv("TZ", ":/etc/localtime", 0);
+	tzset();
+}
+
+} // namespace
 
 BApplication::BApplication(const char* signature)
 	: BApplication(signature, nullptr)
@@ -22,6 +37,7 @@ BApplication::BApplication(const char* signature, status_t* error)
 	  fSignature(signature)
 {
 	be_app = this;
+	settle_time_zone();
 	fLoop = std::make_unique<kit::AppLoop>(this);
 	Launch();
 	if (error != nullptr)

@@ -167,3 +167,24 @@ TEST_F(AppKit, PulsesArriveAtTheSetRate)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppKit, UnsetTimeZoneBecomesTheZoneFileReadOnce)
+{
+	unsetenv("TZ");
+	{
+		TestApp app(&journal);
+		ASSERT_NE(getenv("TZ"), nullptr);
+		EXPECT_STREQ(getenv("TZ"), ":/etc/localtime");
+	}
+	setenv("TZ", "Europe/Berlin", 1);
+	{
+		TestApp app(&journal);
+		EXPECT_STREQ(getenv("TZ"), "Europe/Berlin") << "a chosen zone is kept";
+	}
+	setenv("TZ", "UTC", 1);
+	tzset();
+}
+
+} // namespace

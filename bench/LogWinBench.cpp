@@ -105,7 +105,6 @@ BENCHMARK(BM_PaintLogWindow)->Arg(0)->Arg(1)->ArgName("scrolled")->Unit(benchmar
 int main(int argc, char** argv)
 {
 	setenv("QT_QPA_PLATFORM", "offscreen", 1);
-	setenv("TZ", ":/etc/localtime", 0);  // as uptraq's main does
 	BApplication app("application/x-vnd.qz-uptraq-test");
 	benchmark::Initialize(&argc, argv);
 	benchmark::RunSpecifiedBenchmarks();

@@ -1,10 +1,10 @@
 #include "HostApplication.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
-#include <functional>
 #include <memory>
 
 #include "AppLoop.h"
@@ -29,10 +29,13 @@ public:
 			= Watch(loop.SignalFd(), [&] { loop.HandleSignal(); });
 		std::unique_ptr<QSocketNotifier> listen
 			= Watch(loop.ListenFd(), [&] { loop.HandleListen(); });
+
 		QTimer pulse;
 		pulse.setSingleShot(true);
 		pulse.setTimerType(Qt::PreciseTimer);
-		fArm = [&] {
+		bigtime_t armedRate = -1;
+		auto arm = [&] {
+			armedRate = loop.PulseRate();
 			int wait = loop.MillisecondsToPulse();
 			if (wait < 0)
 				pulse.stop();
@@ -41,13 +44,21 @@ public:
 		};
 		QObject::connect(&pulse, &QTimer::timeout, [&] {
 			loop.PulseIfDue();
-			fArm();
+			arm();
 		});
-		fArm();
+		// Any handler may have set a new pulse rate; Qt's loop is about to
+		// wait, so the timer learns of it in time.
+		QMetaObject::Connection rateWatch
+			= QObject::connect(QAbstractEventDispatcher::instance(),
+				&QAbstractEventDispatcher::aboutToBlock, [&] {
+					if (loop.PulseRate() != armedRate)
+						arm();
+				});
+		arm();
 		fRunning = true;
 		QApplication::exec();
 		fRunning = false;
-		fArm = nullptr;
+		QObject::disconnect(rateWatch);
 	}
 
 	// Outside Run() there is no loop to end; exit() would only make the
@@ -59,22 +70,16 @@ public:
 	}
 
 private:
-	// Each wake-up may change the pulse rate: the timer is armed again after it.
 	template<typename Handler>
-	std::unique_ptr<QSocketNotifier> Watch(int fd, Handler handler)
+	static std::unique_ptr<QSocketNotifier> Watch(int fd, Handler handler)
 	{
 		if (fd < 0)
 			return nullptr;
 		auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-		QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, handler] {
-			handler();
-			if (fArm)
-				fArm();
-		});
+		QObject::connect(notifier.get(), &QSocketNotifier::activated, handler);
 		return notifier;
 	}
 
-	std::function<void()> fArm;
 	bool fRunning = false;
 };
 

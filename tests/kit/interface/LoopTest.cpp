@@ -59,6 +59,20 @@ TEST_F(QtLoop, PulsesArriveWhileQtRuns)
 	EXPECT_EQ(pulses, 3);
 }
 
+TEST_F(QtLoop, PulseRateSetFromAQtEventTakesEffect)
+{
+	delete new SpyWindow();
+	int pulses = 0;
+	app->onPulse = [&] {
+		if (++pulses == 2)
+			app->PostMessage(B_QUIT_REQUESTED);
+	};
+	QTimer::singleShot(0, [&] { app->SetPulseRate(1000); });
+	QTimer::singleShot(10000, [&] { app->Quit(); });  // ends the test if pulses never come
+	app->Run();
+	EXPECT_EQ(pulses, 2);
+}
+
 TEST_F(QtLoop, TerminationSignalEndsTheLoop)
 {
 	delete new SpyWindow();

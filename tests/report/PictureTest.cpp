@@ -6,6 +6,7 @@
 
 #include "PictureFiles.h"
 #include "ReportFixture.h"
+#include "KobboDefs.h"
 #include "WindowPictures.h"
 
 namespace {
@@ -15,8 +16,10 @@ const QRgb kBarColor = qRgb(240, 0, 0);
 // A point in view's own coordinates, in the window's.
 BPoint InWindow(const BView* view, BPoint point)
 {
-	for (; view != nullptr; view = view->Parent())
-		point = point - view->Bounds().LeftTop() + view->Frame().LeftTop();
+	for (; view != nullptr; view = view->Parent()) {
+		point.x += view->Frame().left - view->Bounds().left;
+		point.y += view->Frame().top - view->Bounds().top;
+	}
 	return point;
 }
 
@@ -50,8 +53,9 @@ int ExpectBarsWhereLaid(const QImage& image, const StatistikView& chart)
 		SCOPED_TRACE(bar->Text());
 		EXPECT_EQ(PixelAt(image, &chart, x, probe), kBarColor);
 		EXPECT_NE(PixelAt(image, &chart, frame.left - 1, probe), kBarColor);
-		if (frame.top >= 3)
+		if (frame.top >= 3) {
 			EXPECT_NE(PixelAt(image, &chart, x, frame.top - 3), kBarColor);
+		}
 		checked++;
 	}
 	return checked;
@@ -72,7 +76,6 @@ TEST_F(Pictures, ShowEachWindowAtItsDefaultFrameWithTheBarsWhereTheChartLaidThem
 {
 	ReportWindows windows(log.get(), [](int32) { return true; });
 	ASSERT_EQ(SavePictures(windows.Windows(), dir.Path(), 0, 0), "");
-	int checked = 0;
 	for (const BuiltWindow& built : windows.Windows()) {
 		SCOPED_TRACE(built.window->Title());
 		const QImage image = Picture(built);
@@ -80,10 +83,16 @@ TEST_F(Pictures, ShowEachWindowAtItsDefaultFrameWithTheBarsWhereTheChartLaidThem
 		const BRect frame = kSlotTable[built.slot].defaultFrame;
 		EXPECT_EQ(image.width(), static_cast<int>(frame.Width()) + 1);
 		EXPECT_EQ(image.height(), static_cast<int>(frame.Height()) + 1);
-		if (StatistikView* chart = ChartOf(built.window))
-			checked += ExpectBarsWhereLaid(image, *chart);
+		StatistikView* chart = ChartOf(built.window);
+		if (chart == nullptr)
+			continue;
+		const int checked = ExpectBarsWhereLaid(image, *chart);
+		// The endless day's 100 pixels show its first five days, each bar
+		// shorter than its upright caption; the larger size below shows more.
+		if (built.kind != KIND_ENDLESS_DAY) {
+			EXPECT_GT(checked, 0);
+		}
 	}
-	EXPECT_GT(checked, 20);
 }
 
 TEST_F(Pictures, AtAnotherSizeShowTheChartsLaidOutForThatSize)
@@ -96,8 +105,9 @@ TEST_F(Pictures, AtAnotherSizeShowTheChartsLaidOutForThatSize)
 		EXPECT_EQ(image.width(), 800);
 		EXPECT_EQ(image.height(), 600);
 		// Every chart has a bar tall enough to be seen at this size.
-		if (StatistikView* chart = ChartOf(built.window))
+		if (StatistikView* chart = ChartOf(built.window)) {
 			EXPECT_GT(ExpectBarsWhereLaid(image, *chart), 0);
+		}
 	}
 }
 

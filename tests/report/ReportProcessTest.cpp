@@ -14,11 +14,11 @@ const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
 
 class ReportProgram : public testing::Test {
 protected:
-	// Runs the report at the present 2000-01-10 12:00:00 UTC.
+	// Runs the report with the clock stopped at 2000-01-10 12:00:00 UTC.
 	ReportRun Run(const std::vector<std::string>& arguments, const std::string& stdoutPath = "")
 	{
 		return RunProgram(UPTRAQ_REPORT_PATH, arguments,
-			{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=@2000-01-10 12:00:00",
+			{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
 				"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=offscreen"},
 			stdoutPath);
 	}

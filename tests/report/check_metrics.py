@@ -24,10 +24,8 @@ def main(program, faketime):
     with temporary_directory() as directory:
         empty = families(run_report(program, faketime, ["--metrics"], directory))
 
-    # The running run started 2000-01-10 00:00:00; the present is 12:00:00,
-    # give or take the second the program takes.
-    running = sample["uptraq_running_entry_seconds"][1][0][1]
-    assert 43200 <= running <= 43202, running
+    # The running run started 2000-01-10 00:00:00; the clock stands at 12:00:00.
+    running = 43200
     expected = {
         "uptraq_boots": ("counter", [("uptraq_boots_total", 4, None)]),
         "uptraq_crashes": ("counter", [("uptraq_crashes_total", 1, None)]),

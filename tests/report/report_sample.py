@@ -1,4 +1,5 @@
-"""Runs the real uptraq-report on a sample log at a fixed present."""
+"""Runs the real uptraq-report on a sample log with its clock stopped at a
+fixed present."""
 import os
 import struct
 import subprocess
@@ -21,7 +22,7 @@ def write_log(directory, records, name="Uptraq.log"):
 
 
 def run_report(program, faketime, arguments, log_dir):
-    env = dict(os.environ, LD_PRELOAD=faketime, FAKETIME="@" + PRESENT,
+    env = dict(os.environ, LD_PRELOAD=faketime, FAKETIME=PRESENT,
                FAKETIME_DONT_FAKE_MONOTONIC="1", TZ="UTC", UPTRAQ_LOG_DIR=log_dir,
                QT_QPA_PLATFORM="offscreen")
     done = subprocess.run([program] + arguments, env=env, capture_output=True, text=True,

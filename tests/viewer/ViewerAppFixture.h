@@ -2,8 +2,6 @@
 // and a fixed present, driven by handling its queue and Qt's events in turn.
 #pragma once
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -42,20 +40,8 @@ protected:
 
 	KobboApp& Start()
 	{
-		ClearHostExitRequest();
 		app = std::make_unique<KobboApp>();
 		return *app;
-	}
-
-	// An application that quits without Run() leaves Qt's exit request
-	// standing, and it would end the next alert's modal loop at once; Qt
-	// drops the request when its own loop ends.
-	static void ClearHostExitRequest()
-	{
-		if (QCoreApplication::instance() == nullptr)
-			return;
-		QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-		QCoreApplication::exec();
 	}
 
 	// Quits the application if it still runs and destroys it, which saves

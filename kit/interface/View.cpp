@@ -1,7 +1,6 @@
 #include "View.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "MenuBar.h"
 #include "ScrollTargets.h"

@@ -6,7 +6,6 @@
 #include "AppDefs.h"
 #include "Application.h"
 #include "HostApplication.h"
-#include "MenuBar.h"
 #include "WindowBackend.h"
 
 namespace {

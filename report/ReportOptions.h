@@ -34,7 +34,7 @@ struct ParsedOptions {
 // The largest picture side --size accepts, and the largest area: a picture
 // stays well within what one allocation can hold.
 constexpr int32 kMaxImageSide = 16384;
-constexpr int64 kMaxImagePixels = int64(1) << 26;
+constexpr int64 kMaxImagePixels = int64(1) << 25;
 
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 

@@ -91,9 +91,9 @@ TEST(ReportOptions, SizeIsTwoWholeSidesWithinTheLimits)
 	} cases[] = {
 		{"640x480", true, 640, 480},
 		{"1x1", true, 1, 1},
-		{"16384x4096", true, 16384, 4096},
+		{"16384x2048", true, 16384, 2048},
 		{"16385x1", false, 0, 0},     // a side over the limit
-		{"16384x16384", false, 0, 0}, // the area over the limit
+		{"16384x2049", false, 0, 0},  // the area over the limit
 		{"0x10", false, 0, 0},
 		{"10x0", false, 0, 0},
 		{"-5x10", false, 0, 0},

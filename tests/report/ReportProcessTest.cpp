@@ -47,7 +47,7 @@ TEST_F(ReportProgram, AnUnusableCommandLineGivesOneLineAndTheUsageAndExitStatusT
 		{{"--png"}, "uptraq-report: --png needs a directory"},
 		{{"--png", "d", "--size", "0x10"},
 			"uptraq-report: bad --size '0x10': give WIDTHxHEIGHT, each side 1 to 16384 pixels, "
-			"at most 67108864 pixels in all"},
+			"at most 33554432 pixels in all"},
 		{{"--csv", "--metrics"},
 			"uptraq-report: --csv and --metrics choose different outputs; give one"},
 		{{"extra"}, "uptraq-report: unexpected argument 'extra'"},

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and checks that the report tool is
+# there beside the viewer and runs from there, and that each of the three
+# programs has its manual page.
+set -eu
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() {
+	echo "verify_install: $*" >&2
+	exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+report=$prefix/bin/uptraq-report
+test -x "$report" || fail "no bin/uptraq-report"
+version=$("$report" --version) || fail "the installed uptraq-report does not run"
+[ "$version" = "uptraq-report 0.5.0" ] || fail "the installed uptraq-report says: $version"
+for page in man1/uptraq.1 man1/uptraq-report.1 man8/uptraqd.8; do
+	test -f "$prefix/share/man/$page" || fail "no share/man/$page"
+done
+echo "uptraq-report installs with the three manual pages"

@@ -10,14 +10,14 @@ namespace {
 
 const char kSignature[] = "application/x-vnd.qz-uptraq";
 
-} // namespace
-
-const char KobboApp::kAboutTitle[] = "Uptraq";
-const char KobboApp::kAboutText[] =
+const char kAboutTitle[] = "Uptraq";
+const char kAboutText[] =
 	"Uptraq 0.64\u00df (\u00a9 2026 the Uptraq authors)\n\n"
 	"This program displays how long your computer is running Linux\n\n"
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
+
+} // namespace
 
 KobboApp::KobboApp()
 	: BApplication(kSignature)

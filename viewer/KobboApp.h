@@ -27,15 +27,13 @@ public:
 
 	const WindowSlot& Slot(int32 index) const { return slots[index]; }
 
-	// The About box's title and text.
-	static const char kAboutTitle[];
-	static const char kAboutText[];
-
 private:
 	// Opens the slot's window at the slot's frame, or brings it to the front.
 	void OpenSlot(int32 index);
 	void WindowClosed(const BMessage* message);
 
 	myLogfile* logfile = nullptr;
+	// In slot order. Qt code that includes this header needs QT_NO_KEYWORDS,
+	// or Qt's slots keyword takes the name.
 	WindowSlot slots[kWindowSlotCount];
 };

@@ -15,10 +15,8 @@ ReportOutput::ReportOutput()
 ReportOutput::~ReportOutput()
 {
 	fflush(stdout);
-	if (fReport < 0)
-		return;
-	dup2(fReport, STDOUT_FILENO);
-	close(fReport);
+	if (fReport >= 0)
+		close(fReport);
 }
 
 bool ReportOutput::Write(const std::string& text)

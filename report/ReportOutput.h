@@ -1,7 +1,7 @@
 // Standard output carries the report and nothing else. The viewer's windows
-// print their diagnostic lines with printf, so for the program's whole run
-// file descriptor 1 points at standard error, and the report goes to a saved
-// copy of the original standard output.
+// print their diagnostic lines with printf, so from the construction on, to
+// the program's exit, file descriptor 1 points at standard error, and the
+// report goes to a saved copy of the original standard output.
 #pragma once
 
 #include <string>
@@ -9,7 +9,8 @@
 class ReportOutput {
 public:
 	ReportOutput();
-	// Points file descriptor 1 back at the original standard output.
+	// Flushes what was printed and closes the saved copy; file descriptor 1
+	// stays on standard error for whatever the exit still prints.
 	~ReportOutput();
 	ReportOutput(const ReportOutput&) = delete;
 	ReportOutput& operator=(const ReportOutput&) = delete;

@@ -1,9 +1,11 @@
 // The report's window tests run on Qt's offscreen platform, with one
-// application object for the whole binary, as the report itself has.
+// application object for the whole binary under the report's own resources,
+// as the report itself has.
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "Resources.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ public:
 	void SetUp() override
 	{
 		ASSERT_TRUE(sOffscreen);
-		fApplication = new BApplication("application/x-vnd.qz-uptraq-report-test");
+		fApplication = new BApplication(kit::program_resources().signature);
 	}
 	void TearDown() override
 	{

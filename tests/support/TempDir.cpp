@@ -24,6 +24,8 @@ IsolatedEnvironment::IsolatedEnvironment()
 {
 	std::filesystem::create_directory(fDir.File("config"));
 	std::filesystem::create_directory(fDir.File("run"));
+	// A runtime directory is private to its user.
+	std::filesystem::permissions(fDir.File("run"), std::filesystem::perms::owner_all);
 	setenv("UPTRAQ_LOG_DIR", fDir.Path().c_str(), 1);
 	setenv("HOME", fDir.Path().c_str(), 1);
 	setenv("XDG_CONFIG_HOME", fDir.File("config").c_str(), 1);

@@ -4,7 +4,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,35 +64,53 @@ std::string XServer::Run(const std::string& command) const
 	return output;
 }
 
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+	std::vector<std::string> lines;
+	for (size_t at = 0; at < text.size();) {
+		size_t end = text.find('\n', at);
+		lines.push_back(text.substr(at, end - at));
+		at = end == std::string::npos ? text.size() : end + 1;
+	}
+	return lines;
+}
+
+// One of the root's children as xwininfo prints them:
+//   0x40002c "minutes per hour (1 day)": ("uptraq" "uptraq")  681x151+160+160  +160+160
+//   0x40002f (has no name): ()  1x1+0+0  +0+0
+bool parse_child(const std::string& line, XWindow* window)
+{
+	size_t id = line.find("0x");
+	size_t classes = line.rfind(')');  // the geometry that follows has none
+	if (id == std::string::npos || classes == std::string::npos || classes < id)
+		return false;
+	window->id = line.substr(id, line.find(' ', id) - id);
+	size_t open = line.find('"', id);
+	size_t close = line.rfind("\": (", classes);
+	window->title = open != std::string::npos && close != std::string::npos && close > open
+		? line.substr(open + 1, close - open - 1)
+		: "";
+	return std::sscanf(line.c_str() + classes + 1, " %dx%d+%d+%d", &window->width,
+		&window->height, &window->x, &window->y) == 4;
+}
+
+} // namespace
+
 std::vector<XWindow> XServer::Windows() const
 {
 	// Mapped windows, by their decimal ids.
 	std::set<unsigned long> visible;
-	std::string ids = Run("xdotool search --onlyvisible --maxdepth 1 --name ''");
-	for (size_t at = 0; at < ids.size();) {
-		size_t end = ids.find('\n', at);
-		std::string line = ids.substr(at, end - at);
+	for (const std::string& line : lines_of(Run("xdotool search --onlyvisible --maxdepth 1 --name ''"))) {
 		if (!line.empty())
 			visible.insert(std::stoul(line));
-		at = end == std::string::npos ? ids.size() : end + 1;
 	}
-	// The root's children, top-most first:
-	//   0x40002c "title": ("uptraq" "uptraq")  198x151+100+100  +100+100
-	//   0x40002f (has no name): ()  1x1+0+0  +0+0
-	static const std::regex child(
-		R"re(^\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s)re");
 	std::vector<XWindow> windows;
-	std::string tree = Run("xwininfo -root -children");
-	for (size_t at = 0; at < tree.size();) {
-		size_t end = tree.find('\n', at);
-		std::string line = tree.substr(at, end - at) + " ";
-		std::smatch match;
-		if (std::regex_search(line, match, child)
-			&& visible.count(std::stoul(match[1].str(), nullptr, 16)) > 0) {
-			windows.push_back({match[1].str(), match[2].str(), std::stoi(match[5].str()),
-				std::stoi(match[6].str()), std::stoi(match[3].str()), std::stoi(match[4].str())});
-		}
-		at = end == std::string::npos ? tree.size() : end + 1;
+	for (const std::string& line : lines_of(Run("xwininfo -root -children"))) {
+		XWindow window;
+		if (parse_child(line, &window) && visible.count(std::stoul(window.id, nullptr, 16)) > 0)
+			windows.push_back(window);
 	}
 	return windows;
 }

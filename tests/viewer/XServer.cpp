@@ -102,7 +102,8 @@ std::vector<XWindow> XServer::Windows() const
 {
 	// Mapped windows, by their decimal ids.
 	std::set<unsigned long> visible;
-	for (const std::string& line : lines_of(Run("xdotool search --onlyvisible --maxdepth 1 --name ''"))) {
+	std::string mapped = Run("xdotool search --onlyvisible --maxdepth 1 --name ''");
+	for (const std::string& line : lines_of(mapped)) {
 		if (!line.empty())
 			visible.insert(std::stoul(line));
 	}

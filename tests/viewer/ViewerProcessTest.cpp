@@ -124,6 +124,10 @@ TEST_F(Viewer, FirstRunOpensTheEightWindowsAtTheirDefaultFramesAndTheFileMenuQui
 			<< "+" << window.y;
 	}
 	EXPECT_EQ(TopTitle(), "endless week") << "opened in slot order, the last on top";
+	// The desktop entry's StartupWMClass, so that desktops group the
+	// windows under Uptraq's entry and icon.
+	EXPECT_NE(x.Run("xprop -id " + x.Find("Logfile").id + " WM_CLASS").find("\"uptraq\""),
+		std::string::npos);
 	EXPECT_FALSE(FileExists(env.SettingsPath()));
 
 	// Click "File" in the first window's menu bar; in the menu that opens,

@@ -3,6 +3,7 @@
 // menus and shortcuts typed as a user types them, and single launch.
 #include <csignal>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,30 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("endless day"), "ctrl+q");
 	EXPECT_EQ(second->Wait(), 0);
+}
+
+TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)
+{
+	// 127 bytes, so the last frame is cut short, and a NaN in the second.
+	SlotFrames stored;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		stored[k] = BRect(600 + 10 * k, 500 + 10 * k, 900 + 10 * k, 650 + 10 * k);
+	stored[1].left = std::numeric_limits<float>::quiet_NaN();
+	std::vector<uint8> bytes(kSettingsFileSize);
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EncodeFrame(stored[k], bytes.data() + k * kFrameRecordSize);
+	bytes.pop_back();
+	WriteBytes(env.SettingsPath(), bytes);
+
+	auto viewer = Start();
+	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		BRect expected = k == 1 || k == 7 ? kSlots[k].defaultFrame : stored[k];
+		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected)) << kSlots[k].title;
+	}
+	x.Type(x.Find("Logfile"), "ctrl+q");
+	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
 }
 
 TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)

@@ -1,17 +1,21 @@
 #!/bin/sh
-# Installs the build into a fresh prefix and checks what the desktop needs to
-# list and start the viewer: the program, a valid desktop entry naming it and
-# its icon, and the icon at 16, 32 pixels and scalable in the hicolor theme.
+# Installs the build into a temporary directory and checks what the desktop
+# needs to list and start the viewer: the program, a valid desktop entry
+# naming it and its icon, and the icon at 16, 32 pixels and scalable in the
+# hicolor theme.
 set -eu
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
 fail() {
 	echo "verify_install: $*" >&2
 	exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Staged with DESTDIR, so that no rule, not even one with an absolute
+# destination, writes outside the temporary directory.
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+prefix=$stage/usr
 
 test -x "$prefix/bin/uptraq" || fail "no bin/uptraq"
 entry=$prefix/share/applications/uptraq.desktop

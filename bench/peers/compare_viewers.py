@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Times Uptraq's viewer against the peers' reports on the same history.
+
+Usage: compare_viewers.py BUILD_DIR [BOOTS ...]   (default 10000 100000)
+
+For each history size: the Uptraq viewer from start to all eight windows
+painted (offscreen) and quit, `tuptime`, `tuptime -l`, `uprecords -a` and
+`last -x reboot shutdown`, 5 runs each; prints the medians and each peer's
+time over Uptraq's as a Markdown table. Needs root for uprecords, whose
+records file has a fixed place: it is bound over /var/spool/uptimed in a
+private mount namespace, so the machine's own records stay untouched.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+RUNS = 5
+# A command slower than this is timed once, and given up after LIMIT.
+SLOW = 10.0
+LIMIT = 120.0
+HERE = Path(__file__).resolve().parent
+
+
+def median_seconds(command, env=None):
+    """The median of RUNS runs; None when one run passes LIMIT."""
+    times = []
+    for _ in range(RUNS):
+        start = time.perf_counter()
+        try:
+            subprocess.run(command, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True, timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            return None
+        times.append(time.perf_counter() - start)
+        if times[-1] > SLOW:
+            break
+    return statistics.median(times)
+
+
+def measure(build, boots, work):
+    history = work / f"history-{boots}"
+    subprocess.run([sys.executable, HERE / "make_history.py", str(boots), history], check=True)
+    home = work / f"home-{boots}"
+    (home / "run").mkdir(parents=True)
+    (home / "run").chmod(0o700)
+    viewer_env = dict(os.environ, UPTRAQ_LOG_DIR=str(history), HOME=str(home),
+                      XDG_CONFIG_HOME=str(home / "config"), XDG_RUNTIME_DIR=str(home / "run"),
+                      QT_QPA_PLATFORM="offscreen")
+    viewer_env.pop("TZ", None)
+    uprecords = ["unshare", "-m", "sh", "-c",
+                 f"mount --bind '{history}' /var/spool/uptimed && exec uprecords -a"]
+    rows = [
+        ("Uptraq viewer, start to eight windows painted and quit",
+         "viewer_start_bench", [str(build / "bench" / "viewer_start_bench")], viewer_env),
+        ("tuptime", "tuptime -n -f DB", ["tuptime", "-n", "-f", str(history / "tuptime.db")], None),
+        ("tuptime -l", "tuptime -n -l -f DB",
+         ["tuptime", "-n", "-l", "-f", str(history / "tuptime.db")], None),
+        ("uprecords -a", "uprecords -a", uprecords, None),
+        ("last -x reboot shutdown", "last -x reboot shutdown -f WTMP",
+         ["last", "-x", "reboot", "shutdown", "-f", str(history / "wtmp")], None),
+    ]
+    results = [(name, shown, median_seconds(command, env)) for name, shown, command, env in rows]
+    base = results[0][2]
+    print(f"\n{boots:,} boots\n")
+    print("| program | command | median | × Uptraq |")
+    print("|---|---|---:|---:|")
+    for name, shown, seconds in results:
+        if seconds is None:
+            print(f"| {name} | `{shown}` | > {LIMIT:.0f} s | > {LIMIT / base:.0f} |")
+        else:
+            print(f"| {name} | `{shown}` | {seconds * 1000:.1f} ms | {seconds / base:.2f} |")
+    sys.stdout.flush()
+
+
+def main():
+    build = Path(sys.argv[1]).resolve()
+    sizes = [int(n) for n in sys.argv[2:]] or [10000, 100000]
+    with tempfile.TemporaryDirectory(prefix="uptraq-peers-") as work:
+        for boots in sizes:
+            measure(build, boots, Path(work))
+
+
+if __name__ == "__main__":
+    main()

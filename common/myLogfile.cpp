@@ -1,5 +1,6 @@
 #include "myLogfile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,26 @@ LogRecord make_record(int32 time, int8 kind)
 int32 record_time(const LogRecord& record)
 {
 	return static_cast<int32>(le32toh(static_cast<uint32>(record.time)));
+}
+
+// The write side changes only the end of the log: it cuts off the last
+// record, overwrites it or appends after it. The reader checks a load by
+// reading the last two records it brought again.
+const ssize_t kChangingEnd = 2 * sizeof(LogRecord);
+const int kLoadAttempts = 3;
+
+// Whether the file, size bytes long when read, still holds the got bytes
+// that the read brought: it has the same size and their end reads again
+// the same.
+bool held_still(BFile& file, const uint8* bytes, ssize_t got, off_t size)
+{
+	off_t now = 0;
+	if (file.GetSize(&now) != B_OK || now != size)
+		return false;
+	const ssize_t from = got > kChangingEnd ? got - kChangingEnd : 0;
+	uint8 end[kChangingEnd];
+	return file.Seek(from, B_SEEK_SET) == from && file.Read(end, got - from) == got - from
+		&& std::memcmp(end, bytes + from, got - from) == 0;
 }
 
 } // namespace
@@ -138,19 +159,30 @@ void myLogfile::LoadToRam()
 	// The log belongs to the recording service: the reader only reads it and
 	// never creates it.
 	BFile reader;
-	off_t size = 0;
 	anzahl = -1;
-	if (reader.SetTo(path.Path(), B_READ_ONLY) != B_OK || reader.GetSize(&size) != B_OK
-		|| size <= 0)
+	if (reader.SetTo(path.Path(), B_READ_ONLY) != B_OK)
 		return;
-	if (static_cast<uint64>(size) > SIZE_MAX)
-		return;
-	records = static_cast<LogRecord*>(malloc(static_cast<size_t>(size)));
-	if (records == nullptr)
-		return;
-	ssize_t got = reader.Read(records, static_cast<size_t>(size));
+	// The daemon may change the log while it is read, and a read is not
+	// atomic against that: a record cut off during the read can come back as
+	// zeros. So a load counts only when the file held still while it ran.
+	ssize_t got = 0;
+	for (int attempt = 1; attempt <= kLoadAttempts; attempt++) {
+		off_t size = 0;
+		if (reader.GetSize(&size) != B_OK || size <= 0 || static_cast<uint64>(size) > SIZE_MAX)
+			return;
+		void* grown = realloc(records, static_cast<size_t>(size));
+		if (grown == nullptr)
+			return;
+		records = static_cast<LogRecord*>(grown);
+		reader.Seek(0, B_SEEK_SET);
+		got = std::max<ssize_t>(reader.Read(records, static_cast<size_t>(size)), 0);
+		if (held_still(reader, reinterpret_cast<const uint8*>(records), got, size))
+			break;
+		if (attempt == kLoadAttempts)
+			got = std::max<ssize_t>(got - kChangingEnd, 0);
+	}
 	// A short read counts only the whole records it brought.
-	int64 count = got > 0 ? got / static_cast<ssize_t>(sizeof(LogRecord)) : 0;
+	int64 count = got / static_cast<ssize_t>(sizeof(LogRecord));
 	if (count > INT32_MAX)
 		count = INT32_MAX;
 	anzahl = static_cast<int32>(count);

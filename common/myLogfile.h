@@ -53,8 +53,9 @@ public:
 
 	// Read side, used by the viewer.
 
-	// Reads the whole file once, read-only; a missing or unreadable file is
-	// an empty log (Count() -1).
+	// Reads the whole file, read-only, and again when the daemon changed its
+	// end meanwhile; a missing or unreadable file is an empty log (Count()
+	// -1).
 	void LoadToRam();
 	// Entry n's start time, writing its duration; 0 when there is no entry n.
 	int32 GetTimestamp(int32 n, int32* duration) const;

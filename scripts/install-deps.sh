@@ -7,7 +7,8 @@ packages="cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   faketime xvfb xauth desktop-file-utils systemd
   xdotool x11-utils
-  python3 python3-prometheus-client groff-base"
+  python3 python3-prometheus-client groff-base
+  strace"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

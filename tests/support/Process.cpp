@@ -65,9 +65,9 @@ bool ChildProcess::Running()
 	return true;
 }
 
-bool ChildProcess::Blocks(int signal) const
+bool ProcessBlocks(pid_t pid, int signal)
 {
-	std::ifstream status("/proc/" + std::to_string(fPid) + "/status");
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
 	std::string line;
 	while (std::getline(status, line)) {
 		if (line.rfind("SigBlk:", 0) == 0) {

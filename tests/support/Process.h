@@ -7,6 +7,9 @@
 #include <sys/types.h>
 #include <vector>
 
+// Whether process pid has blocked signal (SigBlk in /proc/PID/status).
+bool ProcessBlocks(pid_t pid, int signal);
+
 class ChildProcess {
 public:
 	// Starts program with the current environment plus extra
@@ -25,7 +28,7 @@ public:
 	bool Running();
 	// Whether the child has blocked signal, as a program does once it
 	// receives signals through its loop.
-	bool Blocks(int signal) const;
+	bool Blocks(int signal) const { return ProcessBlocks(fPid, signal); }
 
 private:
 	pid_t fPid = -1;

@@ -1,0 +1,570 @@
+// The daemon fault soak: the real uptraqd through many cycles of random
+// faults, with the log checked after every cycle.
+//
+//   daemon_soak UPTRAQD [--cycles N] [--seed S] [--faketime LIBFAKETIME]
+//               [--strace STRACE]
+//
+// A cycle starts the daemon either in the present boot (a restart within the
+// boot) or in a new boot, whose boot time lies after every clock reading so
+// far (the real-time clock moved forward under libfaketime), and then ends
+// it: kill -9 at once, after a few microseconds, right after it blocked its
+// signals, while it runs, or (under strace, when there is one) on entering
+// its n-th write, ftruncate or fdatasync; SIGTERM at a random early moment,
+// which kills a daemon that has not yet blocked its signals and is
+// otherwise a clean quit; or a clean quit (SIGTERM) once the daemon has
+// blocked its signals. After every cycle the log must be exactly
+// what the start procedure and the shutdown record make of the log before,
+// stopped at some point when the daemon was killed, and must keep the rules
+// every log keeps. The first broken rule stops the run with the seed, the
+// cycle and both logs; the same seed repeats the same faults.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cinttypes>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "FakeBoot.h"
+#include "Process.h"
+#include "TempDir.h"
+
+namespace {
+
+using fake_boot::Describe;
+using fake_boot::DiskRecord;
+
+enum Fault {
+	KILL_AT_ONCE,
+	KILL_SOON,
+	KILL_AT_START,
+	KILL_AT_WRITE,
+	KILL_WHILE_RUNNING,
+	TERM_SOON,
+	QUIT,
+	FAULT_COUNT
+};
+const char* const kFaultNames[FAULT_COUNT] = {"kill -9 at once", "kill -9 within 8 ms",
+	"kill -9 within 300 us of blocking", "kill -9 on entering a write call", "kill -9 while running",
+	"SIGTERM within 8 ms", "clean quit"};
+const int kFaultWeights[FAULT_COUNT] = {8, 15, 12, 15, 10, 10, 30};
+
+// The system calls that change the log, with the eventfd write of the quit
+// request before the shutdown record: strace kills the daemon on entering
+// the n-th call of one of them, before the call is made. So it dies between
+// any two writes of the start procedure, which no timed signal can hit. A
+// call that does not come n times lets the daemon quit cleanly.
+struct WriteCall {
+	const char* name;
+	int nth;
+};
+const WriteCall kWriteCalls[] = {
+	{"write", 1}, {"write", 2}, {"write", 3}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
+
+const double kNewBootChance = 0.35;
+const time_t kFirstBoot = 1000000000;  // 2001-09-09 01:46:40 UTC
+const double kMostGap = 30 * 86400.0;
+
+// One record the daemon is expected to write: its kind and its time's range.
+struct Step {
+	int8 kind;
+	int64 earliest;
+	int64 latest;
+};
+
+// What one daemon run may make of the log before (Part 1.1): the records the
+// start procedure keeps, then the records it appends in order, then the
+// shutdown record of a clean quit.
+struct Expectation {
+	std::vector<DiskRecord> base;
+	std::vector<Step> script;
+	bool takesBackShutdown = false;
+	std::string impossible;  // the log before is in a state the soak never makes
+};
+
+bool same_boot(int32 stored, time_t bootTime)
+{
+	// The daemon's boot time is bootTime or one second less (FakeBoot.h),
+	// at this start and at the one that stored the record.
+	return stored >= bootTime - 2 && stored <= bootTime + 1;
+}
+
+Expectation expect_start(const std::vector<DiskRecord>& before, time_t bootTime, time_t modified)
+{
+	const Step start{0, bootTime - 1, bootTime};
+	Expectation result;
+	result.base = before;
+	if (before.empty()) {
+		result.script = {start};
+		return result;
+	}
+	const DiskRecord& last = before.back();
+	switch (last.kind) {
+		case 0:
+			if (!same_boot(last.time, bootTime))
+				result.script = {{2, modified, modified}, start};
+			break;
+		case 1:
+			if (last.time < bootTime - 1) {
+				result.script = {start};
+			} else if (last.time > bootTime + 1 && before.size() >= 2
+				&& before[before.size() - 2].kind == 0
+				&& same_boot(before[before.size() - 2].time, bootTime)) {
+				result.base.pop_back();
+				result.takesBackShutdown = true;
+			} else {
+				result.impossible = "a shutdown record after the boot time of another boot";
+			}
+			break;
+		case 2:
+			result.script = {start};
+			break;
+		default:
+			result.impossible = "a last record of unknown kind";
+			break;
+	}
+	return result;
+}
+
+bool matches(const DiskRecord& record, const Step& step)
+{
+	return record.kind == step.kind && record.time >= step.earliest && record.time <= step.latest
+		&& record.reserved[0] == 0 && record.reserved[1] == 0 && record.reserved[2] == 0;
+}
+
+bool same_records(const std::vector<DiskRecord>& a, const std::vector<DiskRecord>& b)
+{
+	return a.size() == b.size()
+		&& std::equal(a.begin(), a.end(), b.begin(), [](const DiskRecord& x, const DiskRecord& y) {
+			   return std::memcmp(&x, &y, sizeof x) == 0;
+		   });
+}
+
+// The number of script steps after base in `after`, or -1 when `after` is
+// not base followed by a beginning of the script.
+int steps_done(const std::vector<DiskRecord>& after, const Expectation& expected,
+	const std::vector<Step>& script)
+{
+	const size_t base = expected.base.size();
+	if (after.size() < base || after.size() > base + script.size())
+		return -1;
+	if (!same_records(std::vector<DiskRecord>(after.begin(), after.begin() + base), expected.base))
+		return -1;
+	for (size_t i = base; i < after.size(); i++) {
+		if (!matches(after[i], script[i - base]))
+			return -1;
+	}
+	return static_cast<int>(after.size() - base);
+}
+
+// The rules every log keeps, whatever happened to the daemon. Answers the
+// first rule broken, or an empty string.
+std::string broken_rule(const std::vector<uint8>& bytes, const std::vector<time_t>& boots)
+{
+	char text[160];
+	if (bytes.size() % 8 != 0) {
+		std::snprintf(text, sizeof text, "the log is %zu bytes long, not whole records",
+			bytes.size());
+		return text;
+	}
+	const std::vector<DiskRecord> log = fake_boot::ParseLog(bytes);
+	int64 lastBoot = -1;
+	for (size_t i = 0; i < log.size(); i++) {
+		const DiskRecord& record = log[i];
+		if (record.reserved[0] != 0 || record.reserved[1] != 0 || record.reserved[2] != 0) {
+			std::snprintf(text, sizeof text, "record %zu has non-zero reserved bytes", i);
+			return text;
+		}
+		if (i % 2 == 0 && record.kind != 0) {
+			std::snprintf(text, sizeof text, "record %zu should be a start record", i);
+			return text;
+		}
+		if (i % 2 == 1 && record.kind != 1 && record.kind != 2) {
+			std::snprintf(text, sizeof text, "record %zu should be a shutdown or crash record", i);
+			return text;
+		}
+		if (record.kind == 0) {
+			auto boot = std::find_if(boots.begin(), boots.end(),
+				[&](time_t bootTime) { return same_boot(record.time, bootTime); });
+			if (boot == boots.end()) {
+				std::snprintf(text, sizeof text, "start record %zu belongs to no boot", i);
+				return text;
+			}
+			int64 index = boot - boots.begin();
+			if (index <= lastBoot) {
+				std::snprintf(text, sizeof text,
+					"start record %zu is a second entry for boot %" PRId64, i, index);
+				return text;
+			}
+			lastBoot = index;
+		}
+		if (record.kind == 2 && i + 1 < log.size() && record.time > log[i + 1].time) {
+			std::snprintf(text, sizeof text, "crash record %zu is later than the next start", i);
+			return text;
+		}
+	}
+	return {};
+}
+
+timespec modification_time(const std::string& path)
+{
+	struct stat info{};
+	return stat(path.c_str(), &info) == 0 ? info.st_mtim : timespec{};
+}
+
+bool same_time(const timespec& a, const timespec& b)
+{
+	return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+void sleep_microseconds(int64 microseconds)
+{
+	std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+// Busy waits, to hit the few microseconds of the start procedure.
+void spin_microseconds(int64 microseconds)
+{
+	auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+	while (std::chrono::steady_clock::now() < until) {
+	}
+}
+
+bool spin_until(const std::function<bool()>& condition)
+{
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+	}
+	return true;
+}
+
+struct Options {
+	std::string daemon;
+	std::string faketime = FAKETIME_LIBRARY;
+	std::string strace;  // empty: kill -9 before the n-th write is left out
+	long cycles = 1000;
+	uint64 seed = 0;
+	bool seeded = false;
+};
+
+std::string utc(time_t when)
+{
+	char text[32];
+	struct tm fields{};
+	gmtime_r(&when, &fields);
+	strftime(text, sizeof text, "%Y-%m-%d", &fields);
+	return text;
+}
+
+int usage()
+{
+	std::fprintf(stderr, "usage: daemon_soak UPTRAQD [--cycles N] [--seed S] [--faketime LIB]"
+						 " [--strace STRACE]\n");
+	return 2;
+}
+
+class Soak {
+public:
+	explicit Soak(const Options& options);
+	// Answers whether every cycle kept every rule.
+	bool Run();
+
+private:
+	bool Cycle(long cycle);
+	bool Fail(long cycle, const std::string& reason, const std::vector<DiskRecord>& before,
+		const std::vector<DiskRecord>& after) const;
+	void Summarize(double seconds) const;
+
+	Options fOptions;
+	std::mt19937_64 fRandom;
+	TempDir fDir;
+	fake_boot::Daemon fDaemon;
+	std::vector<time_t> fBoots;
+	time_t fLatestClock = 0;  // no daemon's clock has read later than this
+	long fRestarts = 0;
+	long fFreshLogs = 0;
+	long fBootCount = 0;
+	std::map<std::string, long> fOutcomes;
+};
+
+Soak::Soak(const Options& options)
+	: fOptions(options),
+	  fRandom(options.seed),
+	  fDaemon(options.daemon, options.faketime,
+		  {"UPTRAQ_LOG_DIR=" + fDir.Path(), "XDG_RUNTIME_DIR=" + fDir.File("run"),
+			  "HOME=" + fDir.Path()})
+{
+	std::filesystem::create_directory(fDir.File("run"));
+}
+
+bool Soak::Run()
+{
+	std::printf("daemon soak: %ld cycles of %s, seed %" PRIu64 "\n", fOptions.cycles,
+		fOptions.daemon.c_str(), fOptions.seed);
+	std::fflush(stdout);
+	auto began = std::chrono::steady_clock::now();
+	for (long cycle = 1; cycle <= fOptions.cycles; cycle++) {
+		if (!Cycle(cycle))
+			return false;
+	}
+	Summarize(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+	return true;
+}
+
+bool Soak::Cycle(long cycle)
+{
+	const std::string logPath = fDir.File("Uptraq.log");
+	std::uniform_real_distribution<double> unit(0.0, 1.0);
+	if (fBoots.empty()) {
+		fBoots.push_back(kFirstBoot);
+		fBootCount++;
+	} else if (unit(fRandom) < kNewBootChance) {
+		// From three seconds to thirty days after every clock reading so far.
+		double gap = std::exp(std::log(3.0) + unit(fRandom) * (std::log(kMostGap) - std::log(3.0)));
+		time_t next = fLatestClock + static_cast<time_t>(gap);
+		// Every boot lasts at least the real time since boot: a clock that
+		// would run past 32 bits begins a fresh log, as on a new machine.
+		if (next + fake_boot::SecondsSinceBoot() + 2 * kMostGap > INT32_MAX) {
+			std::remove(logPath.c_str());
+			fBoots.clear();
+			fLatestClock = 0;
+			next = kFirstBoot;
+			fFreshLogs++;
+		}
+		fBoots.push_back(next);
+		fBootCount++;
+	} else {
+		fRestarts++;
+	}
+	const time_t bootTime = fBoots.back();
+
+	const std::vector<uint8> beforeBytes = ReadBytes(logPath);
+	const std::vector<DiskRecord> before = fake_boot::ParseLog(beforeBytes);
+	const timespec modifiedBefore = modification_time(logPath);
+	const Expectation expected = expect_start(before, bootTime, modifiedBefore.tv_sec);
+	if (!expected.impossible.empty())
+		return Fail(cycle, "the log before is " + expected.impossible, before, before);
+
+	std::vector<int> weights(std::begin(kFaultWeights), std::end(kFaultWeights));
+	if (fOptions.strace.empty())
+		weights[KILL_AT_WRITE] = 0;
+	std::discrete_distribution<int> pick(weights.begin(), weights.end());
+	const Fault fault = static_cast<Fault>(pick(fRandom));
+	std::uniform_int_distribution<int64> soon(0, 8000);
+	std::uniform_int_distribution<int64> atStart(0, 300);
+	std::uniform_int_distribution<int64> running(0, 3000);
+	std::uniform_int_distribution<size_t> call(0, std::size(kWriteCalls) - 1);
+	int64 delay = 0;
+	if (fault == KILL_AT_START)
+		delay = atStart(fRandom);
+	else if (fault == KILL_WHILE_RUNNING || fault == QUIT)
+		delay = running(fRandom);
+	else if (fault != KILL_AT_WRITE)
+		delay = soon(fRandom);
+	std::vector<std::string> wrapper;
+	std::string faultName = kFaultNames[fault];
+	if (fault == KILL_AT_WRITE) {
+		const WriteCall& target = kWriteCalls[call(fRandom)];
+		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-e",
+			std::string("trace=") + target.name, "-e",
+			std::string("inject=") + target.name
+				+ ":signal=SIGKILL:when=" + std::to_string(target.nth)};
+		faultName = "kill -9 on entering " + std::string(target.name) + " #"
+			+ std::to_string(target.nth);
+	}
+
+	auto began = std::chrono::steady_clock::now();
+	std::unique_ptr<ChildProcess> daemon = fDaemon.StartInBoot(bootTime, wrapper);
+	const time_t firstClock = bootTime + fDaemon.FakeOffset();
+	auto blocked = [&] { return daemon->Blocks(SIGTERM); };
+	int expectedStatus = 0;
+	switch (fault) {
+		case KILL_AT_ONCE:
+			daemon->Signal(SIGKILL);
+			expectedStatus = 128 + SIGKILL;
+			break;
+		case KILL_SOON:
+			sleep_microseconds(delay);
+			daemon->Signal(SIGKILL);
+			expectedStatus = 128 + SIGKILL;
+			break;
+		case KILL_AT_START:
+			if (!spin_until(blocked))
+				return Fail(cycle, "the daemon never blocked its signals", before, before);
+			spin_microseconds(delay);
+			daemon->Signal(SIGKILL);
+			expectedStatus = 128 + SIGKILL;
+			break;
+		case KILL_AT_WRITE: {
+			// The start procedure may make fewer calls than n: then the
+			// quit request makes the rest.
+			pid_t traced = -1;
+			auto startedOrDead = [&] {
+				if (!daemon->Running())
+					return true;
+				traced = fake_boot::FirstChild(daemon->Pid());
+				return traced > 0 && ProcessBlocks(traced, SIGTERM);
+			};
+			if (!WaitFor(startedOrDead))
+				return Fail(cycle, "the traced daemon never blocked its signals", before, before);
+			if (daemon->Running())
+				kill(traced, SIGTERM);
+			expectedStatus = -1;  // either
+			break;
+		}
+		case KILL_WHILE_RUNNING:
+			if (!WaitFor(blocked))
+				return Fail(cycle, "the daemon never blocked its signals", before, before);
+			sleep_microseconds(delay);
+			daemon->Signal(SIGKILL);
+			expectedStatus = 128 + SIGKILL;
+			break;
+		case TERM_SOON:
+			sleep_microseconds(delay);
+			daemon->Signal(SIGTERM);
+			expectedStatus = -1;  // either
+			break;
+		case QUIT:
+			if (!WaitFor(blocked))
+				return Fail(cycle, "the daemon never blocked its signals", before, before);
+			sleep_microseconds(delay);
+			daemon->Signal(SIGTERM);
+			break;
+		case FAULT_COUNT:
+			break;
+	}
+	const int status = daemon->Wait(std::chrono::seconds(20));
+	const double seconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+	const time_t lastClock = firstClock + static_cast<time_t>(std::ceil(seconds)) + 1;
+	fLatestClock = std::max(fLatestClock, lastClock);
+
+	// The kernel stamps each write with the real clock. The daemon's machine
+	// has one clock: restamp the file with the fake time of its last change.
+	const timespec modifiedAfter = modification_time(logPath);
+	if (!same_time(modifiedAfter, modifiedBefore)) {
+		const timespec times[2] = {{0, UTIME_OMIT}, {fDaemon.FakeTimeAt(modifiedAfter), 0}};
+		utimensat(AT_FDCWD, logPath.c_str(), times, 0);
+	}
+
+	const std::vector<uint8> afterBytes = ReadBytes(logPath);
+	const std::vector<DiskRecord> after = fake_boot::ParseLog(afterBytes);
+	char text[160];
+	if (status == -1)
+		return Fail(cycle, "the daemon did not end", before, after);
+	const int killedBy = fault == TERM_SOON ? 128 + SIGTERM : 128 + SIGKILL;
+	if (expectedStatus == -1 ? status != 0 && status != killedBy : status != expectedStatus) {
+		std::snprintf(text, sizeof text, "%s: exit status %d, expected %d", faultName.c_str(),
+			status, expectedStatus);
+		return Fail(cycle, text, before, after);
+	}
+
+	// A daemon killed while it quits may have written its shutdown record.
+	std::vector<Step> script = expected.script;
+	const Step shutdown{1, firstClock - 1, lastClock};
+	if (status == 0 || fault == KILL_AT_WRITE)
+		script.push_back(shutdown);
+	const int done = steps_done(after, expected, script);
+	std::string outcome;
+	if (status == 0) {
+		if (done != static_cast<int>(script.size()))
+			return Fail(cycle, "a clean quit did not end with this boot's shutdown record", before,
+				after);
+		outcome = "shutdown recorded";
+	} else if (expected.takesBackShutdown && same_records(after, before)) {
+		outcome = "log untouched";
+	} else if (done > static_cast<int>(expected.script.size())) {
+		outcome = "killed after its shutdown record";
+	} else if (done < 0) {
+		return Fail(cycle, "a killed daemon left a log its start procedure never makes", before,
+			after);
+	} else if (done == 0) {
+		if (expected.takesBackShutdown)
+			outcome = "shutdown taken back";
+		else
+			outcome = expected.script.empty() ? "entry continued" : "log untouched";
+	} else {
+		outcome = after.back().kind == 2 ? "crash recorded, start not yet" : "start recorded";
+	}
+	fOutcomes[faultName + ": " + outcome]++;
+
+	const std::string rule = broken_rule(afterBytes, fBoots);
+	if (!rule.empty())
+		return Fail(cycle, rule, before, after);
+	return true;
+}
+
+bool Soak::Fail(long cycle, const std::string& reason, const std::vector<DiskRecord>& before,
+	const std::vector<DiskRecord>& after) const
+{
+	std::printf("daemon soak FAILED in cycle %ld (seed %" PRIu64 "): %s\n", cycle, fOptions.seed,
+		reason.c_str());
+	std::printf("  boot time %ld (boot %zu)\n", static_cast<long>(fBoots.back()), fBoots.size() - 1);
+	std::printf("  log before: %s\n", Describe(before).c_str());
+	std::printf("  log after:  %s\n", Describe(after).c_str());
+	return false;
+}
+
+void Soak::Summarize(double seconds) const
+{
+	const std::vector<DiskRecord> log = fake_boot::ParseLog(ReadBytes(fDir.File("Uptraq.log")));
+	long crashes = std::count_if(log.begin(), log.end(), [](const DiskRecord& r) { return r.kind == 2; });
+	std::printf("daemon soak passed: %ld cycles in %.1f s, %ld boots, %ld restarts within a boot\n",
+		fOptions.cycles, seconds, fBootCount, fRestarts);
+	std::printf("  last log: %zu records, %zu entries, %ld crash records, boots %s to %s%s\n",
+		log.size(), (log.size() + 1) / 2, crashes, utc(fBoots.front()).c_str(),
+		utc(fBoots.back()).c_str(),
+		fFreshLogs > 0 ? (" (after " + std::to_string(fFreshLogs) + " fresh logs)").c_str() : "");
+	for (const auto& [name, count] : fOutcomes)
+		std::printf("  %5ld  %s\n", count, name.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	Options options;
+	for (int i = 1; i < argc; i++) {
+		std::string arg = argv[i];
+		if (arg == "--cycles" && i + 1 < argc) {
+			options.cycles = std::strtol(argv[++i], nullptr, 10);
+		} else if (arg == "--seed" && i + 1 < argc) {
+			options.seed = std::strtoull(argv[++i], nullptr, 10);
+			options.seeded = true;
+		} else if (arg == "--faketime" && i + 1 < argc) {
+			options.faketime = argv[++i];
+		} else if (arg == "--strace" && i + 1 < argc) {
+			options.strace = argv[++i];
+		} else if (!arg.empty() && arg[0] != '-' && options.daemon.empty()) {
+			options.daemon = arg;
+		} else {
+			return usage();
+		}
+	}
+	if (options.daemon.empty() || options.cycles < 1)
+		return usage();
+	if (!options.seeded)
+		options.seed = std::random_device()();
+	if (options.strace.empty() && access("/usr/bin/strace", X_OK) == 0)
+		options.strace = "/usr/bin/strace";
+	if (!options.strace.empty() && access(options.strace.c_str(), X_OK) != 0) {
+		std::fprintf(stderr, "daemon_soak: cannot run %s\n", options.strace.c_str());
+		return 2;
+	}
+	Soak soak(options);
+	return soak.Run() ? 0 : 1;
+}

@@ -1,5 +1,8 @@
 #!/bin/sh
-# Installs what the tests need, builds everything and runs every test.
+# Installs what the tests need, builds everything and runs every test: once
+# as users get it, then once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run.
+# UPTRAQ_TEST_SANITIZE=0 leaves out the second run.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -9,3 +12,30 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+[ "${UPTRAQ_TEST_SANITIZE:-1}" != 0 ] || exit 0
+
+# Every process the tests start, the daemons and the viewer included,
+# inherits these options. The first report ends its process with an error;
+# ASan's reports go to files as well, so that one in a process whose exit
+# status no test looks at (a daemon killed later) still fails the run. The
+# daemon tests preload libfaketime ahead of the ASan runtime, which ASan
+# would otherwise refuse. Leaks inside other projects' libraries are
+# suppressed in tests/sanitizers/lsan.supp, each with its reason.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON \
+	-DUPTRAQ_SANITIZE=ON -DUPTRAQ_BUILD_BENCH=OFF
+cmake --build build-sanitize -j "$jobs"
+reports=$(pwd)/build-sanitize/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:verify_asan_link_order=0:log_path=$reports/asan" \
+LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+	ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600 || status=$?
+if [ -n "$(ls -A "$reports")" ]; then
+	cat "$reports"/*
+	echo "test.sh: the sanitizers reported the errors above" >&2
+	exit 1
+fi
+exit "$status"

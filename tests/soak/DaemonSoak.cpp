@@ -84,7 +84,7 @@ struct Step {
 	int64 latest;
 };
 
-// What one daemon run may make of the log before (Part 1.1): the records the
+// What one daemon run may make of the log before: the records the
 // start procedure keeps, then the records it appends in order, then the
 // shutdown record of a clean quit.
 struct Expectation {

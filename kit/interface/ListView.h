@@ -1,5 +1,7 @@
 // A list of items (a host item view at its view's frame, fed from the items
-// without a widget per item, so that 100,000 lines open at once).
+// without a widget per item, so that 100,000 lines open at once). Its scroll
+// position is in pixels; the scroll bars that target it span its lines, step
+// by a line and a page, and follow it however it scrolls.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // A scroll bar (a host widget at its view's frame). Moving it scrolls its
 // target: a horizontal bar sets the target's horizontal scroll position to its
-// value, a vertical one the vertical position.
+// value, a vertical one the vertical position. A BListView target sets its
+// bars' range, proportion and steps itself, from the lines it lays out.
 #pragma once
 
 #include "View.h"

@@ -14,15 +14,15 @@
 #   the next, and the bytes they write, over a run of 125 seconds (uptraqd
 #   beats every 60 s; uptimed runs with -i 60, its own update loop).
 #
-# The peers' stores: uptraqd's log is 8-byte records (Part 1.1). uptimed
-# keeps /var/spool/uptimed/records, one line per boot,
-# "uptime:boottime:system" ("%lu:%lu:%s", newest record file first, sorted by
-# uptime), next to records.old, the copy it falls back to; its manual pages
-# do not describe the file: the format is struct urec in
-# /usr/include/uptimed.h and the format strings of libuptimed
-# (save_records/read_records). The path is built in, so uptimed runs in a
-# bubblewrap mount namespace with a scratch spool and its own uptimed.conf
-# (LOG_MAXIMUM_ENTRIES=0: keep every record, as the history needs).
+# The stores: uptraqd's log is 8-byte records (common/myLogfile.h). uptimed
+# keeps /var/spool/uptimed/records, one line "uptime:boottime:system" per
+# boot ("%lu:%lu:%s"), longest uptime first, beside records.old, the copy it
+# falls back to (and without which it takes the database for unusable). Its
+# manual pages do not describe the file; the format is struct urec in
+# /usr/include/uptimed.h and the format strings of libuptimed. The path is
+# built in, so uptimed runs in a bubblewrap mount namespace with a scratch
+# spool and its own uptimed.conf (LOG_MAXIMUM_ENTRIES=0: keep every record,
+# as the history needs).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -531,6 +531,8 @@ void Soak::Summarize(double seconds) const
 		fFreshLogs > 0 ? (" (after " + std::to_string(fFreshLogs) + " fresh logs)").c_str() : "");
 	for (const auto& [name, count] : fOutcomes)
 		std::printf("  %5ld  %s\n", count, name.c_str());
+	if (fOptions.strace.empty())
+		std::printf("  (no strace: no kill on entering a write call)\n");
 }
 
 } // namespace

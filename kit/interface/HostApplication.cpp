@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -9,6 +11,8 @@
 
 #include "AppLoop.h"
 #include "FontAccess.h"
+#include "IconImage.h"
+#include "Resources.h"
 
 namespace kit {
 
@@ -83,6 +87,21 @@ private:
 	bool fRunning = false;
 };
 
+// The desktop matches windows to the program's desktop entry, named as the
+// program is, and shows the icon of the program's resources.
+void introduce_to_desktop()
+{
+	QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(program_invocation_short_name));
+	const AppResources& resources = program_resources();
+	QIcon icon;
+	if (resources.miniIcon != nullptr)
+		icon.addPixmap(QPixmap::fromImage(icon_image(resources.miniIcon, 16)));
+	if (resources.largeIcon != nullptr)
+		icon.addPixmap(QPixmap::fromImage(icon_image(resources.largeIcon, 32)));
+	if (!icon.isNull())
+		QGuiApplication::setWindowIcon(icon);
+}
+
 } // namespace
 
 void ensure_host_application()
@@ -96,6 +115,8 @@ void ensure_host_application()
 		static char* argv[] = {program_invocation_name, nullptr};
 		new QApplication(argc, argv);  // lives as long as the process
 	}
+	if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+		introduce_to_desktop();
 	// The program decides when it ends, not the closing of its last window.
 	QApplication::setQuitOnLastWindowClosed(false);
 	FontAccess::LoadDesktopFonts();

@@ -8,43 +8,18 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
 
+#include "IconImage.h"
 #include "Resources.h"
 
 namespace {
 
-constexpr uint8 kTransparent = 255;
-
-// The colours of the palette indices the icons use; every other index is
-// drawn black.
-QColor color_of(uint8 index)
-{
-	switch (index) {
-		case 63:
-			return QColor(255, 168, 160);  // light edge
-		case 42:
-			return QColor(224, 40, 32);    // bar
-		case 11:
-			return QColor(112, 16, 16);    // dark edge
-		case kTransparent:
-			return QColor(0, 0, 0, 0);
-		default:
-			return QColor(0, 0, 0);
-	}
-}
-
 bool write_png(const QString& path, const uint8* pixels, int size)
 {
-	QImage image(size, size, QImage::Format_ARGB32);
-	for (int y = 0; y < size; y++) {
-		for (int x = 0; x < size; x++)
-			image.setPixelColor(x, y, color_of(pixels[y * size + x]));
-	}
-	return image.save(path, "PNG");
+	return kit::icon_image(pixels, size).save(path, "PNG");
 }
 
 bool write_svg(const QString& path, const uint8* pixels, int size)
@@ -64,9 +39,10 @@ bool write_svg(const QString& path, const uint8* pixels, int size)
 			int run = 1;
 			while (x + run < size && pixels[y * size + x + run] == index)
 				run++;
-			if (index != kTransparent) {
+			QColor colour = kit::icon_colour(index);
+			if (colour.alpha() != 0) {
 				out << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run
-					<< "\" height=\"1\" fill=\"" << color_of(index).name() << "\"/>\n";
+					<< "\" height=\"1\" fill=\"" << colour.name() << "\"/>\n";
 			}
 			x += run;
 		}

@@ -5,26 +5,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+status_t stat_descriptor(int fd, struct stat* info)
+{
+	if (fd < 0)
+		return B_NO_INIT;
+	return fstat(fd, info) == 0 ? B_OK : status_from_errno(errno);
+}
+
+} // namespace
+
 status_t BStatable::GetSize(off_t* size) const
 {
-	if (Descriptor() < 0)
-		return B_NO_INIT;
 	struct stat info{};
-	if (fstat(Descriptor(), &info) != 0)
-		return status_from_errno(errno);
-	*size = info.st_size;
-	return B_OK;
+	status_t status = stat_descriptor(Descriptor(), &info);
+	if (status == B_OK)
+		*size = info.st_size;
+	return status;
 }
 
 status_t BStatable::GetModificationTime(time_t* seconds) const
 {
-	if (Descriptor() < 0)
-		return B_NO_INIT;
 	struct stat info{};
-	if (fstat(Descriptor(), &info) != 0)
-		return status_from_errno(errno);
-	*seconds = info.st_mtim.tv_sec;
-	return B_OK;
+	status_t status = stat_descriptor(Descriptor(), &info);
+	if (status == B_OK)
+		*seconds = info.st_mtim.tv_sec;
+	return status;
 }
 
 status_t BStatable::SetModificationTime(time_t seconds) const

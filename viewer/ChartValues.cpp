@@ -65,6 +65,16 @@ int32 spread(std::vector<uint32>& values, size_t column, int32 first, int32 peri
 				return seconds;
 			column = 0;
 		}
+		// Whole turns round the ring at once: a damaged log's entries can
+		// last for decades, one step per hour.
+		const int64 ring = static_cast<int64>(period) * static_cast<int64>(values.size());
+		if (wrap && limit == period && seconds >= ring) {
+			const int64 turns = seconds / ring;
+			for (uint32& value : values)
+				add_seconds(value, static_cast<int32>(turns * period));
+			seconds -= static_cast<int32>(turns * ring);
+			continue;
+		}
 		const int32 share = limit <= seconds ? limit : seconds;
 		add_seconds(values[column], share);
 		seconds -= share;

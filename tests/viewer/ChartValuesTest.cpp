@@ -1,5 +1,6 @@
 // The computations of the seven charts on small logs, in UTC, against a
 // fixed present.
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -46,6 +47,12 @@ TEST_F(Charts, HourProfileSpreadsEachEntryFromItsClockHour)
 		{"zero and negative durations add nothing",
 			Finished(Utc("1999-12-24 10:00:00"), 0) + Finished(Utc("1999-12-24 11:00:00"), -60),
 			"1999-12-24 12:00:00", {}, 0},
+		// 1800 s to 11:00, 24855 whole days, then 9847 s from 11:00.
+		{"the longest entry wraps round 24855 days", Finished(Utc("1999-12-24 10:30:00"), INT32_MAX),
+			"1999-12-24 12:00:00",
+			{{10, 89478000 + 1800}, {11, 89478000 + 3600}, {12, 89478000 + 3600},
+				{13, 89478000 + 2647}},
+			89478000},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -110,6 +117,27 @@ TEST_F(Charts, WeekdayDivisorsCountEachWeekdayBackFromTheFirstStart)
 		ChartColumns columns = WeekdayProfile(Load(Finished(Utc(c.first), 60)));
 		EXPECT_EQ(columns.divisors, c.divisors);
 	}
+}
+
+// A damaged log's entries can last for decades each: the profiles must not
+// walk them an hour at a time (20,000 such entries took tens of seconds).
+TEST_F(Charts, ProfilesOfEntriesLastingDecadesAreQuick)
+{
+	std::vector<RecordSpec> records;
+	for (int32 n = 0; n < 20000; n++) {
+		const std::vector<RecordSpec> entry = Finished(Utc("1970-01-02 00:00:00") + n, INT32_MAX);
+		records.insert(records.end(), entry.begin(), entry.end());
+	}
+	test_clock::ScopedPresent present(test_clock::Utc("2026-06-25 10:00:00"));
+	const myLogfile& log = Load(records);
+	const auto begin = std::chrono::steady_clock::now();
+	const ChartColumns hours = HourProfile(log);
+	const ChartColumns weekdays = WeekdayProfile(log);
+	const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+	EXPECT_LT(took.count(), 2.0);
+	// Each column's total stops at the largest signed value.
+	EXPECT_EQ(hours.values, std::vector<uint32>(24, INT32_MAX));
+	EXPECT_EQ(weekdays.values, std::vector<uint32>(7, INT32_MAX));
 }
 
 // --- The month profile -----------------------------------------------------

@@ -21,8 +21,8 @@
 # manual pages do not describe the file; the format is struct urec in
 # /usr/include/uptimed.h and the format strings of libuptimed. The path is
 # built in, so uptimed runs in a bubblewrap mount namespace with a scratch
-# spool and its own uptimed.conf (LOG_MAXIMUM_ENTRIES=0: keep every record,
-# as the history needs).
+# spool, updating every 60 s (-i 60) and keeping every record (-m 0), as the
+# history needs.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -105,14 +105,6 @@ for boots in 0 10000 100000; do
 	history "$boots" "$end" "$work/h$boots/Uptraq.log" "$work/h$boots/records"
 done
 
-cat > "$work/uptimed.conf" <<'EOF'
-UPDATE_INTERVAL=60
-LOG_MAXIMUM_ENTRIES=0
-LOG_MINIMUM_UPTIME=1s
-SEND_EMAIL=0
-PIDFILE=/run/uptimed/uptimed.pid
-EOF
-
 # Runs one daemon on the store of history BOOTS under strace, tracing to
 # $work/trace-NAME: start_daemon NAME BOOTS [STRACE OPTION...]. Sets tracer.
 start_daemon() {
@@ -132,13 +124,15 @@ start_daemon() {
 				strace -f -o "$work/trace-$name" "$@" "$uptraqd" > "$run/output" 2>&1 &
 			;;
 		uptimed)
-			cp "$work/h$boots/records" "$run/spool/records"
-			cp "$work/h$boots/records" "$run/spool/records.old"
+			# Whole /var/spool and /run of its own: without the package
+			# installed, their uptimed directories do not exist.
+			mkdir -p "$run/spool/uptimed" "$run/pid/uptimed"
+			cp "$work/h$boots/records" "$run/spool/uptimed/records"
+			cp "$work/h$boots/records" "$run/spool/uptimed/records.old"
 			sync
 			LD_LIBRARY_PATH=$uptimed_libs strace -f -o "$work/trace-$name" "$@" \
-				bwrap --ro-bind / / --bind "$run/spool" /var/spool/uptimed \
-				--bind "$run/pid" /run/uptimed --ro-bind "$work/uptimed.conf" /etc/uptimed.conf \
-				--dev /dev --proc /proc --die-with-parent "$uptimed" -f -i 60 \
+				bwrap --ro-bind / / --bind "$run/spool" /var/spool --bind "$run/pid" /run \
+				--dev /dev --proc /proc --die-with-parent "$uptimed" -f -i 60 -m 0 \
 				> "$run/output" 2>&1 &
 			;;
 	esac

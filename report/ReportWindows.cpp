@@ -7,9 +7,9 @@
 ReportWindows::ReportWindows(myLogfile* log, const std::function<bool(int32 kind)>& wanted)
 {
 	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
-		const SlotSpec& spec = kSlotTable[slot];
-		if (wanted(spec.kind))
-			fWindows.push_back({slot, spec.kind, spec.create(spec.defaultFrame, log)});
+		const SlotSpec& entry = kSlotTable[slot];
+		if (wanted(entry.kind))
+			fWindows.push_back({slot, entry.kind, entry.create(entry.defaultFrame, log)});
 	}
 }
 

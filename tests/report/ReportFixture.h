@@ -32,8 +32,8 @@ protected:
 	// The window of slot, built by the test at its default frame.
 	std::unique_ptr<BWindow> Build(int32 slot)
 	{
-		const SlotSpec& spec = kSlotTable[slot];
-		return std::unique_ptr<BWindow>(spec.create(spec.defaultFrame, log.get()));
+		const SlotSpec& entry = kSlotTable[slot];
+		return std::unique_ptr<BWindow>(entry.create(entry.defaultFrame, log.get()));
 	}
 
 	// A chart window's chart view: the view named by the window's title.

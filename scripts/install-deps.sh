@@ -8,7 +8,8 @@ packages="cmake ninja-build g++ pkg-config
   faketime xvfb xauth desktop-file-utils systemd
   xdotool x11-utils
   python3 python3-prometheus-client groff-base
-  strace bubblewrap"
+  strace bubblewrap
+  clang libclang-rt-14-dev"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

@@ -13,6 +13,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=O
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+# Each fuzz target for a short while; UPTRAQ_TEST_FUZZ=0 leaves them out.
+if [ "${UPTRAQ_TEST_FUZZ:-1}" != 0 ]; then
+	fuzz/run.sh log 30
+	fuzz/run.sh settings 30
+fi
+
 [ "${UPTRAQ_TEST_SANITIZE:-1}" != 0 ] || exit 0
 
 # Every process the tests start, the daemons and the viewer included,

@@ -1,0 +1,525 @@
+// Arbitrary bytes as the log: loads them, asks every query about every entry
+// and about entries that do not exist, computes the seven charts and builds
+// the chart windows offscreen, and checks what comes out against what the
+// bytes say.
+//
+// Input: 8 bytes of the present (little-endian), 1 byte of options (bits 0-2
+// the time zone, bits 3-5 the window built, bits 6-7 text buffer sizes),
+// then the log file. A shorter input reads as padded with zeros.
+#include <Application.h>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BalkenWin.h"
+#include "ChartValues.h"
+#include "FixedTime.h"
+#include "KitTesting.h"
+#include "ListView.h"
+#include "LogWin.h"
+#include "StatistikView.h"
+#include "TempDir.h"
+#include "myLogfile.h"
+
+namespace {
+
+#define CHECK(condition)                                                                    \
+	do {                                                                                    \
+		if (!(condition)) {                                                                 \
+			fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+			abort();                                                                        \
+		}                                                                                   \
+	} while (0)
+
+// The latest second the kernel's real-time clock can be set to.
+constexpr int64 kClockLimit = INT64_MAX / 1000000000;
+
+const int32 kDay = 86400;
+const int32 kWeek = 604800;
+
+// Zones with daylight saving, half-hour and quarter-hour offsets, a change of
+// the clock at midnight and a day left out.
+const char* const kZones[8] = {"UTC", "Europe/Berlin", "America/St_Johns",
+	"Australia/Lord_Howe", "Asia/Kathmandu", "America/Sao_Paulo", "Pacific/Apia",
+	"Pacific/Kiritimati"};
+
+// The timelines are computed with at most this many columns. The windows
+// themselves ask for the full count; a timeline with fewer columns than
+// counted drops what lies after its last one, which is checked here too.
+constexpr int32 kTimelineColumns = 2048;
+// A timeline window is built only up to this many columns: two views a
+// column make a window of thousands slow to build for every input.
+constexpr int32 kWindowColumns = 256;
+
+class FuzzApp : public BApplication {
+public:
+	FuzzApp() : BApplication("application/x-vnd.qz-uptraq-test") {}
+};
+
+struct Record {
+	int32 time;
+	int8 kind;
+};
+
+int32 get_int32(const uint8* bytes)
+{
+	uint32 value = 0;
+	for (int i = 3; i >= 0; i--)
+		value = value << 8 | bytes[i];
+	return static_cast<int32>(value);
+}
+
+// trunc(value / period + 1.0) for whole numbers, as the charts count periods.
+int64 periods_plus_one(int64 value, int64 period)
+{
+	return value >= 0 ? value / period + 1 : -((-value - period) / period);
+}
+
+uint32 clamp_int32(uint64 value)
+{
+	return value > INT32_MAX ? INT32_MAX : static_cast<uint32>(value);
+}
+
+uint32 at_least_one(int64 count)
+{
+	return count < 1 ? 1 : count > INT32_MAX ? INT32_MAX : static_cast<uint32>(count);
+}
+
+std::string date_part(time_t when)
+{
+	struct tm fields {};
+	CHECK(localtime_r(&when, &fields) != nullptr);
+	char text[64];
+	snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d - ", fields.tm_mday,
+		fields.tm_mon + 1, fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec);
+	return text;
+}
+
+std::string date_caption(time_t when)
+{
+	struct tm fields {};
+	CHECK(localtime_r(&when, &fields) != nullptr);
+	char text[16];
+	snprintf(text, sizeof text, "%02d.%02d.%04d", fields.tm_mday, fields.tm_mon + 1,
+		fields.tm_year + 1900);
+	return text;
+}
+
+// What the bytes say, read independently of the log class.
+struct Expected {
+	int64 present;
+	std::vector<Record> records;
+	int32 count;  // Count()
+	int32 entries;
+
+	bool Running(int32 n) const { return int64{n} * 2 + 1 >= count; }
+	int32 Start(int32 n) const { return records[static_cast<size_t>(n) * 2].time; }
+	int64 End(int32 n) const { return Running(n) ? present : records[static_cast<size_t>(n) * 2 + 1].time; }
+	int32 Duration(int32 n) const { return static_cast<int32>(End(n) - Start(n)); }
+	// The entries a timeline walks: up to the first start of 0 or less.
+	int32 TimelineEntries() const
+	{
+		int32 n = 0;
+		while (n < entries && Start(n) > 0)
+			n++;
+		return n;
+	}
+};
+
+std::string expected_line(const Expected& e, int32 n)
+{
+	std::string line = date_part(e.Start(n));
+	line += e.Running(n) ? "--.--.---- --:--:-- - " : date_part(static_cast<time_t>(e.End(n)));
+	const uint32 seconds = static_cast<uint32>(e.Duration(n));
+	char text[32];
+	snprintf(text, sizeof text, "%" PRIu32 ":%02" PRIu32 ":%02" PRIu32, seconds / 3600,
+		(seconds % 3600) / 60, seconds % 60);
+	return line + text;
+}
+
+// GetString into a buffer of exactly size bytes (the address sanitizer
+// watches its end) and into one followed by a guard region.
+void check_string(const myLogfile& log, int32 n, uint32 size, const std::string* line)
+{
+	const uint32 kGuard = 64;
+	const uint8 kFill = 0xA5;
+	std::unique_ptr<char[]> exact(new char[size == 0 ? 1 : size]);
+	std::memset(exact.get(), kFill, size == 0 ? 1 : size);
+	char* got = log.GetString(n, exact.get(), size);
+	std::vector<char> guarded(size + kGuard, static_cast<char>(kFill));
+	char* gotGuarded = log.GetString(n, guarded.data(), size);
+	for (uint32 i = size; i < size + kGuard; i++)
+		CHECK(static_cast<uint8>(guarded[i]) == kFill);
+	if (line == nullptr || size < 50) {
+		CHECK(got == nullptr && gotGuarded == nullptr);
+		for (uint32 i = 0; i < size; i++)
+			CHECK(static_cast<uint8>(guarded[i]) == kFill);
+		return;
+	}
+	CHECK(got == exact.get() && gotGuarded == guarded.data());
+	const size_t length = strnlen(got, size);
+	CHECK(length < size);
+	CHECK(std::memcmp(got, guarded.data(), length + 1) == 0);
+	// A line that does not fit is cut short; one that fits is whole.
+	CHECK(length == std::min<size_t>(line->size(), size - 1));
+	CHECK(line->compare(0, length, got) == 0);
+}
+
+void check_missing(const myLogfile& log, int32 n)
+{
+	int32 duration = 0x5eed;
+	CHECK(log.GetTimestamp(n, &duration) == 0);
+	CHECK(log.GetTm(n, &duration) == nullptr);
+	CHECK(duration == 0x5eed);
+	CHECK(log.GetShutdown(n) == -1);
+	check_string(log, n, 128, nullptr);
+}
+
+void check_queries(const myLogfile& log, const Expected& e, uint32 sizeChoice)
+{
+	CHECK(log.Count() == e.count);
+	CHECK(log.GetFirstTimestamp() == (e.count >= 1 ? e.records[0].time : e.present));
+	for (int32 n = 0; n < e.entries; n++) {
+		int32 duration = 0x5eed;
+		CHECK(log.GetTimestamp(n, &duration) == e.Start(n));
+		CHECK(duration == e.Duration(n));
+		duration = 0x5eed;
+		const struct tm* fields = log.GetTm(n, &duration);
+		CHECK(fields != nullptr);
+		CHECK(duration == e.Duration(n));
+		struct tm own {};
+		const time_t start = e.Start(n);
+		localtime_r(&start, &own);
+		CHECK(fields->tm_year == own.tm_year && fields->tm_yday == own.tm_yday
+			&& fields->tm_hour == own.tm_hour && fields->tm_min == own.tm_min
+			&& fields->tm_sec == own.tm_sec);
+		CHECK(log.GetShutdown(n) == (e.Running(n) ? -1 : e.records[static_cast<size_t>(n) * 2 + 1].kind));
+		const std::string line = expected_line(e, n);
+		check_string(log, n, 128, &line);
+		check_string(log, n, 49, &line);
+		check_string(log, n, 50 + (sizeChoice + static_cast<uint32>(n)) % 10, &line);
+	}
+	const int32 missing[] = {-1, INT32_MIN, e.entries, e.entries + 1, INT32_MAX,
+		INT32_MAX / 2 + 1};
+	for (int32 n : missing)
+		check_missing(log, n);
+}
+
+void check_sizes(const ChartColumns& columns, size_t count, bool divisors)
+{
+	CHECK(columns.values.size() == count);
+	CHECK(columns.captions.size() == count);
+	CHECK(columns.divisors.size() == (divisors ? count : 0));
+	for (uint32 divisor : columns.divisors)
+		CHECK(divisor >= 1 && divisor <= INT32_MAX);
+	for (uint32 value : columns.values)
+		CHECK(value <= INT32_MAX);
+}
+
+// Seconds from position into a ring of columns of width each (position within
+// the first), the way the profiles spread an entry: per column, unclamped.
+void ring_shares(std::vector<uint64>& totals, int64 column, int64 position, int64 width,
+	int64 seconds)
+{
+	const int64 columns = static_cast<int64>(totals.size());
+	if (seconds <= 0)
+		return;
+	const int64 ring = columns * width;
+	for (uint64& total : totals)
+		total += static_cast<uint64>(seconds / ring) * static_cast<uint64>(width);
+	int64 rest = seconds % ring;
+	int64 at = column * width + position;
+	while (rest > 0) {
+		const int64 c = (at / width) % columns;
+		const int64 take = std::min(rest, width - at % width);
+		totals[static_cast<size_t>(c)] += static_cast<uint64>(take);
+		rest -= take;
+		at = (c + 1) * width;
+	}
+}
+
+void check_equal(const ChartColumns& columns, const std::vector<uint64>& totals)
+{
+	for (size_t i = 0; i < totals.size(); i++)
+		CHECK(columns.values[i] == clamp_int32(totals[i]));
+}
+
+// Every chart's columns as the functions give them.
+struct Charts {
+	ChartColumns hours, weekdays, months, lengths, reasons, days, weeks;
+	int32 dayCount = 0;
+	int32 weekCount = 0;
+};
+
+void check_profiles(const myLogfile& log, const Expected& e, Charts& charts)
+{
+	const time_t first = e.entries > 0 ? e.Start(0) : 0;
+
+	charts.hours = HourProfile(log);
+	const ChartColumns& hours = charts.hours;
+	check_sizes(hours, 24, true);
+	std::vector<uint64> hourTotals(24, 0);
+	std::vector<uint64> dayTotals(7, 0);
+	uint64 positive = 0;
+	for (int32 n = 0; n < e.entries; n++) {
+		struct tm fields {};
+		const time_t start = e.Start(n);
+		localtime_r(&start, &fields);
+		const int64 duration = e.Duration(n);
+		ring_shares(hourTotals, fields.tm_hour, fields.tm_min * 60 + fields.tm_sec, 3600,
+			duration);
+		ring_shares(dayTotals, fields.tm_wday,
+			fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec, kDay, duration);
+		if (duration > 0)
+			positive += static_cast<uint64>(duration);
+	}
+	check_equal(hours, hourTotals);
+	const uint32 days = first > 0 ? at_least_one(periods_plus_one(e.present - first, kDay)) : 1;
+	for (uint32 divisor : hours.divisors)
+		CHECK(divisor == days);
+
+	charts.weekdays = WeekdayProfile(log);
+	const ChartColumns& weekdays = charts.weekdays;
+	check_sizes(weekdays, 7, true);
+	check_equal(weekdays, dayTotals);
+	if (e.entries > 0) {
+		struct tm fields {};
+		localtime_r(&first, &fields);
+		const int64 d = periods_plus_one(e.present / kDay * kDay - first, kDay);
+		for (int32 k = 0; k < 7; k++)
+			CHECK(weekdays.divisors[static_cast<size_t>((fields.tm_wday - k + 7) % 7)]
+				== at_least_one((d - k) / 7 + 1));
+	}
+
+	charts.months = MonthProfile(log);
+	const ChartColumns& months = charts.months;
+	check_sizes(months, 12, true);
+	uint64 monthSum = 0;
+	bool clamped = false;
+	for (uint32 value : months.values) {
+		monthSum += value;
+		clamped = clamped || value == INT32_MAX;
+	}
+	CHECK(clamped ? monthSum <= positive : monthSum == positive);
+
+	charts.lengths = RunLengths(log);
+	const ChartColumns& lengths = charts.lengths;
+	check_sizes(lengths, 12, false);
+	uint64 counted = 0;
+	for (uint32 value : lengths.values)
+		counted += value;
+	CHECK(counted == static_cast<uint64>(e.entries));
+
+	charts.reasons = ShutdownReasons(log);
+	const ChartColumns& reasons = charts.reasons;
+	check_sizes(reasons, 2, true);
+	uint32 crashes = 0;
+	uint32 shutdowns = 0;
+	for (int32 n = 0; !e.Running(n) && e.records[static_cast<size_t>(n) * 2 + 1].kind >= 0; n++) {
+		crashes += e.records[static_cast<size_t>(n) * 2 + 1].kind == LOG_CRASH;
+		shutdowns += e.records[static_cast<size_t>(n) * 2 + 1].kind == LOG_SHUTDOWN;
+	}
+	CHECK(reasons.values[0] == crashes && reasons.values[1] == shutdowns);
+}
+
+// A timeline of columns periods from origin, against the interval each entry
+// covers; seconds after the last column are dropped. Caption i is the date at
+// captionBase plus i periods.
+void check_timeline(const ChartColumns& timeline, const Expected& e, time_t origin,
+	int32 period, int32 columns, time_t captionBase)
+{
+	check_sizes(timeline, static_cast<size_t>(columns), false);
+	std::vector<uint64> totals(static_cast<size_t>(columns), 0);
+	const int64 end = origin + int64{columns} * period;
+	const int32 walked = e.TimelineEntries();
+	for (int32 n = 0; n < walked; n++) {
+		const int64 from = e.Start(n);
+		const int64 to = std::min<int64>(from + e.Duration(n), end);
+		if (e.Duration(n) <= 0 || from < origin)
+			continue;
+		for (int64 at = from; at < to;) {
+			const int64 column = (at - origin) / period;
+			const int64 next = std::min<int64>(origin + (column + 1) * period, to);
+			totals[static_cast<size_t>(column)] += static_cast<uint64>(next - at);
+			at = next;
+		}
+	}
+	check_equal(timeline, totals);
+	const int32 step = std::max(1, columns / 4);
+	for (int32 i = 0; i < columns; i += step)
+		CHECK(timeline.captions[static_cast<size_t>(i)]
+			== date_caption(captionBase + int64{i} * period));
+	CHECK(timeline.captions.back() == date_caption(captionBase + int64{columns - 1} * period));
+}
+
+void check_timelines(const myLogfile& log, const Expected& e, Charts& charts)
+{
+	const int32 days = DayColumnCount(log);
+	const int32 weeks = WeekColumnCount(log);
+	charts.dayCount = days;
+	charts.weekCount = weeks;
+	const time_t first = e.entries > 0 ? e.Start(0) : 0;
+	if (first <= 0) {
+		CHECK(days == -1 && weeks == -1);
+		CHECK(DayTimeline(log, 5).values.empty() && WeekTimeline(log, 5).values.empty());
+		return;
+	}
+	const time_t dayOrigin = first - first % kDay;
+	struct tm fields {};
+	localtime_r(&first, &fields);
+	const time_t sunday = first - static_cast<time_t>(fields.tm_wday) * kDay;
+	const time_t weekOrigin = sunday - sunday % kDay;
+	CHECK(days == periods_plus_one(e.present - dayOrigin, kDay));
+	CHECK(weeks == periods_plus_one(e.present - weekOrigin, kWeek));
+	// The present can lie at most kClockLimit seconds after the log's start.
+	CHECK(days <= kClockLimit / kDay + 1 && weeks <= kClockLimit / kWeek + 2);
+
+	const int32 dayCount = std::min(days, kTimelineColumns);
+	charts.days = DayTimeline(log, dayCount);
+	const ChartColumns& dayLine = charts.days;
+	if (dayCount <= 0)
+		CHECK(dayLine.values.empty() && dayLine.captions.empty());
+	else
+		check_timeline(dayLine, e, dayOrigin, kDay, dayCount, first);
+	const int32 weekCount = std::min(weeks, kTimelineColumns);
+	charts.weeks = WeekTimeline(log, weekCount);
+	const ChartColumns& weekLine = charts.weeks;
+	if (weekCount <= 0)
+		CHECK(weekLine.values.empty() && weekLine.captions.empty());
+	else
+		check_timeline(weekLine, e, weekOrigin, kWeek, weekCount, weekOrigin);
+}
+
+// A chart window shows the columns its function gives.
+template<typename Window>
+void check_window(const myLogfile& log, int32 count, const ChartColumns& columns)
+{
+	std::unique_ptr<BalkenWin> window(new Window(BRect(100, 100, 297, 250), &log));
+	CHECK(window->Balkenanzahl() == count);
+	const StatistikView& chart = *window->ChartView();
+	CHECK(chart.Elements() == (count > 0 ? count : 0));
+	for (int32 i = 0; i < chart.Elements(); i++) {
+		const size_t k = static_cast<size_t>(i);
+		const myShadowBox* bar = chart.Bar(i);
+		CHECK(bar != nullptr && chart.Label(i) != nullptr);
+		CHECK(bar->value == static_cast<int32>(columns.values[k]));
+		CHECK(bar->divisor == static_cast<int32>(columns.divisors.empty() ? 1 : columns.divisors[k]));
+		CHECK(bar->Text() != nullptr && columns.captions[k] == bar->Text());
+	}
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+}
+
+// The log window lists every entry's line.
+void check_log_window(myLogfile& log, const Expected& e)
+{
+	std::unique_ptr<BWindow> window(new LogWin(BRect(180, 180, 800, 330), &log));
+	const BListView* list = dynamic_cast<const BListView*>(window->FindView("view"));
+	CHECK(list != nullptr && list->CountItems() == e.entries);
+	char line[128];
+	for (int32 n = 0; n < e.entries; n++) {
+		const BStringItem* item = dynamic_cast<const BStringItem*>(list->ItemAt(n));
+		CHECK(item != nullptr && std::strcmp(item->Text(), log.GetString(n, line, sizeof line)) == 0);
+	}
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+}
+
+// One window an input: building all eight makes each input several times
+// slower.
+void check_window_of(int32 which, myLogfile& log, const Expected& e, const Charts& charts)
+{
+	switch (which) {
+		case 0:
+			return check_window<StdDownWin>(log, 2, charts.reasons);
+		case 1:
+			return check_window<StdDayWin>(log, 24, charts.hours);
+		case 2:
+			return check_window<StdWoWin>(log, 7, charts.weekdays);
+		case 3:
+			return check_window<StdMoWin>(log, 12, charts.months);
+		case 4:
+			return check_window<AvRunWin>(log, 12, charts.lengths);
+		case 5:
+			if (charts.dayCount <= kWindowColumns)
+				check_window<EndlDayWin>(log, charts.dayCount, charts.days);
+			return;
+		case 6:
+			if (charts.weekCount <= kWindowColumns)
+				check_window<EndlWeekWin>(log, charts.weekCount, charts.weeks);
+			return;
+		default:
+			return check_log_window(log, e);
+	}
+}
+
+IsolatedEnvironment* sEnvironment = nullptr;
+
+} // namespace
+
+// Fontconfig keeps what it allocates for the first font until the process
+// ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+	return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	setenv("QT_QPA_PLATFORM", "offscreen", 1);
+	setenv("TZ", "UTC", 1);
+	// The program's lines ("return(NULL)", "ERROR: ...") are not looked at.
+	if (freopen("/dev/null", "w", stdout) == nullptr)
+		abort();
+	sEnvironment = new IsolatedEnvironment;
+	new FuzzApp;
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	uint8 head[9] = {};
+	std::memcpy(head, data, std::min<size_t>(size, sizeof head));
+	const uint8* bytes = size > sizeof head ? data + sizeof head : nullptr;
+	const size_t length = size > sizeof head ? size - sizeof head : 0;
+
+	uint64 raw = 0;
+	for (int i = 7; i >= 0; i--)
+		raw = raw << 8 | head[i];
+	Expected e;
+	e.present = static_cast<int64>(raw);
+	if (e.present < 0 || e.present > kClockLimit)
+		e.present = static_cast<int64>(raw % static_cast<uint64>(kClockLimit + 1));
+	setenv("TZ", kZones[head[8] & 7], 1);
+	tzset();
+	test_clock::SetPresent(static_cast<time_t>(e.present));
+
+	const std::string path = sEnvironment->LogPath();
+	const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	CHECK(fd >= 0);
+	CHECK(length == 0 || write(fd, bytes, length) == static_cast<ssize_t>(length));
+	close(fd);
+
+	e.count = length == 0 ? -1 : static_cast<int32>(length / 8);
+	for (int32 i = 0; i < e.count; i++)
+		e.records.push_back({get_int32(bytes + 8 * i), static_cast<int8>(bytes[8 * i + 4])});
+	e.entries = e.count > 0 ? (e.count + 1) / 2 : 0;
+
+	myLogfile log;
+	CHECK(log.Count() == 0);
+	check_missing(log, 0);
+	log.LoadToRam();
+	check_queries(log, e, head[8] >> 6);
+	Charts charts;
+	check_profiles(log, e, charts);
+	check_timelines(log, e, charts);
+	check_window_of((head[8] >> 3) & 7, log, e, charts);
+	return 0;
+}

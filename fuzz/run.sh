@@ -1,0 +1,49 @@
+#!/bin/sh
+# Builds a fuzz target with clang and libFuzzer and runs it for a while.
+#
+#   fuzz/run.sh TARGET SECONDS [LIBFUZZER-OPTION...]
+#
+# TARGET is log or settings. The run starts from the seeds in
+# fuzz/corpus/TARGET and keeps what it finds in build-fuzz/corpus/TARGET; an
+# input that fails is written to build-fuzz/artifacts/TARGET/ and ends the
+# run with an error. Further options go to libFuzzer, for example -fork=15
+# (parallel jobs) or -runs=10000000 (a number of inputs instead of a time).
+# UPTRAQ_FUZZ_BUILD names another build directory.
+set -eu
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ]; then
+	echo "usage: $0 log|settings SECONDS [LIBFUZZER-OPTION...]" >&2
+	exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+case $target in
+	log | settings) ;;
+	*)
+		echo "$0: no fuzz target named $target" >&2
+		exit 2
+		;;
+esac
+
+build=${UPTRAQ_FUZZ_BUILD:-build-fuzz}
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DUPTRAQ_FUZZ=ON -DUPTRAQ_BUILD_TESTS=OFF -DUPTRAQ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "fuzz_$target"
+
+corpus=$build/corpus/$target
+artifacts=$build/artifacts/$target
+mkdir -p "$corpus" "$artifacts"
+# The targets write their files into a temporary directory: in memory where
+# there is one.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+	TMPDIR=/dev/shm
+	export TMPDIR
+fi
+# The first failure ends the process with its report.
+ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+export ASAN_OPTIONS UBSAN_OPTIONS
+exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+	-artifact_prefix="$artifacts/" -print_final_stats=1 "$@" "$corpus" "fuzz/corpus/$target"

@@ -52,10 +52,12 @@ protected:
 	std::unique_ptr<myLogfile> log;
 };
 
-// A finished entry of the log: start record and shutdown record.
+// A finished entry of the log: start record and shutdown record. The end
+// wraps round the 32-bit time as it would on disk, without signed overflow.
 inline std::vector<RecordSpec> Finished(int32 start, int32 duration)
 {
-	return {{start, LOG_START}, {start + duration, LOG_SHUTDOWN}};
+	const auto end = static_cast<int32>(static_cast<uint32>(start) + static_cast<uint32>(duration));
+	return {{start, LOG_START}, {end, LOG_SHUTDOWN}};
 }
 
 inline std::vector<RecordSpec> operator+(std::vector<RecordSpec> a, const std::vector<RecordSpec>& b)

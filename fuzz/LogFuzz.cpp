@@ -25,18 +25,11 @@
 #include "ListView.h"
 #include "LogWin.h"
 #include "StatistikView.h"
+#include "FuzzCheck.h"
 #include "TempDir.h"
 #include "myLogfile.h"
 
 namespace {
-
-#define CHECK(condition)                                                                    \
-	do {                                                                                    \
-		if (!(condition)) {                                                                 \
-			fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-			abort();                                                                        \
-		}                                                                                   \
-	} while (0)
 
 // The latest second the kernel's real-time clock can be set to.
 constexpr int64 kClockLimit = INT64_MAX / 1000000000;

@@ -12,18 +12,11 @@
 #include <vector>
 
 #include "Settings.h"
+#include "FuzzCheck.h"
 #include "TempDir.h"
 #include "WindowSlots.h"
 
 namespace {
-
-#define CHECK(condition)                                                                    \
-	do {                                                                                    \
-		if (!(condition)) {                                                                 \
-			fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-			abort();                                                                        \
-		}                                                                                   \
-	} while (0)
 
 IsolatedEnvironment* sEnvironment = nullptr;
 

@@ -13,6 +13,9 @@ const char kSettingsLeaf[] = "Uptraq_settings";
 // X11 places windows at 16-bit signed coordinates; a frame beyond them
 // cannot be shown and would overflow the window system's integers.
 constexpr float kCoordinateLimit = 32767.0f;
+// Larger than any screen, yet a window of it stays a few hundred megabytes of
+// pixels; a damaged file could otherwise ask for a 17 GB window.
+constexpr float kSizeLimit = 8192.0f;
 
 void put_float(float value, uint8* bytes)
 {
@@ -79,7 +82,8 @@ void WriteFrames(const char* path, const SlotFrames& frames)
 bool IsUsableFrame(BRect frame)
 {
 	return is_placeable(frame.left) && is_placeable(frame.top) && is_placeable(frame.right)
-		&& is_placeable(frame.bottom) && frame.Width() > 0 && frame.Height() > 0;
+		&& is_placeable(frame.bottom) && frame.Width() > 0 && frame.Height() > 0
+		&& frame.Width() <= kSizeLimit && frame.Height() <= kSizeLimit;
 }
 
 void EncodeFrame(BRect frame, uint8* record)

@@ -84,6 +84,9 @@ TEST(SettingsRecord, UsableFramesAreFinitePlaceableAndHaveAPositiveSize)
 		{"infinite right", BRect(10, 10, kInf, 50), false},
 		{"minus infinite top", BRect(10, -kInf, 50, 50), false},
 		{"beyond the window system's coordinates", BRect(10, 10, 1e9f, 50), false},
+		{"as large as a big screen", BRect(0, 0, 8192, 4320), true},
+		{"wider than any screen", BRect(-30000, 0, 30000, 100), false},
+		{"taller than any screen", BRect(0, -30000, 100, 30000), false},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(IsUsableFrame(c.frame), c.usable) << c.name;

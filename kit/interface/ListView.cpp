@@ -144,13 +144,5 @@ void BListView::AttachedToWindow()
 
 void BListView::LayoutChanged()
 {
-	QWidget* canvas = kit::ViewHost::Canvas(this);
-	if (canvas == nullptr) {
-		delete fHost;
-		fHost = nullptr;
-		return;
-	}
-	if (fHost == nullptr)
-		fHost = new kit::ListHost(this, canvas);
-	fHost->Place();
+	kit::follow_view(this, fHost);
 }

@@ -22,18 +22,10 @@ void BMenuBar::AttachedToWindow()
 
 void BMenuBar::LayoutChanged()
 {
-	QWidget* canvas = kit::ViewHost::Canvas(this);
-	if (canvas == nullptr) {
-		delete fHost;
-		fHost = nullptr;
-		return;
+	if (kit::follow_view(this, fHost) && fResizeToFit) {
+		FitHeight();
+		fHost->Place();
 	}
-	if (fHost == nullptr) {
-		fHost = new kit::MenuHost(this, canvas);
-		if (fResizeToFit)
-			FitHeight();
-	}
-	fHost->Place();
 }
 
 void BMenuBar::ItemAdded(BMenuItem* item)

@@ -147,13 +147,5 @@ void BScrollBar::AttachedToWindow()
 
 void BScrollBar::LayoutChanged()
 {
-	QWidget* canvas = kit::ViewHost::Canvas(this);
-	if (canvas == nullptr) {
-		delete fHost;
-		fHost = nullptr;
-		return;
-	}
-	if (fHost == nullptr)
-		fHost = new kit::ScrollBarHost(this, canvas);
-	fHost->Place();
+	kit::follow_view(this, fHost);
 }

@@ -35,6 +35,25 @@ public:
 	static void Paint(BView* view, QPainter& painter, QPointF frameOrigin, const QRectF& clip);
 };
 
+// Keeps a control's host widget in step with its view: made when the view
+// reaches a window's canvas, placed at every change, deleted when the view
+// leaves. Answers whether the host was made just now.
+template<typename Host, typename View>
+bool follow_view(View* view, Host*& host)
+{
+	QWidget* canvas = ViewHost::Canvas(view);
+	if (canvas == nullptr) {
+		delete host;
+		host = nullptr;
+		return false;
+	}
+	const bool made = host == nullptr;
+	if (made)
+		host = new Host(view, canvas);
+	host->Place();
+	return made;
+}
+
 inline QColor to_qcolor(rgb_color color)
 {
 	return QColor(color.red, color.green, color.blue, color.alpha);

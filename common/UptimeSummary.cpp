@@ -1,0 +1,107 @@
+#include "UptimeSummary.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "myLogfile.h"
+
+namespace {
+
+int32 entry_count(const myLogfile& log)
+{
+	return log.Count() > 0 ? static_cast<int32>((static_cast<int64>(log.Count()) + 1) / 2) : 0;
+}
+
+double percent_of(int64 part, int64 whole)
+{
+	return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
+}
+
+} // namespace
+
+UptimeSummary SummarizeLog(const myLogfile& log)
+{
+	const int64 now = time(nullptr);
+	int32 duration = 0;
+	const int64 first = entry_count(log) > 0 ? log.GetTimestamp(0, &duration) : now;
+	return SummarizeLog(log, first, now);
+}
+
+UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
+{
+	UptimeSummary summary;
+	summary.spanStart = spanStart;
+	summary.spanEnd = spanEnd;
+	const int32 entries = entry_count(log);
+	int32 duration = 0;
+	if (entries > 0)
+		summary.firstRecord = log.GetTimestamp(0, &duration);
+	if (spanEnd <= spanStart)
+		return summary;
+	summary.spanSeconds = spanEnd - spanStart;
+
+	// Everything in the span before covered is accounted for as run or
+	// downtime; a run is counted from covered on, so overlapping (damaged)
+	// entries never count a moment twice.
+	int64 covered = spanStart;
+	bool hadRun = false;
+	int64 runSum = 0;
+	int64 downtimeSum = 0;
+	int64 shortest = -1;
+	for (int32 n = 0; n < entries; n++) {
+		const int64 start = log.GetTimestamp(n, &duration);
+		const int64 end = start + std::max<int64>(duration, 0);
+		const int32 endKind = log.GetShutdown(n);
+		// Only the last entry can lack its end record.
+		const bool running = n == entries - 1 && log.Count() % 2 == 1;
+
+		if (start >= spanStart && start <= spanEnd)
+			summary.boots++;
+		if (!running && end >= spanStart && end <= spanEnd) {
+			if (endKind == LOG_SHUTDOWN) {
+				summary.shutdowns++;
+			} else if (endKind == LOG_CRASH) {
+				summary.crashes++;
+				summary.lastCrash = std::max(summary.lastCrash, end);
+			}
+		}
+
+		// The run's part inside the span.
+		const int64 from = std::max(start, spanStart);
+		const int64 to = std::min(end, spanEnd);
+		if (to < from)
+			continue;
+		const int64 length = to - from;
+		summary.runs++;
+		runSum += length;
+		summary.longestRunSeconds = std::max(summary.longestRunSeconds, length);
+		if (running) {
+			summary.running = true;
+			summary.runningStart = start;
+			summary.runningSeconds = length;
+		} else {
+			summary.finishedRunSeconds += length;
+			shortest = shortest < 0 ? length : std::min(shortest, length);
+		}
+
+		if (hadRun && from > covered) {
+			const int64 gap = from - covered;
+			summary.downtimes++;
+			downtimeSum += gap;
+			summary.longestDowntimeSeconds = std::max(summary.longestDowntimeSeconds, gap);
+		}
+		if (to > covered) {
+			summary.uptimeSeconds += to - std::max(from, covered);
+			covered = to;
+		}
+		hadRun = true;
+	}
+
+	summary.downtimeSeconds = summary.spanSeconds - summary.uptimeSeconds;
+	summary.uptimePercent = percent_of(summary.uptimeSeconds, summary.spanSeconds);
+	summary.downtimePercent = percent_of(summary.downtimeSeconds, summary.spanSeconds);
+	summary.averageRunSeconds = summary.runs > 0 ? runSum / summary.runs : 0;
+	summary.shortestRunSeconds = std::max<int64>(shortest, 0);
+	summary.averageDowntimeSeconds = summary.downtimes > 0 ? downtimeSum / summary.downtimes : 0;
+	return summary;
+}

@@ -1,0 +1,65 @@
+// The log's history as a whole: how often the machine started, how its runs
+// ended, how long it ran and stood still. Computed from the loaded log alone,
+// no window needed, so that the viewer and the report show the same figures.
+#pragma once
+
+#include "SupportDefs.h"
+
+class myLogfile;
+
+struct UptimeSummary {
+	// The first record's time; 0 when the log holds no entry.
+	int64 firstRecord = 0;
+	// The span the figures cover, in seconds since 1970, and its length.
+	int64 spanStart = 0;
+	int64 spanEnd = 0;
+	int64 spanSeconds = 0;
+
+	// Entries that start within the span, the running one included.
+	int64 boots = 0;
+	// Entries ended within the span by a shutdown record, and by a crash
+	// record. An end record of any other kind counts as neither.
+	int64 shutdowns = 0;
+	int64 crashes = 0;
+	// The time of the last crash record within the span; 0 when none.
+	int64 lastCrash = 0;
+
+	// Seconds run within the span, each moment counted once even where
+	// damaged entries overlap; never more than the span.
+	int64 uptimeSeconds = 0;
+	// The rest of the span: uptime + downtime = span.
+	int64 downtimeSeconds = 0;
+	// Both as percent of the span; 0 when the span is empty.
+	double uptimePercent = 0;
+	double downtimePercent = 0;
+	// Seconds run by the entries that have ended, within the span.
+	int64 finishedRunSeconds = 0;
+
+	// Over the runs within the span: the average and the longest count the
+	// running entry so far, the shortest only runs that have ended (0 when
+	// none has). A run whose end precedes its start lasted 0 seconds.
+	int64 runs = 0;
+	int64 averageRunSeconds = 0;
+	int64 longestRunSeconds = 0;
+	int64 shortestRunSeconds = 0;
+
+	// Over the downtimes: each stretch from one run's end to the next run's
+	// start within the span. The stretches before the first run and after
+	// the last one are part of downtimeSeconds but not downtimes between
+	// runs, since their other end is unknown.
+	int64 downtimes = 0;
+	int64 averageDowntimeSeconds = 0;
+	int64 longestDowntimeSeconds = 0;
+
+	// The running entry (the last one, without an end record).
+	bool running = false;
+	int64 runningStart = 0;
+	int64 runningSeconds = 0;
+};
+
+// The figures from the first record to the present.
+UptimeSummary SummarizeLog(const myLogfile& log);
+
+// The figures within [spanStart, spanEnd]: runs crossing a bound count only
+// their part inside it. An empty or inverted span gives zeros.
+UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd);

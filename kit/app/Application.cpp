@@ -72,7 +72,7 @@ void BApplication::Launch()
 		std::fprintf(stderr, "%s is already running\n", fSignature);
 		std::exit(1);
 	}
-	if (status == B_PERMISSION_DENIED) {
+	if (status == B_BAD_TYPE) {
 		std::fprintf(stderr, "%s: %s is not a private directory of this user; starting without"
 			" the launch check\n", fSignature, kit::LaunchLock::DirectoryFor(fSignature).c_str());
 		return;

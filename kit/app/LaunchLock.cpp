@@ -64,7 +64,7 @@ status_t LaunchLock::PrepareDirectory(const char* signature)
 	const std::string dir = DirectoryFor(signature);
 	if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
 		return status_from_errno(errno);
-	return is_private_directory(dir) ? B_OK : B_PERMISSION_DENIED;
+	return is_private_directory(dir) ? B_OK : B_BAD_TYPE;
 }
 
 std::string LaunchLock::PathFor(const char* signature, const char* suffix)

@@ -22,7 +22,7 @@ public:
 	LaunchLock& operator=(const LaunchLock&) = delete;
 
 	// Takes the lock for signature. Answers B_OK, B_ALREADY_RUNNING when
-	// another process holds it, B_PERMISSION_DENIED when the directory is
+	// another process holds it, B_BAD_TYPE when the directory is
 	// not private to this user, or another code when the lock file cannot
 	// be made (the launch then goes ahead unguarded).
 	status_t Acquire(const char* signature);

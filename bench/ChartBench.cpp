@@ -95,11 +95,10 @@ public:
 		const int32 step = kThirtyYears / kBoots;
 		std::vector<LogRecord> records;
 		for (int i = 0; i < kBoots - 1; i++) {
-			records.push_back({first + i * step, LOG_START, {}});
-			records.push_back(
-				{first + i * step + step / 2, i % 10 == 0 ? LOG_CRASH : LOG_SHUTDOWN, {}});
+			records.push_back(make_record(first + i * step, LOG_START));
+			records.push_back(make_record(first + i * step + step / 2, i % 10 == 0 ? LOG_CRASH : LOG_SHUTDOWN));
 		}
-		records.push_back({now - 3600, LOG_START, {}});
+		records.push_back(make_record(now - 3600, LOG_START));
 		std::ofstream out(fDir + "/Uptraq.log", std::ios::binary | std::ios::trunc);
 		out.write(reinterpret_cast<const char*>(records.data()),
 			static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));

@@ -33,11 +33,10 @@ public:
 		const int32 step = (30 * 365 * 86400) / kBoots;
 		std::vector<LogRecord> records;
 		for (int i = 0; i < kBoots - 1; i++) {
-			records.push_back({kFirstBoot + i * step, LOG_START, {}});
-			records.push_back({kFirstBoot + i * step + step / 2, LOG_SHUTDOWN, {}});
+			records.push_back(make_record(kFirstBoot + i * step, LOG_START));
+			records.push_back(make_record(kFirstBoot + i * step + step / 2, LOG_SHUTDOWN));
 		}
-		records.push_back(
-			{myLogfile::BootTime(real_time_clock(), system_time()), LOG_START, {}});
+		records.push_back(make_record(myLogfile::BootTime(real_time_clock(), system_time()), LOG_START));
 		std::ofstream out(fDir + "/Uptraq.log", std::ios::binary | std::ios::trunc);
 		out.write(reinterpret_cast<const char*>(records.data()),
 			static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));

@@ -34,9 +34,9 @@ public:
 		const int32 first = static_cast<int32>(time(nullptr)) - kEntries * step;
 		std::vector<LogRecord> records;
 		for (int32 i = 0; i < kEntries; i++) {
-			records.push_back({first + i * step, LOG_START, {}});
+			records.push_back(make_record(first + i * step, LOG_START));
 			if (i + 1 < kEntries)
-				records.push_back({first + i * step + 4000, LOG_SHUTDOWN, {}});
+				records.push_back(make_record(first + i * step + 4000, LOG_SHUTDOWN));
 		}
 		std::ofstream(fDir + "/Uptraq.log", std::ios::binary)
 			.write(reinterpret_cast<const char*>(records.data()),

@@ -7,38 +7,23 @@
 #include <cstring>
 #include <endian.h>
 
+#include "BootIdentity.h"
 #include "FindDirectory.h"
+#include "LogLock.h"
 #include "OS.h"
+#include "StartDecision.h"
 
 namespace {
 
 const char kLeafName[] = "Uptraq.log";
 
-// Two computations of the boot time within one boot can differ by a second,
-// since both of its terms are whole seconds read a moment apart.
-bool is_this_boot(int32 stored, int32 bootTime)
-{
-	int64 difference = static_cast<int64>(stored) - bootTime;
-	return difference >= -1 && difference <= 1;
-}
-
-LogRecord make_record(int32 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<int32>(htole32(static_cast<uint32>(time)));
-	record.kind = kind;
-	return record;
-}
-
-int32 record_time(const LogRecord& record)
-{
-	return static_cast<int32>(le32toh(static_cast<uint32>(record.time)));
-}
+const char* const kStepTexts[] = {"open it for writing", "read its last records",
+	"cut its end", "write a record", "force it to the disk", "set its modification time"};
 
 // The write side changes only the end of the log: it cuts off the last
 // record, overwrites it or appends after it. The reader checks a load by
 // reading the last two records it brought again.
-const ssize_t kChangingEnd = 2 * sizeof(LogRecord);
+const ssize_t kChangingEnd = 2 * kRecordSize;
 const int kLoadAttempts = 3;
 
 // Whether the file, size bytes long when read, still holds the got bytes
@@ -55,7 +40,25 @@ bool held_still(BFile& file, const uint8* bytes, ssize_t got, off_t size)
 		&& std::memcmp(end, bytes + from, got - from) == 0;
 }
 
+bool same_record(const LogRecord& a, const LogRecord& b)
+{
+	return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 } // namespace
+
+LogRecord make_record(int64 time, int8 kind)
+{
+	LogRecord record{};
+	record.time = htole32(static_cast<uint32>(time));
+	record.kind = kind;
+	return record;
+}
+
+int64 record_time(const LogRecord& record)
+{
+	return le32toh(record.time);
+}
 
 myLogfile::myLogfile()
 {
@@ -69,89 +72,171 @@ myLogfile::~myLogfile()
 	free(records);
 }
 
-int32 myLogfile::BootTime(uint32 realTimeClock, bigtime_t sinceBoot)
+int64 myLogfile::BootTime(uint32 realTimeClock, bigtime_t sinceBoot)
 {
-	int64 seconds = sinceBoot / 1000000;
-	return static_cast<int32>(realTimeClock - static_cast<uint32>(seconds));
+	return static_cast<int64>(realTimeClock) - sinceBoot / 1000000;
 }
 
-void myLogfile::Open()
+bool myLogfile::Failed(Step step, status_t status)
 {
-	if (file.InitCheck() == B_NO_INIT)
-		file.SetTo(path.Path(), B_READ_WRITE | B_CREATE_FILE);
+	if (reported[step] != status) {
+		std::fprintf(stderr, "%s: cannot %s: %s\n", path.Path() != nullptr ? path.Path() : "(no log)",
+			kStepTexts[step], status_text(status));
+		reported[step] = status;
+	}
+	return false;
 }
 
-// Every record is one 8-byte write, forced to the disk before the file is
-// closed so that a power failure right after it does not lose it.
-void myLogfile::WriteBuffer()
+status_t myLogfile::WriteStart()
 {
-	file.Write(&buffer, sizeof buffer);
+	bootTime = BootTime(real_time_clock(), system_time());
+	boot = std::make_unique<BootIdentity>();
+	const status_t status = open_log_as_writer(path.Path(), &file);
+	if (status == B_BUSY)
+		return status;
+	if (status != B_OK) {
+		Failed(OPEN, status);
+		return status;
+	}
+	Succeeded(OPEN);
+	return Reconcile();
 }
 
-void myLogfile::WriteStart()
+// Whether the log at the path is still the file the write side holds, as
+// long as it was left, with this boot's start record at its end.
+bool myLogfile::InPlace() const
 {
-	uint32 clock = real_time_clock();
-	const int32 bootTime = BootTime(clock, system_time());
-	Open();
+	node_ref now;
 	off_t size = 0;
-	if (file.GetSize(&size) != B_OK) {
-		file.Unset();
-		return;
+	return started && !unsynced && file.InitCheck() == B_OK
+		&& get_node_at(path.Path(), &now, &size) == B_OK && now == fileNode && size == fileSize;
+}
+
+// Makes the log end with this boot's start record: reopens the log when it
+// was deleted or replaced, reads its end and carries out the start
+// procedure's decision on it.
+status_t myLogfile::Reconcile()
+{
+	node_ref now;
+	off_t sizeNow = 0;
+	if (file.InitCheck() != B_OK || get_node_at(path.Path(), &now, &sizeNow) != B_OK
+		|| file.GetNodeRef(&fileNode) != B_OK || !(now == fileNode)) {
+		const status_t status = open_log_as_writer(path.Path(), &file);
+		if (status != B_OK)
+			return Failed(OPEN, status), status;
+		Succeeded(OPEN);
+		file.GetNodeRef(&fileNode);
 	}
 
-	bool changed = false;
-	bool writeStart = true;
-	if (size >= static_cast<off_t>(sizeof(LogRecord))) {
-		file.Seek(-8, B_SEEK_END);
-		file.Read(&buffer, sizeof buffer);
-		std::memset(buffer.reserved, 0, sizeof buffer.reserved);
-		if (buffer.kind == LOG_SHUTDOWN && bootTime < record_time(buffer) && size >= 16) {
-			file.Seek(-16, B_SEEK_END);
-			file.Read(&buffer, sizeof buffer);
-			if (buffer.kind == LOG_START && is_this_boot(record_time(buffer), bootTime)) {
-				file.SetSize(size - 8);
-				changed = true;
-			}
-		}
-		if (buffer.kind == LOG_START && !is_this_boot(record_time(buffer), bootTime)) {
-			time_t modified = 0;
-			file.GetModificationTime(&modified);
-			buffer = make_record(static_cast<int32>(modified), LOG_CRASH);
-			WriteBuffer();
-			changed = true;
-		}
-		writeStart = buffer.kind != LOG_START;
-	} else if (size > 0) {
-		// Fewer than 8 bytes hold no record: start afresh at offset 0.
-		file.Seek(0, B_SEEK_SET);
-	}
+	StartFacts facts;
+	off_t size = 0;
+	time_t modified = 0;
+	status_t status = file.GetSize(&size);
+	if (status == B_OK)
+		status = file.GetModificationTime(&modified);
+	const int64 records = size / kRecordSize;
+	const off_t lastAt = records * kRecordSize - kRecordSize;
+	if (status == B_OK && records >= 1 && file.ReadAt(lastAt, &facts.last, kRecordSize) != kRecordSize)
+		status = B_IO_ERROR;
+	if (status == B_OK && records >= 2
+		&& file.ReadAt(lastAt - kRecordSize, &facts.previous, kRecordSize) != kRecordSize)
+		status = B_IO_ERROR;
+	if (status != B_OK)
+		return Failed(READ, status), status;
+	Succeeded(READ);
+	facts.size = size;
+	facts.modified = modified;
+	facts.bootTime = bootTime;
+	// The start record at the end: the last record, or the one before a
+	// last shutdown record.
+	const LogRecord* ending = nullptr;
+	if (records >= 1 && facts.last.kind == LOG_START)
+		ending = &facts.last;
+	else if (records >= 2 && facts.last.kind == LOG_SHUTDOWN && facts.previous.kind == LOG_START)
+		ending = &facts.previous;
+	if (ending != nullptr && started)
+		facts.match = same_record(*ending, start) ? BootMatch::THIS_BOOT : BootMatch::OTHER_BOOT;
+	else if (ending != nullptr)
+		facts.match = boot->Match(record_time(*ending));
+	return Carry(decide_start(facts));
+}
 
-	if (writeStart) {
-		buffer = make_record(bootTime, LOG_START);
-		WriteBuffer();
-		changed = true;
+status_t myLogfile::Carry(const StartPlan& plan)
+{
+	status_t status = B_OK;
+	if (plan.cutTo >= 0) {
+		status = file.SetSize(plan.cutTo);
+		if (status != B_OK)
+			return Failed(CUT, status), status;
+		Succeeded(CUT);
+		unsynced = true;
 	}
-	if (changed)
-		file.Sync();
-	file.Unset();
+	// Each record is one 8-byte write. A failed or short write leaves at
+	// most a torn tail, which the next attempt cuts off.
+	for (int32 i = 0; i < plan.count; i++) {
+		const ssize_t put = file.WriteAt(plan.writeAt + i * kRecordSize, &plan.records[i], kRecordSize);
+		unsynced = true;
+		if (put != kRecordSize) {
+			started = false;
+			status = put < 0 ? static_cast<status_t>(put) : B_DEVICE_FULL;
+			return Failed(WRITE, status), status;
+		}
+	}
+	if (plan.count > 0)
+		Succeeded(WRITE);
+	// Every change is forced to the disk before the log is left alone, so
+	// that a power failure right after it does not lose the record.
+	if (unsynced) {
+		status = file.Sync();
+		if (status != B_OK)
+			return Failed(SYNC, status), status;
+		Succeeded(SYNC);
+		unsynced = false;
+	}
+	start = plan.start;
+	started = true;
+	fileSize = plan.endSize;
+	if (record_time(start) != remembered && boot->Remember(record_time(start)) == B_OK)
+		remembered = record_time(start);
+	return B_OK;
 }
 
 void myLogfile::Touch()
 {
-	Open();
-	file.SetModificationTime(real_time_clock());
-	file.Unset();
+	if (boot == nullptr)
+		return;
+	if (!InPlace() && Reconcile() != B_OK)
+		return;
+	const status_t status = file.SetModificationTime(real_time_clock());
+	if (status != B_OK)
+		Failed(TOUCH, status);
+	else
+		Succeeded(TOUCH);
+}
+
+void myLogfile::ClockWasSet()
+{
+	if (boot == nullptr)
+		return;
+	bootTime = BootTime(real_time_clock(), system_time());
+	Reconcile();
 }
 
 void myLogfile::WriteShutdown()
 {
-	Open();
-	if (file.Seek(0, B_SEEK_END) >= 0) {
-		buffer = make_record(static_cast<int32>(real_time_clock()), LOG_SHUTDOWN);
-		WriteBuffer();
-		file.Sync();
+	if (boot == nullptr || Reconcile() != B_OK)
+		return;
+	const LogRecord shutdown = make_record(real_time_clock(), LOG_SHUTDOWN);
+	const ssize_t put = file.WriteAt(fileSize, &shutdown, kRecordSize);
+	if (put != kRecordSize) {
+		Failed(WRITE, put < 0 ? static_cast<status_t>(put) : B_DEVICE_FULL);
+		return;
 	}
-	file.Unset();
+	const status_t status = file.Sync();
+	if (status != B_OK)
+		Failed(SYNC, status);
+	fileSize += kRecordSize;
+	started = false;
 }
 
 void myLogfile::LoadToRam()
@@ -182,12 +267,12 @@ void myLogfile::LoadToRam()
 			got = std::max<ssize_t>(got - kChangingEnd, 0);
 	}
 	// A short read counts only the whole records it brought.
-	int64 count = got / static_cast<ssize_t>(sizeof(LogRecord));
+	int64 count = got / kRecordSize;
 	if (count > INT32_MAX)
 		count = INT32_MAX;
 	anzahl = static_cast<int32>(count);
 	for (int32 i = 0; i < anzahl; i++)
-		records[i].time = record_time(records[i]);
+		records[i].time = static_cast<uint32>(record_time(records[i]));
 }
 
 bool myLogfile::FindEntry(int32 n, int32* start, int32* duration) const
@@ -195,7 +280,7 @@ bool myLogfile::FindEntry(int32 n, int32* start, int32* duration) const
 	if (n < 0 || static_cast<int64>(n) * 2 >= anzahl)
 		return false;
 	const int64 first = static_cast<int64>(n) * 2;
-	*start = records[first].time;
+	*start = static_cast<int32>(records[first].time);
 	time_t end = first == anzahl - 1 ? time(nullptr) : records[first + 1].time;
 	*duration = static_cast<int32>(static_cast<int64>(difftime(end, *start)));
 	return true;

@@ -1,32 +1,18 @@
 // The uptime log, "Uptraq.log" in the system log directory, shared by the
-// recording daemon (write side) and the viewer (read side).
-//
-// File format: a headerless sequence of 8-byte records; record i at offset
-// 8 * i. A record is a signed 32-bit little-endian time in seconds since
-// 1970, a signed kind byte (0 start, 1 shutdown, 2 crash) and three zero
-// bytes. Bytes after the last whole record belong to no record. Entry n is
-// records 2n (its start) and 2n+1 (its end), paired by position; an entry
-// without an end record is running and lasts until now.
+// recording daemon (write side) and the viewer (read side). The format is
+// described in LogRecord.h.
 #pragma once
 
 #include <ctime>
+#include <memory>
 
 #include "File.h"
+#include "LogRecord.h"
 #include "Path.h"
 #include "SupportDefs.h"
 
-struct LogRecord {
-	int32 time;
-	int8 kind;
-	uint8 reserved[3];
-};
-static_assert(sizeof(LogRecord) == 8, "a log record is 8 bytes on disk");
-
-enum : int8 {
-	LOG_START = 0,
-	LOG_SHUTDOWN = 1,
-	LOG_CRASH = 2,
-};
+class BootIdentity;
+struct StartPlan;
 
 class myLogfile {
 public:
@@ -35,21 +21,35 @@ public:
 	myLogfile(const myLogfile&) = delete;
 	myLogfile& operator=(const myLogfile&) = delete;
 
-	// Write side, used by the daemon. Failures are silent: the disk is left
-	// as it was and the next operation tries again.
+	// Write side, used by the daemon. It opens the log once, as its one
+	// writer (LogLock.h), and keeps it open and locked until the object is
+	// deleted. A failed open, write, cut or sync is reported on standard
+	// error with the path and the reason, once until that step works again,
+	// and the next heartbeat tries again.
 
-	// Records the start of this boot: appends a start record stamped with
-	// the boot time, turning a previous run without a shutdown record into a
-	// crash record stamped with the file's modification time, or continues
-	// this boot's entry when the daemon is restarted within the boot.
-	void WriteStart();
-	// The heartbeat: sets the file's modification time to the present.
+	// Records the start of this boot (StartDecision.h): appends a start
+	// record stamped with the boot time, turning a previous run without a
+	// shutdown record into a crash record stamped with the file's
+	// modification time, or continues this boot's entry when the daemon is
+	// restarted within the boot. Answers B_BUSY, touching nothing, when
+	// another writer holds the log; B_OK, or the failure that the
+	// heartbeats now retry.
+	status_t WriteStart();
+	// The heartbeat: sets the file's modification time to the present. When
+	// the log was deleted, replaced or cut meanwhile, or the start record is
+	// still to be written, it first puts this boot's start record back at
+	// the log's end.
 	void Touch();
-	// Appends a shutdown record stamped with the present.
+	// Appends a shutdown record stamped with the present, right after this
+	// boot's start record, which it writes again first when the log no
+	// longer ends with it. Writes nothing when that cannot be done.
 	void WriteShutdown();
+	// The real-time clock was set: this boot's start record is stamped
+	// anew with the boot time the clock now gives.
+	void ClockWasSet();
 
 	// The boot time: the real-time clock minus the whole seconds since boot.
-	static int32 BootTime(uint32 realTimeClock, bigtime_t sinceBoot);
+	static int64 BootTime(uint32 realTimeClock, bigtime_t sinceBoot);
 
 	// Read side, used by the viewer.
 
@@ -76,13 +76,28 @@ public:
 	const char* FilePath() const { return path.Path(); }
 
 private:
-	void Open();
+	// The steps of the write side whose failures are reported.
+	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
+
 	bool FindEntry(int32 n, int32* start, int32* duration) const;
-	void WriteBuffer();
+	bool InPlace() const;
+	status_t Reconcile();
+	status_t Carry(const StartPlan& plan);
+	bool Failed(Step step, status_t status);
+	void Succeeded(Step step) { reported[step] = B_OK; }
 
 	int32 anzahl = 0;
 	LogRecord* records = nullptr;
 	BPath path;
+	// The write side's log, open and locked from WriteStart on.
 	BFile file;
-	LogRecord buffer{};
+	node_ref fileNode;
+	int64 fileSize = 0;         // its size after the last write
+	int64 bootTime = 0;
+	bool started = false;       // this boot's start record is in the log
+	bool unsynced = false;      // a change is still to be forced to the disk
+	LogRecord start{};          // this boot's start record
+	int64 remembered = -1;      // the start time the boot identity keeps
+	std::unique_ptr<BootIdentity> boot;
+	status_t reported[STEP_COUNT] = {};
 };

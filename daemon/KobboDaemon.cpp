@@ -1,5 +1,8 @@
 #include "KobboDaemon.h"
 
+#include <cstdio>
+
+#include "OS.h"
 #include "myLogfile.h"
 
 namespace {
@@ -13,26 +16,40 @@ KobboDaemon::KobboDaemon()
 	SetPulseRate(kHeartbeat);
 }
 
-KobboDaemon::~KobboDaemon() = default;
+KobboDaemon::~KobboDaemon()
+{
+	unwatch_clock_set(fClockWatch);
+}
 
 void KobboDaemon::ReadyToRun()
 {
-	logfile = new myLogfile();
-	logfile->WriteStart();
+	logfile = std::make_unique<myLogfile>();
+	fClockWatch = watch_clock_set();
+	if (logfile->WriteStart() == B_BUSY) {
+		// Another daemon records into this log; a second writer would
+		// break its pairing of records.
+		std::fprintf(stderr, "uptraqd: %s is in use by another uptraqd\n", logfile->FilePath());
+		logfile.reset();
+		fExitStatus = 1;
+		Quit();
+	}
 }
 
 void KobboDaemon::Pulse()
 {
-	if (logfile != nullptr)
-		logfile->Touch();
+	if (logfile == nullptr)
+		return;
+	// The kernel says when the clock was set; the start record follows it.
+	if (acknowledge_clock_set(fClockWatch))
+		logfile->ClockWasSet();
+	logfile->Touch();
 }
 
 bool KobboDaemon::QuitRequested()
 {
 	if (logfile != nullptr) {
 		logfile->WriteShutdown();
-		delete logfile;
-		logfile = nullptr;
+		logfile.reset();
 	}
 	return true;
 }

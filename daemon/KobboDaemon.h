@@ -2,6 +2,8 @@
 // beats every 60 seconds and records the shutdown when asked to quit.
 #pragma once
 
+#include <memory>
+
 #include "Application.h"
 
 class myLogfile;
@@ -15,6 +17,11 @@ public:
 	void Pulse() override;
 	void ReadyToRun() override;
 
+	// What main returns: 1 when another writer holds the log.
+	int ExitStatus() const { return fExitStatus; }
+
 private:
-	myLogfile* logfile = nullptr;
+	std::unique_ptr<myLogfile> logfile;
+	int fClockWatch = -1;
+	int fExitStatus = 0;
 };

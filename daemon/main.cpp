@@ -1,9 +1,62 @@
-#include "KobboDaemon.h"
+#include <cstdio>
+#include <getopt.h>
 
-int main()
+#include "KobboDaemon.h"
+#include "Resources.h"
+
+namespace {
+
+void usage(FILE* stream)
 {
+	std::fprintf(stream,
+		"Usage: uptraqd [--help] [--version]\n"
+		"Records every boot and shutdown of this machine in its log; normally run\n"
+		"as the service uptraqd.service. See uptraqd(8).\n");
+}
+
+// Answers the exit status when the arguments end the program before it
+// records anything, or -1 to run.
+int handle_arguments(int argc, char** argv)
+{
+	const option options[] = {
+		{"help", no_argument, nullptr, 'h'},
+		{"version", no_argument, nullptr, 'V'},
+		{nullptr, 0, nullptr, 0},
+	};
+	int choice;
+	while ((choice = getopt_long(argc, argv, "", options, nullptr)) != -1) {
+		switch (choice) {
+			case 'h':
+				usage(stdout);
+				return 0;
+			case 'V': {
+				const version_info& version = kit::program_resources().version;
+				std::printf("uptraqd %u.%u.%u\n", version.major, version.middle, version.minor);
+				return 0;
+			}
+			default:
+				usage(stderr);
+				return 2;
+		}
+	}
+	if (optind < argc) {
+		std::fprintf(stderr, "uptraqd: unexpected argument '%s'\n", argv[optind]);
+		usage(stderr);
+		return 2;
+	}
+	return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	const int status = handle_arguments(argc, argv);
+	if (status >= 0)
+		return status;
 	KobboDaemon* daemon = new KobboDaemon();
 	daemon->Run();
+	const int exitStatus = daemon->ExitStatus();
 	delete daemon;
-	return 0;
+	return exitStatus;
 }

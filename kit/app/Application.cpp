@@ -72,6 +72,11 @@ void BApplication::Launch()
 		std::fprintf(stderr, "%s is already running\n", fSignature);
 		std::exit(1);
 	}
+	if (status == B_BAD_TYPE) {
+		std::fprintf(stderr, "%s: %s is not a private directory of this user; starting without"
+			" the launch check\n", fSignature, kit::LaunchLock::DirectoryFor(fSignature).c_str());
+		return;
+	}
 	if (status == B_OK && launch == B_SINGLE_LAUNCH)
 		fLoop->SetListenFd(fLaunchLock->Listen());
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,26 +25,56 @@ bool make_address(const char* signature, sockaddr_un* address)
 	return true;
 }
 
+// The last word of the signature: "uptraqd" of "application/x-vnd.qz-uptraqd".
+std::string short_name(const std::string& signature)
+{
+	const size_t cut = signature.find_last_of("/.-");
+	return cut == std::string::npos ? signature : signature.substr(cut + 1);
+}
+
+// Whether dir is a directory (not a link to one) of this user's own that no
+// one else may enter.
+bool is_private_directory(const std::string& dir)
+{
+	struct stat info{};
+	return lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+		&& (info.st_mode & 07777) == 0700;
+}
+
 } // namespace
+
+std::string LaunchLock::DirectoryFor(const char* signature)
+{
+	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+	if (runtime != nullptr && runtime[0] != '\0')
+		return runtime;
+	const std::string name = short_name(signature);
+	if (geteuid() == 0)
+		return "/run/" + name;
+	const char* tmp = std::getenv("TMPDIR");
+	const std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+	return base + "/" + name + "-" + std::to_string(geteuid());
+}
+
+status_t LaunchLock::PrepareDirectory(const char* signature)
+{
+	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+	if (runtime != nullptr && runtime[0] != '\0')
+		return B_OK;
+	const std::string dir = DirectoryFor(signature);
+	if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+		return status_from_errno(errno);
+	return is_private_directory(dir) ? B_OK : B_BAD_TYPE;
+}
 
 std::string LaunchLock::PathFor(const char* signature, const char* suffix)
 {
-	std::string dir;
-	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-	if (runtime != nullptr && runtime[0] != '\0')
-		dir = runtime;
-	else if (geteuid() == 0)
-		dir = "/run/lock";
-	else
-		dir = "/tmp";
 	std::string leaf = signature;
 	for (char& c : leaf) {
 		if (c == '/')
 			c = '_';
 	}
-	if (dir == "/tmp")
-		leaf.append("-").append(std::to_string(geteuid()));
-	return dir + "/" + leaf + suffix;
+	return DirectoryFor(signature) + "/" + leaf + suffix;
 }
 
 LaunchLock::~LaunchLock()
@@ -59,6 +90,9 @@ LaunchLock::~LaunchLock()
 status_t LaunchLock::Acquire(const char* signature)
 {
 	fSignature = signature;
+	const status_t prepared = PrepareDirectory(signature);
+	if (prepared != B_OK)
+		return prepared;
 	std::string path = PathFor(signature, ".lock");
 	int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 	if (fd < 0)
@@ -94,7 +128,7 @@ int LaunchLock::Listen()
 bool LaunchLock::NotifyRunning(const char* signature)
 {
 	sockaddr_un address;
-	if (!make_address(signature, &address))
+	if (PrepareDirectory(signature) != B_OK || !make_address(signature, &address))
 		return false;
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if (fd < 0)

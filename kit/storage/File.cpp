@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +47,63 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 		return status_from_errno(errno);
 	fFd = fd;
 	return B_OK;
+}
+
+status_t BFile::SetToRegularFile(const char* path, uint32 openMode)
+{
+	Unset();
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	int fd;
+	do {
+		fd = open(path, open_flags(openMode) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+	} while (fd < 0 && errno == EINTR);
+	if (fd < 0)
+		return status_from_errno(errno);
+	struct stat info{};
+	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+		const status_t status = S_ISDIR(info.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE;
+		close(fd);
+		return status;
+	}
+	fFd = fd;
+	return B_OK;
+}
+
+ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	size_t done = 0;
+	while (done < size) {
+		ssize_t got = pread(fFd, static_cast<char*>(buffer) + done, size - done,
+			position + static_cast<off_t>(done));
+		if (got < 0 && errno == EINTR)
+			continue;
+		if (got < 0)
+			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
+		if (got == 0)
+			break;
+		done += static_cast<size_t>(got);
+	}
+	return static_cast<ssize_t>(done);
+}
+
+ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	size_t done = 0;
+	while (done < size) {
+		ssize_t put = pwrite(fFd, static_cast<const char*>(buffer) + done, size - done,
+			position + static_cast<off_t>(done));
+		if (put < 0 && errno == EINTR)
+			continue;
+		if (put < 0)
+			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
+		done += static_cast<size_t>(put);
+	}
+	return static_cast<ssize_t>(done);
 }
 
 ssize_t BFile::Read(void* buffer, size_t size)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +17,36 @@ status_t stat_descriptor(int fd, struct stat* info)
 
 } // namespace
 
+status_t get_node_at(const char* path, node_ref* ref, off_t* size)
+{
+	struct stat info{};
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	if (lstat(path, &info) != 0)
+		return status_from_errno(errno);
+	ref->device = info.st_dev;
+	ref->node = info.st_ino;
+	*size = info.st_size;
+	return B_OK;
+}
+
 status_t BStatable::GetSize(off_t* size) const
 {
 	struct stat info{};
 	status_t status = stat_descriptor(Descriptor(), &info);
 	if (status == B_OK)
 		*size = info.st_size;
+	return status;
+}
+
+status_t BStatable::GetNodeRef(node_ref* ref) const
+{
+	struct stat info{};
+	status_t status = stat_descriptor(Descriptor(), &info);
+	if (status == B_OK) {
+		ref->device = info.st_dev;
+		ref->node = info.st_ino;
+	}
 	return status;
 }
 
@@ -68,4 +93,22 @@ status_t BNode::Sync() const
 	if (fdatasync(fFd) != 0)
 		return status_from_errno(errno);
 	return B_OK;
+}
+
+status_t BNode::Lock()
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	int result;
+	do {
+		result = flock(fFd, LOCK_EX | LOCK_NB);
+	} while (result != 0 && errno == EINTR);
+	return result == 0 ? B_OK : status_from_errno(errno);
+}
+
+status_t BNode::Unlock()
+{
+	if (fFd < 0)
+		return B_NO_INIT;
+	return flock(fFd, LOCK_UN) == 0 ? B_OK : status_from_errno(errno);
 }

@@ -5,6 +5,18 @@
 
 #include "SupportDefs.h"
 
+// Which node a file is: its device and inode.
+struct node_ref {
+	dev_t device = 0;
+	ino_t node = 0;
+	bool operator==(const node_ref& other) const = default;
+};
+
+// Not in the application API: what path names now, without following a
+// symbolic link at its leaf, and that node's size, in one call (the
+// daemon's heartbeat checks with it that its log is still in place).
+status_t get_node_at(const char* path, node_ref* ref, off_t* size);
+
 // What can be asked of a node's status. GetSize and the modification time
 // answer B_NO_INIT while the node is not open.
 class BStatable {
@@ -12,6 +24,7 @@ public:
 	virtual ~BStatable() = default;
 
 	status_t GetSize(off_t* size) const;
+	status_t GetNodeRef(node_ref* ref) const;
 	status_t GetModificationTime(time_t* seconds) const;
 	// Sets the modification time in whole seconds; the access time stays.
 	status_t SetModificationTime(time_t seconds) const;
@@ -33,6 +46,11 @@ public:
 	void Unset();
 	// Forces the node's data to the disk (fdatasync).
 	status_t Sync() const;
+	// Takes an exclusive advisory lock (flock) on the open node without
+	// waiting: B_BUSY while another open file holds it. It is held until
+	// Unlock() or Unset(), and shared by nothing else this process opens.
+	status_t Lock();
+	status_t Unlock();
 
 protected:
 	int Descriptor() const override { return fFd; }

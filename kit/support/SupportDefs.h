@@ -31,7 +31,16 @@ enum : status_t {
 	B_PERMISSION_DENIED = static_cast<status_t>(0x80000002),
 	B_ALREADY_RUNNING = static_cast<status_t>(0x80001004),
 	B_IO_ERROR = static_cast<status_t>(0x80000001),
+	B_BUSY = static_cast<status_t>(0x8000000e),
+	B_BAD_TYPE = static_cast<status_t>(0x80000010),
+	B_DEVICE_FULL = static_cast<status_t>(0x80006007),
+	B_READ_ONLY_DEVICE = static_cast<status_t>(0x80006008),
+	B_IS_A_DIRECTORY = static_cast<status_t>(0x80006009),
+	B_LINK_LIMIT = static_cast<status_t>(0x8000600c),
 };
 
 // Turns an errno value into the status code the kit reports for it.
 status_t status_from_errno(int error);
+// A short English text for a status code ("No space left on device"), for
+// messages that name the reason of a failure.
+const char* status_text(status_t status);

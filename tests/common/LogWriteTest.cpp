@@ -1,9 +1,13 @@
 // The write side of the log on real files: every outcome of the start
 // procedure, the heartbeat and the shutdown record.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FixedTime.h"
 #include "TempDir.h"
@@ -88,6 +92,7 @@ TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 		SCOPED_TRACE(c.name);
 		const std::string path = env.LogPath();
 		std::remove(path.c_str());
+		std::remove(env.Dir().File("uptraqd.boot").c_str());
 		if (c.before) {
 			WriteBytes(path, *c.before);
 			set_modification_time(path, M);
@@ -123,33 +128,179 @@ TEST(BootTime, IsTheClockMinusWholeSecondsSinceBoot)
 
 TEST_F(LogWrite, HeartbeatChangesTheModificationTimeOnly)
 {
-	const std::vector<uint8> content = Log({{B, 0}});
-	WriteBytes(env.LogPath(), content);
-	set_modification_time(env.LogPath(), M);
 	myLogfile log;
+	log.WriteStart();
+	const std::vector<uint8> content = ReadBytes(env.LogPath());
+	set_modification_time(env.LogPath(), M);
 	log.Touch();
 	EXPECT_EQ(modification_time(env.LogPath()), kPresent);
 	EXPECT_EQ(ReadBytes(env.LogPath()), content);
 }
 
-TEST_F(LogWrite, ShutdownAppendsWhateverTheLastRecordIs)
+TEST_F(LogWrite, ShutdownFollowsThisBootsStartRecord)
 {
-	WriteBytes(env.LogPath(), Log({{B, 1}}));
-	myLogfile log;
-	log.WriteShutdown();
-	EXPECT_EQ(ReadBytes(env.LogPath()),
-		Log({{B, 1}, {static_cast<int32>(kPresent), 1}}));
-}
-
-TEST_F(LogWrite, FileDeletedWhileRunningIsMadeAnew)
-{
+	WriteBytes(env.LogPath(), Log({{B - 5000, 0}, {B - 4000, 1}}));
 	myLogfile log;
 	log.WriteStart();
-	std::remove(env.LogPath().c_str());
-	log.Touch();
-	EXPECT_TRUE(ReadBytes(env.LogPath()).empty());
 	log.WriteShutdown();
-	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{static_cast<int32>(kPresent), 1}}));
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		Log({{B - 5000, 0}, {B - 4000, 1}, {B, 0}, {static_cast<int32>(kPresent), 1}}));
+}
+
+// Given a log changed behind the daemon's back while it runs, the shutdown
+// record still comes right after this boot's start record, which is
+// written again first where the log no longer ends with it.
+TEST_F(LogWrite, LogChangedWhileRunningKeepsItsEntryWhole)
+{
+	const std::vector<uint8> before = Log({{B - 5000, 0}, {B - 4000, 1}});
+	const int32 now = static_cast<int32>(kPresent);
+	struct ChangeCase {
+		const char* name;
+		std::function<void(const std::string&)> change;
+		std::vector<uint8> after;
+	};
+	const ChangeCase cases[] = {
+		{"deleted", [](const std::string& path) { std::remove(path.c_str()); },
+			Log({{B, 0}, {now, 1}})},
+		{"cut to nothing", [](const std::string& path) { truncate(path.c_str(), 0); },
+			Log({{B, 0}, {now, 1}})},
+		{"cut before this boot's start",
+			[](const std::string& path) { truncate(path.c_str(), 16); },
+			Log({{B - 5000, 0}, {B - 4000, 1}, {B, 0}, {now, 1}})},
+		{"cut into a record", [](const std::string& path) { truncate(path.c_str(), 19); },
+			Log({{B - 5000, 0}, {B - 4000, 1}, {B, 0}, {now, 1}})},
+		{"replaced by a log ending with another boot's start",
+			[](const std::string& path) {
+				WriteBytes(path + ".new", Log({{B - 5000, 0}}));
+				set_modification_time(path + ".new", M);
+				std::rename((path + ".new").c_str(), path.c_str());
+			},
+			Log({{B - 5000, 0}, {static_cast<int32>(M), 2}, {B, 0}, {now, 1}})},
+	};
+	for (const ChangeCase& c : cases) {
+		for (bool beatBetween : {false, true}) {
+			SCOPED_TRACE(std::string(c.name) + (beatBetween ? ", then a heartbeat" : ""));
+			WriteBytes(env.LogPath(), before);
+			{
+				myLogfile log;
+				log.WriteStart();
+				c.change(env.LogPath());
+				if (beatBetween)
+					log.Touch();
+				log.WriteShutdown();
+			}
+			EXPECT_EQ(ReadBytes(env.LogPath()), c.after);
+		}
+	}
+}
+
+// Given a log that another writer holds, the start procedure touches
+// nothing and says so.
+TEST_F(LogWrite, SecondWriterIsRefusedAndTouchesNothing)
+{
+	myLogfile first;
+	ASSERT_EQ(first.WriteStart(), B_OK);
+	const std::vector<uint8> content = ReadBytes(env.LogPath());
+	set_modification_time(env.LogPath(), M);
+	test_clock::SetSinceBoot(7200000000LL);  // another boot time, which would add a crash
+	myLogfile second;
+	EXPECT_EQ(second.WriteStart(), B_BUSY);
+	second.Touch();
+	second.WriteShutdown();
+	EXPECT_EQ(ReadBytes(env.LogPath()), content);
+	EXPECT_EQ(modification_time(env.LogPath()), M);
+}
+
+// Given a symbolic link, a FIFO or a directory at the log's path, nothing
+// is opened through it, read from it or written to it.
+TEST_F(LogWrite, OnlyARegularFileIsTakenForTheLog)
+{
+	const std::string target = env.Dir().File("target");
+	WriteBytes(target, Log({{B - 5000, 0}}));
+	struct PathCase {
+		const char* name;
+		std::function<void(const std::string&)> make;
+		status_t status;
+	};
+	const PathCase cases[] = {
+		{"symbolic link to a file",
+			[&](const std::string& path) { ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0); },
+			B_LINK_LIMIT},
+		{"dangling symbolic link",
+			[&](const std::string& path) {
+				ASSERT_EQ(symlink((target + ".absent").c_str(), path.c_str()), 0);
+			},
+			B_LINK_LIMIT},
+		{"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+			B_BAD_TYPE},
+		{"directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); },
+			B_IS_A_DIRECTORY},
+	};
+	for (const PathCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::filesystem::remove_all(env.LogPath());
+		c.make(env.LogPath());
+		myLogfile log;
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(log.WriteStart(), c.status);
+		log.Touch();
+		log.WriteShutdown();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_NE(said.find(env.LogPath()), std::string::npos) << said;
+		EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+		EXPECT_EQ(ReadBytes(target), Log({{B - 5000, 0}}));
+		EXPECT_FALSE(FileExists(target + ".absent"));
+	}
+	std::filesystem::remove_all(env.LogPath());
+}
+
+// Given the kernel's boot id of the boot that wrote the last start record,
+// the clock no longer decides: stepped back between boots it keeps a clean
+// shutdown, stepped within a boot it keeps the boot's one entry.
+TEST_F(LogWrite, BootIdDecidesWhateverTheClockDid)
+{
+	const std::string bootIdFile = env.Dir().File("boot_id");
+	setenv("UPTRAQ_BOOT_ID_FILE", bootIdFile.c_str(), 1);
+	auto boot = [&](const char* id) { WriteBytes(bootIdFile, std::vector<uint8>(id, id + 8)); };
+	auto runFor = [&](time_t present, bool quit) {
+		test_clock::SetPresent(present);
+		myLogfile log;
+		log.WriteStart();
+		if (quit)
+			log.WriteShutdown();
+	};
+	boot("boot-one");
+	runFor(kPresent, true);
+	// The same boot, the clock stepped forward an hour: the entry goes on,
+	// its start following the clock.
+	runFor(kPresent + 3600, false);
+	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B + 3600, 0}}));
+	runFor(kPresent + 3600, true);
+	// The next boot with the clock set back a day: the clean shutdown stays.
+	boot("boot-two");
+	runFor(kPresent - 86400, false);
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		Log({{B + 3600, 0}, {static_cast<int32>(kPresent + 3600), 1}, {B - 86400, 0}}));
+	unsetenv("UPTRAQ_BOOT_ID_FILE");
+}
+
+TEST_F(LogWrite, TimesPast2038AreWrittenUnsigned)
+{
+	const time_t in2100 = 4102444800;  // 2100-01-01 00:00:00 UTC
+	test_clock::SetPresent(in2100);
+	myLogfile log;
+	log.WriteStart();
+	log.WriteShutdown();
+	const std::vector<uint8> bytes = ReadBytes(env.LogPath());
+	ASSERT_EQ(bytes.size(), 16u);
+	auto timeAt = [&](size_t record) {
+		uint32 value = 0;
+		for (int i = 3; i >= 0; i--)
+			value = value << 8 | bytes[record * 8 + i];
+		return static_cast<int64>(value);
+	};
+	EXPECT_EQ(timeAt(0), in2100 - 3600);
+	EXPECT_EQ(timeAt(1), in2100);
 }
 
 TEST_F(LogWrite, MissingLogDirectoryIsLeftAlone)
@@ -157,9 +308,12 @@ TEST_F(LogWrite, MissingLogDirectoryIsLeftAlone)
 	const std::string dir = env.Dir().File("absent");
 	setenv("UPTRAQ_LOG_DIR", dir.c_str(), 1);
 	myLogfile log;
-	log.WriteStart();
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(log.WriteStart(), B_ENTRY_NOT_FOUND);
 	log.Touch();
 	log.WriteShutdown();
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, dir + "/Uptraq.log: cannot open it for writing: No such file or directory\n");
 	EXPECT_FALSE(FileExists(dir));
 }
 

@@ -16,16 +16,21 @@ const time_t kBootDay = 946684800;  // 2000-01-01 00:00:00 UTC
 
 class Daemon : public testing::Test {
 protected:
-	// Starts uptraqd with the real-time clock starting at present.
-	std::unique_ptr<ChildProcess> Start(time_t present)
+	// Starts uptraqd with the real-time clock starting at present, in the
+	// boot whose kernel boot id is bootId.
+	std::unique_ptr<ChildProcess> Start(time_t present, const std::string& bootId = "first",
+		std::vector<std::string> extra = {}, const std::vector<std::string>& arguments = {})
 	{
 		char fake[64];
 		struct tm fields{};
 		gmtime_r(&present, &fields);
 		strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
-		return std::make_unique<ChildProcess>(UPTRAQD_PATH,
-			std::vector<std::string>{"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
-				"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "TZ=UTC"});
+		const std::string idFile = env.Dir().File("boot_id." + bootId);
+		WriteBytes(idFile, std::vector<uint8>(bootId.begin(), bootId.end()));
+		extra.insert(extra.begin(), {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
+			"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "TZ=UTC",
+			"UPTRAQ_BOOT_ID_FILE=" + idFile});
+		return std::make_unique<ChildProcess>(UPTRAQD_PATH, extra, arguments);
 	}
 
 	// The boot time the daemon computes with its clock starting at present.
@@ -116,7 +121,7 @@ TEST_F(Daemon, KilledRunBecomesACrashAtTheLastHeartbeat)
 	utimensat(AT_FDCWD, env.LogPath().c_str(), times, 0);
 
 	const time_t nextBoot = kBootDay + 86400;
-	auto second = Start(nextBoot);
+	auto second = Start(nextBoot, "second");
 	ASSERT_TRUE(WaitFor([&] { return LogHas(3); }));
 	std::vector<uint8> log = Log();
 	EXPECT_EQ(KindAt(log, 1), 2);
@@ -134,7 +139,7 @@ TEST_F(Daemon, SecondLaunchIsRefusedAndTouchesNothing)
 	utimensat(AT_FDCWD, env.LogPath().c_str(), times, 0);
 	const std::vector<uint8> before = Log();
 
-	auto second = Start(kBootDay + 86400);
+	auto second = Start(kBootDay + 86400, "second");
 	EXPECT_EQ(second->Wait(), 1);
 	EXPECT_EQ(Log(), before);
 	struct stat info{};

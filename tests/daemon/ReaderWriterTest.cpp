@@ -88,6 +88,8 @@ public:
 			fThread.join();
 	}
 	bool Failed() const { return fFailed; }
+	// How many different record counts the loads have seen so far.
+	size_t CountsSeenSoFar() const { return fCountsSoFar; }
 	// After Stop():
 	long Loads() const { return fLoads; }
 	// How many different record counts the loads saw: the writer's steps.
@@ -101,6 +103,7 @@ private:
 			Load load = load_and_check(fIsStart);
 			fLoads++;
 			fCounts.insert(load.count);
+			fCountsSoFar = fCounts.size();
 			if (!load.fault.empty()) {
 				fFault = load.fault + " (load " + std::to_string(fLoads) + ", "
 					+ std::to_string(load.count) + " records)";
@@ -112,6 +115,7 @@ private:
 	std::function<bool(int32)> fIsStart;
 	std::atomic<bool> fStop{false};
 	std::atomic<bool> fFailed{false};
+	std::atomic<size_t> fCountsSoFar{0};
 	long fLoads = 0;
 	std::set<int32> fCounts;
 	std::string fFault;
@@ -180,8 +184,13 @@ const int kMostBoots = 10000;
 {
 	std::mt19937 random(7);
 	std::uniform_int_distribution<int> percent(0, 99);
+	// Each boot has a kernel boot id of its own.
+	const std::string bootId = std::string(getenv("UPTRAQ_LOG_DIR")) + "/boot_id";
+	setenv("UPTRAQ_BOOT_ID_FILE", bootId.c_str(), 1);
 	for (int boot = 0; boot < kMostBoots; boot++) {
 		const int32 bootTime = kFirstBoot + boot * kBootSpacing;
+		const std::string id = "boot-" + std::to_string(boot);
+		WriteBytes(bootId, std::vector<uint8>(id.begin(), id.end()));
 		int32 sinceBoot = 10;
 		do {
 			test_clock::SetPresent(bootTime + sinceBoot);
@@ -217,8 +226,8 @@ TEST(LogReader, SeesWholeRecordsOnlyWhileTheWriteSideWrites)
 			&& (time - kFirstBoot) / kBootSpacing < kMostBoots;
 	};
 	Reader reader(isStart);
-	const auto kRace = std::chrono::milliseconds(1500);
-	std::this_thread::sleep_for(kRace);
+	WaitFor([&] { return reader.Failed() || reader.CountsSeenSoFar() > 20; },
+		std::chrono::seconds(60));
 	reader.Stop();
 	kill(writer, SIGKILL);
 	waitpid(writer, nullptr, 0);

@@ -16,7 +16,8 @@ faketime=$4
 cxx=$5
 
 # Reproduced here, each as below: ProtectSystem=strict (a read-only root),
-# ReadWritePaths=/var/log, the runtime directory for the lock, a fresh /tmp,
+# ReadWritePaths=/var/log, the runtime directory for the lock, the state
+# directory for the boot id (in $STATE_DIRECTORY), a fresh /tmp,
 # empty homes, a minimal /dev, no network, a user namespace, a private
 # hostname, only the service's own processes in /proc, no capabilities, no
 # new privileges, the system-call filter with its architecture, socket
@@ -24,6 +25,7 @@ cxx=$5
 reproduced="ProtectSystem=strict
 ReadWritePaths=/var/log
 RuntimeDirectory=uptraqd
+StateDirectory=uptraqd
 Environment=XDG_RUNTIME_DIR=%t/uptraqd
 UMask=0022
 PrivateTmp=yes
@@ -99,7 +101,7 @@ comm -23 "$dir/allow.sorted" "$dir/deny.sorted" | join - "$dir/numbers" | cut -d
 [ -s "$dir/allowed" ] || fail "the unit's filter allows no system call"
 echo "the filter allows $(wc -l < "$dir/allowed") system calls"
 
-mkdir "$dir/var-log" "$dir/bin"
+mkdir "$dir/var-log" "$dir/var-lib-uptraqd" "$dir/bin"
 cp "$daemon" "$dir/bin/uptraqd"
 cp "$seccomp_exec" "$dir/bin/seccomp_exec"
 cp "$dir/allowed" "$dir/bin/allowed"
@@ -117,12 +119,14 @@ start() {
 	done
 	umask 0022
 	bwrap --ro-bind / / --bind "$dir/var-log" /var/log \
+		--tmpfs /var/lib --bind "$dir/var-lib-uptraqd" /var/lib/uptraqd \
 		--tmpfs /run --perms 0700 --dir /run/uptraqd --ro-bind "$dir/bin" /run/uptraq-test \
 		--tmpfs /tmp --tmpfs /var/tmp \
 		--tmpfs /home --remount-ro /home --tmpfs /root --remount-ro /root \
 		--dev /dev --unshare-pid --proc /proc --unshare-net --unshare-uts \
 		--unshare-user --uid 0 --gid 0 --cap-drop ALL --new-session --die-with-parent \
 		--clearenv --setenv PATH /usr/sbin:/usr/bin --setenv XDG_RUNTIME_DIR /run/uptraqd \
+		--setenv STATE_DIRECTORY /var/lib/uptraqd \
 		--setenv ASAN_OPTIONS "${ASAN_OPTIONS:-}:detect_leaks=0:log_path=stderr" \
 		--setenv UBSAN_OPTIONS "${UBSAN_OPTIONS:-}" "$@" \
 		/run/uptraq-test/seccomp_exec /run/uptraq-test/allowed /run/uptraq-test/uptraqd &
@@ -217,6 +221,8 @@ start
 wait_running 8
 stop TERM 0
 [ "$(log_size)" = 16 ] || fail "a restart within the boot changed the log's length"
+[ "$(cut -d' ' -f1 "$dir/var-lib-uptraqd/uptraqd.boot")" = "$(cat /proc/sys/kernel/random/boot_id)" ] ||
+	fail "the state directory does not keep this boot's id"
 echo "a restart within the boot takes its shutdown record back and writes it anew"
 
 printf '\000\312\232\073\000\000\000\000' > "$log"  # start(1000000000)

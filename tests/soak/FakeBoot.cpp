@@ -17,7 +17,7 @@ std::vector<DiskRecord> ParseLog(const std::vector<uint8>& bytes)
 		uint32 time = 0;
 		for (int i = 3; i >= 0; i--)
 			time = time << 8 | bytes[at + i];
-		record.time = static_cast<int32>(time);
+		record.time = time;
 		record.kind = static_cast<int8>(bytes[at + 4]);
 		for (int i = 0; i < 3; i++)
 			record.reserved[i] = bytes[at + 5 + i];
@@ -31,7 +31,7 @@ std::string Describe(const DiskRecord& record)
 	static const char* const kNames[] = {"start", "shutdown", "crash"};
 	char text[96];
 	const char* name = record.kind >= 0 && record.kind <= 2 ? kNames[record.kind] : "kind?";
-	std::snprintf(text, sizeof text, "%s(%d)", name, record.time);
+	std::snprintf(text, sizeof text, "%s(%u)", name, record.time);
 	std::string result = text;
 	if (record.reserved[0] != 0 || record.reserved[1] != 0 || record.reserved[2] != 0) {
 		std::snprintf(text, sizeof text, "[reserved %02x %02x %02x]", record.reserved[0],
@@ -105,6 +105,10 @@ std::unique_ptr<ChildProcess> Daemon::StartInBoot(time_t bootTime,
 	gmtime_r(&present, &fields);
 	strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
 	std::vector<std::string> env = fExtra;
+	const std::string bootId = fBootIds.File("boot-" + std::to_string(bootTime));
+	const std::string id = "fake-boot-" + std::to_string(bootTime) + "\n";
+	WriteBytes(bootId, std::vector<uint8>(id.begin(), id.end()));
+	env.push_back("UPTRAQ_BOOT_ID_FILE=" + bootId);
 	// A sanitized daemon would refuse to run with libfaketime loaded first,
 	// and its leak check does not work under a tracer.
 	const char* asan = std::getenv("ASAN_OPTIONS");

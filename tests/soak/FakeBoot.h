@@ -4,7 +4,9 @@
 // CLOCK_BOOTTIME stays real, so the daemon computes its boot time as
 // B = fake clock - real time since boot. Starting it at a fake clock of
 // bootTime + (whole seconds since boot) makes B come out as bootTime or one
-// second less, which the daemon takes for the same boot every time.
+// second less, which the daemon takes for the same boot every time. Each
+// boot time has a kernel boot id of its own (UPTRAQ_BOOT_ID_FILE), as each
+// real boot has.
 #pragma once
 
 #include <ctime>
@@ -13,13 +15,14 @@
 #include <vector>
 
 #include "Process.h"
+#include "TempDir.h"
 #include "SupportDefs.h"
 
 namespace fake_boot {
 
 // A log record as it lies on disk.
 struct DiskRecord {
-	int32 time;
+	uint32 time;
 	int8 kind;
 	uint8 reserved[3];
 };
@@ -58,6 +61,7 @@ private:
 	std::string fProgram;
 	std::string fFaketime;
 	std::vector<std::string> fExtra;
+	TempDir fBootIds;
 	time_t fOffset = 0;
 	double fFakeMinusReal = 0;
 };

@@ -1,0 +1,23 @@
+// The log has one writer at a time. Whoever changes it (the recording
+// daemon for its whole run, a tool that rewrites the log) opens it through
+// open_log_as_writer() and keeps the file open while it writes; the lock is
+// an flock on the log file itself, so it holds whatever the environment of
+// the processes, and ends when the file is closed or the process dies.
+// Readers (the viewer, the report) never take or wait for it.
+//
+// A tool that replaces the log (writes a new file, renames it over the
+// log) takes the lock on the log first, and on its new file before the
+// rename, so that the daemon never writes into a file being replaced.
+#pragma once
+
+#include "File.h"
+#include "StorageDefs.h"
+
+// Opens the log at path read-write (with B_CREATE_FILE in extraMode, created
+// 0644 when missing) as a regular file, never through a symbolic link at
+// its leaf, and takes the writer's lock without waiting. Answers B_OK with
+// the lock held until file is unset or closed; B_BUSY when another writer
+// holds it; B_LINK_LIMIT for a symbolic link, B_BAD_TYPE or
+// B_IS_A_DIRECTORY for anything but a regular file; or the open's error.
+// On any failure file is left unset.
+status_t open_log_as_writer(const char* path, BFile* file, uint32 extraMode = B_CREATE_FILE);

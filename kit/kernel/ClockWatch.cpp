@@ -1,0 +1,49 @@
+#include "OS.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace {
+
+// A timer on the real-time clock that would expire only in the far future,
+// cancelled by the kernel whenever the clock is set.
+bool arm(int watch)
+{
+	itimerspec never{};
+	never.it_value.tv_sec = 8000000000;  // the year 2223
+	return timerfd_settime(watch, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr)
+		== 0;
+}
+
+} // namespace
+
+int watch_clock_set()
+{
+	int watch = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+	if (watch < 0)
+		return -1;
+	if (!arm(watch)) {
+		close(watch);
+		return -1;
+	}
+	return watch;
+}
+
+bool acknowledge_clock_set(int watch)
+{
+	if (watch < 0)
+		return false;
+	uint64_t expirations = 0;
+	if (read(watch, &expirations, sizeof expirations) >= 0 || errno != ECANCELED)
+		return false;
+	arm(watch);
+	return true;
+}
+
+void unwatch_clock_set(int watch)
+{
+	if (watch >= 0)
+		close(watch);
+}

@@ -1,0 +1,392 @@
+// The real uptraqd against what happens to a machine, its users and its
+// clock: arguments, a second daemon on the same log, the log deleted, cut,
+// torn, full, read-only, a link or a FIFO, clock steps and the years past
+// 2038. After each the log alternates start, end from its first record,
+// holds one entry per boot and no false crash, and keeps what was written.
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Process.h"
+#include "TempDir.h"
+
+namespace {
+
+const time_t kBootDay = 946684800;  // 2000-01-01 00:00:00 UTC
+const uid_t kOtherUser = 65534;
+
+struct Rec {
+	int64 time;
+	int8 kind;
+};
+
+std::vector<Rec> parse(const std::vector<uint8>& bytes)
+{
+	std::vector<Rec> records;
+	for (size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+		uint32 time = 0;
+		for (int i = 3; i >= 0; i--)
+			time = time << 8 | bytes[at + i];
+		records.push_back({time, static_cast<int8>(bytes[at + 4])});
+	}
+	return records;
+}
+
+std::vector<uint8> bytes_of(const std::vector<Rec>& records)
+{
+	std::vector<uint8> bytes;
+	for (const Rec& r : records) {
+		const uint32 time = static_cast<uint32>(r.time);
+		for (int i = 0; i < 4; i++)
+			bytes.push_back(static_cast<uint8>(time >> (8 * i)));
+		bytes.insert(bytes.end(), {static_cast<uint8>(r.kind), 0, 0, 0});
+	}
+	return bytes;
+}
+
+std::string read_text(const std::string& path)
+{
+	std::ifstream in(path);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int64 since_boot()
+{
+	timespec now{};
+	clock_gettime(CLOCK_BOOTTIME, &now);
+	return now.tv_sec;
+}
+
+// How one daemon is started; empty strings keep the test's environment.
+struct Launch {
+	std::string bootId = "first";
+	std::string runtime;  // XDG_RUNTIME_DIR
+	bool asOtherUser = false;
+	std::vector<std::string> arguments;
+	std::string logDir;
+
+	Launch& Boot(std::string id) { bootId = std::move(id); return *this; }
+	Launch& Runtime(std::string dir, bool other) { runtime = std::move(dir); asOtherUser = other; return *this; }
+	Launch& Arguments(std::vector<std::string> list) { arguments = std::move(list); return *this; }
+	Launch& LogDir(std::string dir) { logDir = std::move(dir); return *this; }
+};
+
+class DaemonIntegrity : public testing::Test {
+protected:
+	// Starts uptraqd with its real-time clock starting at present, its
+	// standard output and error in files of their own.
+	std::unique_ptr<ChildProcess> Start(time_t present, const Launch& run = Launch())
+	{
+		char fake[64];
+		struct tm fields{};
+		gmtime_r(&present, &fields);
+		strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
+		const std::string idFile = env.Dir().File("boot_id." + run.bootId);
+		WriteBytes(idFile, std::vector<uint8>(run.bootId.begin(), run.bootId.end()));
+		chmod(idFile.c_str(), 0644);
+		// libfaketime cannot share its state with another user: that daemon
+		// runs on the real clock.
+		std::vector<std::string> extra = {"TZ=UTC", "UPTRAQ_BOOT_ID_FILE=" + idFile};
+		if (!run.asOtherUser)
+			extra.insert(extra.end(), {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
+				"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1"});
+		if (!run.runtime.empty())
+			extra.push_back("XDG_RUNTIME_DIR=" + run.runtime);
+		if (!run.logDir.empty())
+			extra.push_back("UPTRAQ_LOG_DIR=" + run.logDir);
+		std::string command = "exec ";
+		if (run.asOtherUser)
+			command += "setpriv --reuid=" + std::to_string(kOtherUser) + " --regid="
+				+ std::to_string(kOtherUser) + " --clear-groups ";
+		command += "\"$0\" \"$@\" >" + Out() + " 2>" + Err();
+		std::vector<std::string> arguments = {"-c", command, UPTRAQD_PATH};
+		arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+		return std::make_unique<ChildProcess>("/bin/sh", extra, arguments);
+	}
+
+	std::string Out() const { return env.Dir().File("out"); }
+	std::string Err() const { return env.Dir().File("err"); }
+	std::vector<Rec> Log() const { return parse(ReadBytes(env.LogPath())); }
+
+	// Waits until the daemon receives its signals through its loop and the
+	// log holds records records.
+	void WaitRunning(ChildProcess& daemon, size_t records)
+	{
+		ASSERT_TRUE(WaitFor([&] { return daemon.Blocks(SIGTERM) && Log().size() == records; }))
+			<< "log of " << Log().size() << " records; stderr: " << read_text(Err());
+	}
+
+	static void Quit(ChildProcess& daemon)
+	{
+		daemon.Signal(SIGTERM);
+		EXPECT_EQ(daemon.Wait(), 0);
+	}
+
+	// The boot time the daemon computes with its clock starting at present.
+	static int64 BootTime(time_t present) { return present - since_boot(); }
+
+	// The log alternates start, end from its first record, every start
+	// record's time is one of the boots' times (within two seconds), and
+	// no boot has two entries.
+	void ExpectWhole(const std::vector<int64>& boots)
+	{
+		const std::vector<Rec> log = Log();
+		size_t boot = 0;
+		for (size_t i = 0; i < log.size(); i++) {
+			SCOPED_TRACE("record " + std::to_string(i));
+			if (i % 2 == 1) {
+				EXPECT_TRUE(log[i].kind == 1 || log[i].kind == 2);
+				continue;
+			}
+			ASSERT_EQ(log[i].kind, 0);
+			while (boot < boots.size() && std::llabs(log[i].time - boots[boot]) > 2)
+				boot++;
+			ASSERT_LT(boot, boots.size()) << "a start record of no boot, or a second entry";
+			boot++;
+		}
+	}
+
+	IsolatedEnvironment env;
+};
+
+TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
+{
+	struct ArgumentCase {
+		std::vector<std::string> arguments;
+		int status;
+		const char* out;
+		const char* err;
+	};
+	const ArgumentCase cases[] = {
+		{{"--help"}, 0, "Usage: uptraqd [--help] [--version]\n", ""},
+		{{"--version"}, 0, "uptraqd 0.5.0\n", ""},
+		{{"--bogus"}, 2, "", "Usage: uptraqd"},
+		{{"now"}, 2, "", "uptraqd: unexpected argument 'now'\nUsage: uptraqd"},
+	};
+	for (const ArgumentCase& c : cases) {
+		SCOPED_TRACE(c.arguments[0]);
+		auto daemon = Start(kBootDay, Launch().Arguments(c.arguments));
+		EXPECT_EQ(daemon->Wait(), c.status);
+		EXPECT_EQ(read_text(Out()).rfind(c.out, 0), 0u) << read_text(Out());
+		EXPECT_NE(read_text(Err()).find(c.err), std::string::npos) << read_text(Err());
+		EXPECT_FALSE(FileExists(env.LogPath()));
+	}
+}
+
+// Given two daemons on one log with different runtime directories (so the
+// launch lock does not see them), root and another user in either order,
+// the second refuses with one line and the log holds one entry.
+TEST_F(DaemonIntegrity, SecondDaemonOnTheSameLogIsRefused)
+{
+	chmod(env.Dir().Path().c_str(), 0777);
+	struct TwoCase {
+		const char* name;
+		bool firstAsUser;
+		bool secondAsUser;
+	};
+	const TwoCase cases[] = {
+		{"root then root", false, false},
+		{"root then another user", false, true},
+		{"another user then root", true, false},
+	};
+	for (const TwoCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::remove(env.LogPath().c_str());
+		auto runtime = [&](const char* leaf, bool asUser) {
+			const std::string dir = env.Dir().File(leaf + std::to_string(&c - cases));
+			std::filesystem::create_directory(dir);
+			chmod(dir.c_str(), 0700);
+			EXPECT_EQ(chown(dir.c_str(), asUser ? kOtherUser : 0, asUser ? kOtherUser : 0), 0);
+			return dir;
+		};
+		auto first = Start(kBootDay, Launch().Runtime(runtime("r1", c.firstAsUser), c.firstAsUser));
+		WaitRunning(*first, 1);
+		const std::vector<uint8> before = ReadBytes(env.LogPath());
+		auto second = Start(kBootDay + 86400,
+			Launch().Boot("second").Runtime(runtime("r2", c.secondAsUser), c.secondAsUser));
+		EXPECT_EQ(second->Wait(), 1);
+		EXPECT_EQ(read_text(Err()), "uptraqd: " + env.LogPath() + " is in use by another uptraqd\n");
+		EXPECT_EQ(ReadBytes(env.LogPath()), before);
+		Quit(*first);
+		EXPECT_EQ(Log().size(), 2u);
+		ExpectWhole({BootTime(c.firstAsUser ? time(nullptr) : kBootDay)});
+	}
+}
+
+// Given the log deleted, cut or torn while the daemon runs, the shutdown
+// record still follows this boot's start record, written again first.
+TEST_F(DaemonIntegrity, LogDeletedOrCutWhileRunningKeepsTheEntry)
+{
+	const std::vector<uint8> history = bytes_of({{kBootDay - 86400, 0}, {kBootDay - 80000, 1}});
+	struct ChangeCase {
+		const char* name;
+		std::function<void(const std::string&)> change;
+		size_t kept;  // records of the history left
+	};
+	const ChangeCase cases[] = {
+		{"deleted", [](const std::string& p) { std::remove(p.c_str()); }, 0},
+		{"cut to nothing", [](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 0), 0); }, 0},
+		{"cut into this boot's start", [](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 19), 0); }, 2},
+	};
+	for (const ChangeCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		WriteBytes(env.LogPath(), history);
+		auto daemon = Start(kBootDay);
+		WaitRunning(*daemon, 3);
+		c.change(env.LogPath());
+		Quit(*daemon);
+		const std::vector<Rec> log = Log();
+		ASSERT_EQ(log.size(), c.kept + 2);
+		EXPECT_EQ(ReadBytes(env.LogPath()).size() % 8, 0u);
+		EXPECT_EQ(log[c.kept].kind, 0);
+		EXPECT_NEAR(log[c.kept].time, BootTime(kBootDay), 2);
+		EXPECT_EQ(log[c.kept + 1].kind, 1);
+		ExpectWhole({kBootDay - 86400, BootTime(kBootDay)});
+	}
+}
+
+TEST_F(DaemonIntegrity, TornTailIsCutBeforeTheStartRecord)
+{
+	std::vector<uint8> torn = bytes_of({{kBootDay - 86400, 0}, {kBootDay - 80000, 1}});
+	torn.insert(torn.end(), {1, 2, 3});
+	WriteBytes(env.LogPath(), torn);
+	auto daemon = Start(kBootDay);
+	WaitRunning(*daemon, 3);
+	Quit(*daemon);
+	EXPECT_EQ(ReadBytes(env.LogPath()).size(), 32u);
+	ExpectWhole({kBootDay - 86400, BootTime(kBootDay)});
+}
+
+// Given a start record that cannot be written (a full or read-only file
+// system), the daemon says why, keeps running, and records the start and
+// the shutdown once it can.
+TEST_F(DaemonIntegrity, FailedStartIsReportedAndRetried)
+{
+	const std::string mount = env.Dir().File("small");
+	std::filesystem::create_directory(mount);
+	if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0)
+		GTEST_SKIP() << "cannot mount a tmpfs here";
+	struct FailCase {
+		const char* name;
+		std::function<void()> fault;
+		std::function<void()> mend;
+		const char* reason;
+	};
+	const std::string filler = mount + "/filler";
+	const FailCase cases[] = {
+		{"disk full",
+			[&] {
+				std::ofstream out(filler, std::ios::binary);
+				std::vector<char> block(4096, 'x');
+				while (out.write(block.data(), block.size()))
+					;
+			},
+			[&] { std::remove(filler.c_str()); }, "No space left on device"},
+		{"read-only",
+			[&] { ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0); },
+			[&] { ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT, "size=64k"), 0); },
+			"Read-only file system"},
+	};
+	for (const FailCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::remove((mount + "/Uptraq.log").c_str());
+		c.fault();
+		auto daemon = Start(kBootDay, Launch().LogDir(mount));
+		ASSERT_TRUE(WaitFor([&] { return read_text(Err()).find(c.reason) != std::string::npos; }))
+			<< read_text(Err());
+		EXPECT_NE(read_text(Err()).find(mount + "/Uptraq.log"), std::string::npos);
+		EXPECT_TRUE(daemon->Running());
+		EXPECT_EQ(ReadBytes(mount + "/Uptraq.log").size(), 0u);
+		c.mend();
+		Quit(*daemon);
+		const std::vector<Rec> log = parse(ReadBytes(mount + "/Uptraq.log"));
+		ASSERT_EQ(log.size(), 2u);
+		EXPECT_EQ(log[0].kind, 0);
+		EXPECT_NEAR(log[0].time, BootTime(kBootDay), 2);
+		EXPECT_EQ(log[1].kind, 1);
+	}
+	umount2(mount.c_str(), MNT_DETACH);
+}
+
+// Given a symbolic link or a FIFO at the log's path, the daemon opens
+// nothing through it and does not hang.
+TEST_F(DaemonIntegrity, LinkOrFifoAtTheLogPathIsRefused)
+{
+	const std::string target = env.Dir().File("target");
+	const std::vector<uint8> content = bytes_of({{kBootDay - 86400, 0}});
+	for (bool link : {true, false}) {
+		SCOPED_TRACE(link ? "symbolic link" : "FIFO");
+		WriteBytes(target, content);
+		std::filesystem::remove(env.LogPath());
+		ASSERT_EQ(link ? symlink(target.c_str(), env.LogPath().c_str())
+					   : mkfifo(env.LogPath().c_str(), 0644),
+			0);
+		auto daemon = Start(kBootDay);
+		ASSERT_TRUE(WaitFor([&] { return daemon->Blocks(SIGTERM) && !read_text(Err()).empty(); }));
+		Quit(*daemon);
+		EXPECT_EQ(read_text(Err()), env.LogPath() + ": cannot open it for writing: "
+				+ (link ? "Too many levels of symbolic links\n" : "Not a regular file\n"));
+		EXPECT_EQ(ReadBytes(target), content);
+	}
+	std::filesystem::remove(env.LogPath());
+}
+
+// Given the clock stepped back or forward between boots and within one,
+// the boot id keeps one entry per boot and every clean shutdown clean.
+TEST_F(DaemonIntegrity, ClockStepsMakeNoFalseCrashNorSecondEntry)
+{
+	struct Step {
+		const char* bootId;
+		time_t present;
+	};
+	const Step steps[] = {
+		{"one", kBootDay},
+		{"one", kBootDay + 3 * 3600},       // forward within the boot
+		{"two", kBootDay - 86400},          // back a day at the next boot
+		{"two", kBootDay - 86400 - 7200},   // back within the boot
+		{"three", kBootDay + 30 * 86400},   // forward at the next boot
+	};
+	for (const Step& step : steps) {
+		SCOPED_TRACE(std::string(step.bootId) + " at " + std::to_string(step.present));
+		const size_t before = Log().size();
+		auto daemon = Start(step.present, Launch().Boot(step.bootId));
+		// A restart within the boot takes its shutdown record back.
+		const bool sameBoot = before > 0 && steps[0].bootId != nullptr
+			&& step.present != kBootDay && (&step - steps) % 2 == 1;
+		WaitRunning(*daemon, sameBoot ? before - 1 : before + 1);
+		Quit(*daemon);
+	}
+	const std::vector<Rec> log = Log();
+	ASSERT_EQ(log.size(), 6u) << "one entry per boot";
+	for (size_t i = 1; i < log.size(); i += 2)
+		EXPECT_EQ(log[i].kind, 1) << "no false crash, record " << i;
+	// Each boot's start follows the clock of its last start.
+	EXPECT_NEAR(log[0].time, BootTime(kBootDay + 3 * 3600), 2);
+	EXPECT_NEAR(log[2].time, BootTime(kBootDay - 86400 - 7200), 2);
+	EXPECT_NEAR(log[4].time, BootTime(kBootDay + 30 * 86400), 2);
+}
+
+TEST_F(DaemonIntegrity, RecordsPast2038)
+{
+	const time_t in2038 = 2148595200;  // 2038-02-01 00:00:00 UTC
+	const time_t in2100 = 4102444800;  // 2100-01-01 00:00:00 UTC
+	int n = 0;
+	for (time_t present : {in2038, in2100}) {
+		SCOPED_TRACE(present);
+		auto daemon = Start(present, Launch().Boot("boot" + std::to_string(n++)));
+		WaitRunning(*daemon, Log().size() + 1);
+		Quit(*daemon);
+		const std::vector<Rec> log = Log();
+		EXPECT_NEAR(log[log.size() - 2].time, BootTime(present), 2);
+		EXPECT_NEAR(log.back().time, present, 2);
+		EXPECT_EQ(log.back().kind, 1);
+	}
+	ExpectWhole({BootTime(in2038), BootTime(in2100)});
+}
+
+} // namespace

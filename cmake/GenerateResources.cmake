@@ -63,7 +63,7 @@ foreach(size 32 16)
 endforeach()
 
 file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT}; do not edit.
-#include \"Resources.h\"
+#include \"ProgramResources.h\"
 
 namespace {
 ${array32}

@@ -1,16 +1,13 @@
 #include "Metrics.h"
 
+#include "ChartValues.h"
 #include "myLogfile.h"
 
 namespace {
 
-int64 column_value(const WindowReading& chart, const char* caption)
+int64 column_value(const WindowReading& chart, size_t index)
 {
-	for (const ColumnReading& column : chart.columns) {
-		if (column.caption == caption)
-			return column.quantity;
-	}
-	return 0;
+	return index < chart.columns.size() ? chart.columns[index].quantity : 0;
 }
 
 void append_metric(std::string* out, const char* name, const char* type, const char* help,
@@ -41,8 +38,8 @@ LogTotals TotalsOf(const myLogfile& log, const WindowReading& shutdownReasons)
 		if (n * 2 == records - 1 && duration > 0)
 			totals.runningSeconds = duration;
 	}
-	totals.crashes = column_value(shutdownReasons, "crash");
-	totals.shutdowns = column_value(shutdownReasons, "shutdown");
+	totals.crashes = column_value(shutdownReasons, kCrashColumn);
+	totals.shutdowns = column_value(shutdownReasons, kShutdownColumn);
 	return totals;
 }
 

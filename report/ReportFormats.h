@@ -13,7 +13,7 @@ std::string TextReport(const std::vector<WindowReading>& windows, bool withList)
 
 // A header row "chart,column,caption,value,divisor,quantity,label", then one
 // row per chart column. With withList the log window adds one row per line
-// (chart "Logfile", column the line's number, the line as label, the other
+// (chart the log window's title, column the line's number, the line as label, the other
 // fields empty). Fields are quoted as CSV requires.
 std::string CsvReport(const std::vector<WindowReading>& windows, bool withList);
 
@@ -22,6 +22,6 @@ std::string CsvReport(const std::vector<WindowReading>& windows, bool withList);
 std::string CsvField(const std::string& field);
 
 // A file name made from a window title: lower-case letters and digits, every
-// other run of characters one '-' ("hours per day (1 week)" gives
-// "hours-per-day-1-week").
+// other run of characters one '-' ("hours per day (1 month)" gives
+// "hours-per-day-1-month").
 std::string FileNameOf(const std::string& title);

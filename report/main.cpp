@@ -2,7 +2,6 @@
 // reports what they show, as text, CSV or metrics, and as pictures.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "Application.h"
@@ -30,7 +29,7 @@ int fail(const std::string& reason)
 
 std::string version_text()
 {
-	const version_info& version = kit::program_resources().version;
+	const version_info version = app_version();
 	return "uptraq-report " + std::to_string(version.major) + "." + std::to_string(version.middle)
 		+ "." + std::to_string(version.minor) + "\n";
 }
@@ -68,8 +67,6 @@ std::string report_text(const ReportOptions& options, const myLogfile& log,
 
 int main(int argc, char** argv)
 {
-	// No display is needed unless the caller chose a platform.
-	setenv("QT_QPA_PLATFORM", "offscreen", 0);
 	ReportOutput output;
 
 	const ParsedOptions parsed = ParseOptions(argc, argv);

@@ -7,62 +7,18 @@
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "StatistikView.h"
+#include "WindowSlots.h"
 #include "myLogfile.h"
-
-namespace {
-
-struct ChartKind {
-	int32 kind;
-	int32 columns;  // 0: counted from the log (the timelines)
-	int32 displayMode;
-};
-
-const ChartKind kChartKinds[] = {
-	{KIND_SHUTDOWN_REASONS, 2, DISP_NUMBER},
-	{KIND_MINUTES_DAY, 24, DISP_MINUTES_SECONDS},
-	{KIND_HOURS_WEEK, 7, DISP_HOURS_MINUTES},
-	{KIND_HOURS_YEAR, 12, DISP_HOURS_MINUTES},
-	{KIND_AVERAGE_RUNTIME, 12, DISP_NUMBER},
-	{KIND_ENDLESS_DAY, 0, DISP_HOURS_MINUTES},
-	{KIND_ENDLESS_WEEK, 0, DISP_HOURS_MINUTES},
-};
-
-ChartKind chart_kind(int32 kind)
-{
-	for (const ChartKind& chart : kChartKinds) {
-		if (chart.kind == kind)
-			return chart;
-	}
-	return {kind, -1, DISP_NUMBER};
-}
-
-int32 column_count(const ChartKind& chart, const myLogfile& log)
-{
-	switch (chart.kind) {
-		case KIND_ENDLESS_DAY:
-			return DayColumnCount(log);
-		case KIND_ENDLESS_WEEK:
-			return WeekColumnCount(log);
-		default:
-			return chart.columns;
-	}
-}
-
-bool is_timeline(int32 kind)
-{
-	return kind == KIND_ENDLESS_DAY || kind == KIND_ENDLESS_WEEK;
-}
-
-} // namespace
 
 // --- BalkenWin -------------------------------------------------------------
 
-BalkenWin::BalkenWin(BRect frame, const char* title, const myLogfile* log, int32 windowKind)
-	: BWindow(frame, title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE),
+BalkenWin::BalkenWin(BRect frame, const myLogfile* log, int32 windowKind)
+	: BWindow(frame, SlotSpecOfKind(windowKind)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE),
 	  kind(windowKind)
 {
-	const ChartKind chart = chart_kind(kind);
-	balkenanzahl = column_count(chart, *log);
+	const SlotSpec& chart = *SlotSpecOfKind(kind);
+	const bool timeline = chart.countColumns != nullptr;
+	balkenanzahl = timeline ? chart.countColumns(*log) : chart.columns;
 
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);
@@ -72,11 +28,11 @@ BalkenWin::BalkenWin(BRect frame, const char* title, const myLogfile* log, int32
 	// From the menu bar's bottom edge down to the horizontal scroll bar.
 	const BRect chartFrame(0, menuBar->Frame().bottom, bounds.right,
 		bounds.bottom - B_H_SCROLL_BAR_HEIGHT);
-	chartView = new StatistikView(chartFrame, title, balkenanzahl, 1, B_FOLLOW_ALL);
+	chartView = new StatistikView(chartFrame, chart.title, balkenanzahl, 1, B_FOLLOW_ALL);
 	chartView->SetTextDisp(chart.displayMode);
 	// Adding the scroll view attaches the chart, which creates its bars.
 	AddChild(new BScrollView("scr", chartView, B_FOLLOW_ALL, 0, true, false, B_NO_BORDER));
-	if (is_timeline(kind))
+	if (timeline)
 		chartView->SetTextRotation(90.0f);
 }
 
@@ -102,7 +58,7 @@ void BalkenWin::ShowColumns(const ChartColumns& columns)
 // --- The charts ------------------------------------------------------------
 
 StdDayWin::StdDayWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "minutes per hour (1 day)", log, KIND_MINUTES_DAY)
+	: BalkenWin(frame, log, KIND_MINUTES_DAY)
 {
 	printf("Start DayWin \n");
 	ShowColumns(HourProfile(*log));
@@ -112,7 +68,7 @@ StdDayWin::StdDayWin(BRect frame, const myLogfile* log)
 StdDayWin::~StdDayWin() = default;
 
 StdWoWin::StdWoWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "hours per day (1 week)", log, KIND_HOURS_WEEK)
+	: BalkenWin(frame, log, KIND_HOURS_WEEK)
 {
 	printf("Start WoWin \n");
 	ShowColumns(WeekdayProfile(*log));
@@ -121,7 +77,7 @@ StdWoWin::StdWoWin(BRect frame, const myLogfile* log)
 StdWoWin::~StdWoWin() = default;
 
 StdMoWin::StdMoWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "hours per day (1 year)", log, KIND_HOURS_YEAR)
+	: BalkenWin(frame, log, KIND_HOURS_YEAR)
 {
 	printf("Start MoWin \n");
 	ShowColumns(MonthProfile(*log));
@@ -130,7 +86,7 @@ StdMoWin::StdMoWin(BRect frame, const myLogfile* log)
 StdMoWin::~StdMoWin() = default;
 
 AvRunWin::AvRunWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "average runtime", log, KIND_AVERAGE_RUNTIME)
+	: BalkenWin(frame, log, KIND_AVERAGE_RUNTIME)
 {
 	printf("Start AvRunWin \n");
 	ShowColumns(RunLengths(*log));
@@ -139,7 +95,7 @@ AvRunWin::AvRunWin(BRect frame, const myLogfile* log)
 AvRunWin::~AvRunWin() = default;
 
 StdDownWin::StdDownWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "shutdown reasons", log, KIND_SHUTDOWN_REASONS)
+	: BalkenWin(frame, log, KIND_SHUTDOWN_REASONS)
 {
 	ShowColumns(ShutdownReasons(*log));
 }
@@ -147,7 +103,7 @@ StdDownWin::StdDownWin(BRect frame, const myLogfile* log)
 StdDownWin::~StdDownWin() = default;
 
 EndlDayWin::EndlDayWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "endless day", log, KIND_ENDLESS_DAY)
+	: BalkenWin(frame, log, KIND_ENDLESS_DAY)
 {
 	printf("Start EndlDayWin balkenanzahl:%d\n", static_cast<int>(Balkenanzahl()));
 	if (Balkenanzahl() > 0)
@@ -157,7 +113,7 @@ EndlDayWin::EndlDayWin(BRect frame, const myLogfile* log)
 EndlDayWin::~EndlDayWin() = default;
 
 EndlWeekWin::EndlWeekWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, "endless week", log, KIND_ENDLESS_WEEK)
+	: BalkenWin(frame, log, KIND_ENDLESS_WEEK)
 {
 	printf("Start EndlWeekWin \n");
 	if (Balkenanzahl() > 0)

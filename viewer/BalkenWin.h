@@ -27,8 +27,9 @@ public:
 	StatistikView* ChartView() const { return chartView; }
 
 protected:
-	// kind: 1, 2, 3, 4, 7, 8 or 9 (KobboDefs.h). log: loaded, not null.
-	BalkenWin(BRect frame, const char* title, const myLogfile* log, int32 kind);
+	// kind: a chart's row of the slot table (WindowSlots.h), which gives the
+	// title, the column count and the display mode. log: loaded, not null.
+	BalkenWin(BRect frame, const myLogfile* log, int32 kind);
 
 	// Hands the computed columns to the chart.
 	void ShowColumns(const ChartColumns& columns);
@@ -42,49 +43,49 @@ private:
 
 // --- The charts ------------------------------------------------------------
 
-// "minutes per hour (1 day)"
+// Minutes run per clock hour on an average day.
 class StdDayWin : public BalkenWin {
 public:
 	StdDayWin(BRect frame, const myLogfile* log);
 	~StdDayWin() override;
 };
 
-// "hours per day (1 week)"
+// Hours run per day on an average day of each weekday.
 class StdWoWin : public BalkenWin {
 public:
 	StdWoWin(BRect frame, const myLogfile* log);
 	~StdWoWin() override;
 };
 
-// "hours per day (1 year)"
+// Hours run per day on an average day of each month.
 class StdMoWin : public BalkenWin {
 public:
 	StdMoWin(BRect frame, const myLogfile* log);
 	~StdMoWin() override;
 };
 
-// "average runtime"
+// How many runs lasted how long.
 class AvRunWin : public BalkenWin {
 public:
 	AvRunWin(BRect frame, const myLogfile* log);
 	~AvRunWin() override;
 };
 
-// "shutdown reasons"
+// How many runs ended in a crash, how many in a shutdown.
 class StdDownWin : public BalkenWin {
 public:
 	StdDownWin(BRect frame, const myLogfile* log);
 	~StdDownWin() override;
 };
 
-// "endless day"
+// The seconds run on every day since the first start.
 class EndlDayWin : public BalkenWin {
 public:
 	EndlDayWin(BRect frame, const myLogfile* log);
 	~EndlDayWin() override;
 };
 
-// "endless week"
+// The seconds run in every week since the first start.
 class EndlWeekWin : public BalkenWin {
 public:
 	EndlWeekWin(BRect frame, const myLogfile* log);

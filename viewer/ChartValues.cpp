@@ -289,15 +289,15 @@ ChartColumns RunLengths(const myLogfile& log)
 ChartColumns ShutdownReasons(const myLogfile& log)
 {
 	const char* const captions[] = {"crash", "shutdown"};
-	ChartColumns columns = with_captions(captions, 2, true);
+	ChartColumns columns = with_captions(captions, kShutdownColumnCount, true);
 	for (int32 n = 0;; n++) {
 		const int32 kind = log.GetShutdown(n);
 		if (kind < 0)
 			break;
 		if (kind == LOG_CRASH)
-			columns.values[0]++;
+			columns.values[kCrashColumn]++;
 		else if (kind == LOG_SHUTDOWN)
-			columns.values[1]++;
+			columns.values[kShutdownColumn]++;
 	}
 	return columns;
 }

@@ -26,23 +26,24 @@ struct ChartColumns {
 	std::vector<const char*> CaptionTexts() const;
 };
 
-// "minutes per hour (1 day)": 24 columns, the seconds run in each local clock
-// hour, each divided by the days the log covers.
+// The hour profile: 24 columns, the seconds run in each local clock hour,
+// each divided by the days the log covers.
 ChartColumns HourProfile(const myLogfile& log);
 
-// "hours per day (1 week)": 7 columns, Sunday first, the seconds run on each
-// local weekday, each divided by the number of such weekdays covered.
+// The weekday profile: 7 columns, Sunday first, the seconds run on each local
+// weekday, each divided by the number of such weekdays covered.
 ChartColumns WeekdayProfile(const myLogfile& log);
 
-// "hours per day (1 year)": 12 columns, January first, the seconds run in each
+// The year profile: 12 columns, January first, the seconds run in each
 // calendar month (split at local midnight on the first), each divided by the
 // days the log covers in that month.
 ChartColumns MonthProfile(const myLogfile& log);
 
-// "average runtime": 12 columns counting the entries by duration class.
+// The run-length histogram: 12 columns counting the entries by duration class.
 ChartColumns RunLengths(const myLogfile& log);
 
-// "shutdown reasons": crashes, then regular shutdowns.
+// How the runs ended: crashes, then regular shutdowns.
+enum : int32 { kCrashColumn = 0, kShutdownColumn = 1, kShutdownColumnCount = 2 };
 ChartColumns ShutdownReasons(const myLogfile& log);
 
 // The column counts of the timelines: the UTC days (weeks) from the first
@@ -52,7 +53,7 @@ ChartColumns ShutdownReasons(const myLogfile& log);
 int32 DayColumnCount(const myLogfile& log);
 int32 WeekColumnCount(const myLogfile& log);
 
-// "endless day" and "endless week" with the given number of columns (as
+// The day and week timelines with the given number of columns (as
 // counted above, possibly earlier): the seconds run in each period, captioned
 // with the local date of its start. Seconds that would fall after the last
 // column are dropped with an "ERROR: ..." line on standard output; entries

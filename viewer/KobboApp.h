@@ -33,7 +33,6 @@ private:
 	void WindowClosed(const BMessage* message);
 
 	myLogfile* logfile = nullptr;
-	// In slot order. Qt code that includes this header needs QT_NO_KEYWORDS,
-	// or Qt's slots keyword takes the name.
+	// In slot order.
 	WindowSlot slots[kWindowSlotCount];
 };

@@ -4,8 +4,10 @@
 #include <Application.h>
 #include <Menu.h>
 #include <MenuItem.h>
+#include <vector>
 
 #include "KobboDefs.h"
+#include "WindowSlots.h"
 
 namespace {
 
@@ -27,39 +29,46 @@ const MenuLine kFileMenu[] = {
 	{"Quit Uptraq", 'Q', B_QUIT_REQUESTED},
 };
 
-const MenuLine kWindowMenu[] = {
-	{"show logfile", 'l', MSG_OPEN_LOGFILE},
-	kSeparator,
-	{"minutes per hour (1 day)", 'd', MSG_OPEN_MINUTES_DAY},
-	{"hours per day (1 week)", 'w', MSG_OPEN_HOURS_WEEK},
-	{"hours per day (1 year)", 'y', MSG_OPEN_HOURS_YEAR},
-	kSeparator,
-	{"average runtime", 'r', MSG_OPEN_AVERAGE_RUNTIME},
-	{"average uptime", 'u', MSG_OPEN_AVERAGE_UPTIME},
-	{"shutdown reasons", 's', MSG_OPEN_SHUTDOWN_REASONS},
-	kSeparator,
-	{"endless day", 'D', MSG_OPEN_ENDLESS_DAY},
-	{"endless week", 'W', MSG_OPEN_ENDLESS_WEEK},
-	{"endless month", 'M', 0},
-};
-
-template<size_t N> BMenu* make_menu(const char* name, const MenuLine (&lines)[N])
+// A slot's item in the "Window" menu: its label, shortcut and open message.
+MenuLine slot_line(int32 kind)
 {
-	BMenu* menu = new BMenu(name, B_ITEMS_IN_COLUMN);
-	for (const MenuLine& line : lines) {
-		if (line.label == nullptr) {
-			menu->AddSeparatorItem();
-			continue;
-		}
-		BMessage* message = line.message != 0 ? new BMessage(line.message) : nullptr;
-		BMenuItem* item = new BMenuItem(line.label, message, line.shortcut, 0);
-		if (message != nullptr)
-			item->SetTarget(be_app, nullptr);
-		else
-			item->SetEnabled(false);
-		menu->AddItem(item);
+	const SlotSpec& slot = *SlotSpecOfKind(kind);
+	return {slot.menuLabel != nullptr ? slot.menuLabel : slot.title, slot.shortcut,
+		slot.openMessage};
+}
+
+std::vector<MenuLine> window_menu()
+{
+	return {
+		slot_line(KIND_LOGFILE),
+		kSeparator,
+		slot_line(KIND_MINUTES_DAY),
+		slot_line(KIND_HOURS_WEEK),
+		slot_line(KIND_HOURS_YEAR),
+		kSeparator,
+		slot_line(KIND_AVERAGE_RUNTIME),
+		{"average uptime", 'u', MSG_OPEN_AVERAGE_UPTIME},
+		slot_line(KIND_SHUTDOWN_REASONS),
+		kSeparator,
+		slot_line(KIND_ENDLESS_DAY),
+		slot_line(KIND_ENDLESS_WEEK),
+		{"endless month", 'M', 0},
+	};
+}
+
+void add_line(BMenu* menu, const MenuLine& line)
+{
+	if (line.label == nullptr) {
+		menu->AddSeparatorItem();
+		return;
 	}
-	return menu;
+	BMessage* message = line.message != 0 ? new BMessage(line.message) : nullptr;
+	BMenuItem* item = new BMenuItem(line.label, message, line.shortcut, 0);
+	if (message != nullptr)
+		item->SetTarget(be_app, nullptr);
+	else
+		item->SetEnabled(false);
+	menu->AddItem(item);
 }
 
 } // namespace
@@ -67,8 +76,14 @@ template<size_t N> BMenu* make_menu(const char* name, const MenuLine (&lines)[N]
 KobboMenuBar::KobboMenuBar(BRect frame, const char* name)
 	: BMenuBar(frame, name, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true)
 {
-	AddItem(make_menu("File", kFileMenu));
-	AddItem(make_menu("Window", kWindowMenu));
+	BMenu* file = new BMenu("File", B_ITEMS_IN_COLUMN);
+	for (const MenuLine& line : kFileMenu)
+		add_line(file, line);
+	AddItem(file);
+	BMenu* window = new BMenu("Window", B_ITEMS_IN_COLUMN);
+	for (const MenuLine& line : window_menu())
+		add_line(window, line);
+	AddItem(window);
 }
 
 KobboMenuBar::~KobboMenuBar() = default;

@@ -4,10 +4,11 @@
 #include "KobboMenuBar.h"
 #include "ListView.h"
 #include "ScrollView.h"
+#include "WindowSlots.h"
 #include "myLogfile.h"
 
 LogWin::LogWin(BRect frame, myLogfile* log)
-	: BWindow(frame, "Logfile", B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE)
+	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE)
 {
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);

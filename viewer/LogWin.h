@@ -1,4 +1,4 @@
-// "Logfile": the whole log as text, one line per log entry, oldest first, in
+// The log window: the whole log as text, one line per log entry, oldest first, in
 // a scrolling list under the menu bar. Built once, from the log loaded at
 // start-up; window kind 5.
 #pragma once

@@ -10,12 +10,10 @@
 
 #include "Path.h"
 #include "Rect.h"
+#include "WindowSlots.h"
 
-constexpr int32 kWindowSlotCount = 8;
 constexpr size_t kFrameRecordSize = 16;
 constexpr size_t kSettingsFileSize = kWindowSlotCount * kFrameRecordSize;
-
-using SlotFrames = std::array<BRect, kWindowSlotCount>;
 
 // The settings file's path; empty when there is no settings directory. With
 // createDirectory a missing settings directory is made.

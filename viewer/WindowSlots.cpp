@@ -1,8 +1,10 @@
 #include "WindowSlots.h"
 
 #include "BalkenWin.h"
+#include "ChartValues.h"
 #include "KobboDefs.h"
 #include "LogWin.h"
+#include "StatistikView.h"
 
 namespace {
 
@@ -15,17 +17,25 @@ template<typename Window> BWindow* create(BRect frame, myLogfile* log)
 
 // The default frames step 20 down and to the right from slot to slot and are
 // all 150 high.
-const std::array<SlotSpec, kWindowSlotCount> kSlotTable = {{
-	{KIND_HOURS_WEEK, MSG_OPEN_HOURS_WEEK, BRect(100, 100, 297, 250), create<StdWoWin>},
-	{KIND_HOURS_YEAR, MSG_OPEN_HOURS_YEAR, BRect(120, 120, 460, 270), create<StdMoWin>},
-	{KIND_SHUTDOWN_REASONS, MSG_OPEN_SHUTDOWN_REASONS, BRect(140, 140, 340, 290),
+const SlotSpec kSlotTable[kWindowSlotCount] = {
+	{KIND_HOURS_WEEK, MSG_OPEN_HOURS_WEEK, "hours per day (1 week)", nullptr, 'w',
+		BRect(100, 100, 297, 250), 7, DISP_HOURS_MINUTES, nullptr, create<StdWoWin>},
+	{KIND_HOURS_YEAR, MSG_OPEN_HOURS_YEAR, "hours per day (1 year)", nullptr, 'y',
+		BRect(120, 120, 460, 270), 12, DISP_HOURS_MINUTES, nullptr, create<StdMoWin>},
+	{KIND_SHUTDOWN_REASONS, MSG_OPEN_SHUTDOWN_REASONS, "shutdown reasons", nullptr, 's',
+		BRect(140, 140, 340, 290), kShutdownColumnCount, DISP_NUMBER, nullptr,
 		create<StdDownWin>},
-	{KIND_MINUTES_DAY, MSG_OPEN_MINUTES_DAY, BRect(160, 160, 840, 310), create<StdDayWin>},
-	{KIND_LOGFILE, MSG_OPEN_LOGFILE, BRect(180, 180, 800, 330), create<LogWin>},
-	{KIND_AVERAGE_RUNTIME, MSG_OPEN_AVERAGE_RUNTIME, BRect(200, 200, 700, 350), create<AvRunWin>},
-	{KIND_ENDLESS_DAY, MSG_OPEN_ENDLESS_DAY, BRect(220, 220, 320, 370), create<EndlDayWin>},
-	{KIND_ENDLESS_WEEK, MSG_OPEN_ENDLESS_WEEK, BRect(240, 240, 340, 390), create<EndlWeekWin>},
-}};
+	{KIND_MINUTES_DAY, MSG_OPEN_MINUTES_DAY, "minutes per hour (1 day)", nullptr, 'd',
+		BRect(160, 160, 840, 310), 24, DISP_MINUTES_SECONDS, nullptr, create<StdDayWin>},
+	{KIND_LOGFILE, MSG_OPEN_LOGFILE, "Logfile", "show logfile", 'l', BRect(180, 180, 800, 330),
+		0, DISP_NUMBER, nullptr, create<LogWin>},
+	{KIND_AVERAGE_RUNTIME, MSG_OPEN_AVERAGE_RUNTIME, "average runtime", nullptr, 'r',
+		BRect(200, 200, 700, 350), 12, DISP_NUMBER, nullptr, create<AvRunWin>},
+	{KIND_ENDLESS_DAY, MSG_OPEN_ENDLESS_DAY, "endless day", nullptr, 'D',
+		BRect(220, 220, 320, 370), 0, DISP_HOURS_MINUTES, DayColumnCount, create<EndlDayWin>},
+	{KIND_ENDLESS_WEEK, MSG_OPEN_ENDLESS_WEEK, "endless week", nullptr, 'W',
+		BRect(240, 240, 340, 390), 0, DISP_HOURS_MINUTES, WeekColumnCount, create<EndlWeekWin>},
+};
 
 int32 SlotOfKind(int32 kind)
 {
@@ -43,6 +53,12 @@ int32 SlotOfOpenMessage(uint32 code)
 			return k;
 	}
 	return -1;
+}
+
+const SlotSpec* SlotSpecOfKind(int32 kind)
+{
+	int32 slot = SlotOfKind(kind);
+	return slot >= 0 ? &kSlotTable[slot] : nullptr;
 }
 
 SlotFrames DefaultFrames()

@@ -9,7 +9,7 @@
 #include "AppLoop.h"
 #include "EventQueue.h"
 #include "LaunchLock.h"
-#include "Resources.h"
+#include "ProgramResources.h"
 
 BApplication* be_app = nullptr;
 

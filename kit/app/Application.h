@@ -15,6 +15,7 @@
 
 namespace kit {
 class AppLoop;
+class ApplicationAccess;
 class LaunchLock;
 }
 
@@ -53,14 +54,13 @@ public:
 	int32 CountWindows() const;
 	BLooper* WindowAt(int32 index) const;
 
-	// For the interface kit: windows register here while they exist.
+private:
+	friend class kit::ApplicationAccess;
+
+	void Launch();
+	// Windows register here while they exist.
 	void RegisterWindow(BLooper* window);
 	void UnregisterWindow(BLooper* window);
-
-	kit::AppLoop& Loop() { return *fLoop; }
-
-private:
-	void Launch();
 
 	const char* fSignature;
 	status_t fInitStatus = B_OK;

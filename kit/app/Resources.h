@@ -1,6 +1,5 @@
-// The application resources a program carries: its signature, launch flags,
-// version and icons. Each program links one definition of
-// kit::program_resources(), generated at build time from its resource file.
+// What a program's application resources say about it: its launch flags and
+// its version.
 #pragma once
 
 #include "SupportDefs.h"
@@ -33,17 +32,5 @@ struct version_info {
 	char long_info[256];
 };
 
-namespace kit {
-
-struct AppResources {
-	const char* signature;
-	const char* type;
-	uint32 flags;
-	version_info version;
-	const uint8* largeIcon;  // 32 x 32 palette indices
-	const uint8* miniIcon;   // 16 x 16 palette indices
-};
-
-const AppResources& program_resources();
-
-} // namespace kit
+// The version in the running program's resources.
+version_info app_version();

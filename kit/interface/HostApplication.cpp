@@ -7,12 +7,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "AppLoop.h"
 #include "FontAccess.h"
 #include "IconImage.h"
-#include "Resources.h"
+#include "ProgramResources.h"
 
 namespace kit {
 
@@ -102,6 +104,47 @@ void introduce_to_desktop()
 		QGuiApplication::setWindowIcon(icon);
 }
 
+// A background application shows no window on the screen: its windows are
+// drawn offscreen (for pictures), with no display needed, unless the caller
+// chose a platform.
+bool choose_offscreen_platform()
+{
+	if ((program_resources().flags & B_BACKGROUND_APP) == 0)
+		return false;
+	const char* chosen = std::getenv("QT_QPA_PLATFORM");
+	if (chosen == nullptr || *chosen == '\0') {
+		setenv("QT_QPA_PLATFORM", "offscreen", 1);
+		return true;
+	}
+	return std::strcmp(chosen, "offscreen") == 0;
+}
+
+// Without XDG_RUNTIME_DIR (cron, root) Qt warns at start-up that it has no
+// runtime directory; an offscreen program uses none, and its standard error
+// stays for its own messages.
+QtMessageHandler sPassedOn = nullptr;
+
+void drop_runtime_dir_warning(QtMsgType type, const QMessageLogContext& context,
+	const QString& text)
+{
+	if (type == QtWarningMsg && text.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set"))
+		return;
+	sPassedOn(type, context, text);
+}
+
+void make_host_application()
+{
+	static int argc = 1;
+	static char* argv[] = {program_invocation_name, nullptr};
+	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+	bool quiet = choose_offscreen_platform() && (runtime == nullptr || *runtime == '\0');
+	if (quiet)
+		sPassedOn = qInstallMessageHandler(drop_runtime_dir_warning);
+	new QApplication(argc, argv);  // lives as long as the process
+	if (quiet)
+		qInstallMessageHandler(sPassedOn);
+}
+
 } // namespace
 
 void ensure_host_application()
@@ -110,11 +153,8 @@ void ensure_host_application()
 	if (ready)
 		return;
 	ready = true;
-	if (QCoreApplication::instance() == nullptr) {
-		static int argc = 1;
-		static char* argv[] = {program_invocation_name, nullptr};
-		new QApplication(argc, argv);  // lives as long as the process
-	}
+	if (QCoreApplication::instance() == nullptr)
+		make_host_application();
 	if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
 		introduce_to_desktop();
 	// The program decides when it ends, not the closing of its last window.

@@ -31,7 +31,7 @@ void ProcessPendingEvents()
 
 QWidget* HostWindow(BWindow* window)
 {
-	return window->Backend()->HostWidget();
+	return WindowBackend::Of(window)->HostWidget();
 }
 
 void MakeActive(BWindow* window)

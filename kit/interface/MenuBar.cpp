@@ -2,6 +2,7 @@
 
 #include "MenuHost.h"
 #include "ViewHost.h"
+#include "Window.h"
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
 	bool resizeToFit)
@@ -17,6 +18,8 @@ BMenuBar::~BMenuBar()
 
 void BMenuBar::AttachedToWindow()
 {
+	if (Window()->fKeyMenuBar == nullptr)
+		Window()->fKeyMenuBar = this;
 	LayoutChanged();
 }
 

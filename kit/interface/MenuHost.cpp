@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cctype>
+#include <unordered_map>
 
 #include "AppDefs.h"
 #include "FontAccess.h"
@@ -13,6 +14,14 @@
 namespace kit {
 
 namespace {
+
+// Each item's host action while its bar has a host. The item's public class
+// carries nothing of the host.
+std::unordered_map<const BMenuItem*, QAction*>& host_actions()
+{
+	static std::unordered_map<const BMenuItem*, QAction*> actions;
+	return actions;
+}
 
 QString action_text(const char* label)
 {
@@ -50,7 +59,7 @@ MenuHost::~MenuHost()
 void MenuHost::ForgetActions(BMenu* menu)
 {
 	for (BMenuItem* item : menu->fItems) {
-		item->fAction = nullptr;
+		host_actions().erase(item);
 		if (item->fSubmenu != nullptr)
 			ForgetActions(item->fSubmenu);
 	}
@@ -78,7 +87,7 @@ void MenuHost::AddItem(BMenuItem* item, QWidget* container)
 		QObject::connect(action, &QAction::triggered, [item] { item->Invoke(); });
 	}
 	action->setEnabled(item->fEnabled);
-	item->fAction = action;
+	host_actions()[item] = action;
 	container->addAction(action);
 }
 
@@ -118,7 +127,8 @@ QKeySequence MenuHost::ShortcutOf(const BMenuItem* item)
 
 QAction* MenuHost::ActionOf(const BMenuItem* item)
 {
-	return static_cast<QAction*>(item->fAction);
+	auto found = host_actions().find(item);
+	return found != host_actions().end() ? found->second : nullptr;
 }
 
 void MenuHost::SetEnabled(BMenuItem* item, bool enabled)
@@ -130,7 +140,7 @@ void MenuHost::SetEnabled(BMenuItem* item, bool enabled)
 void MenuHost::DeleteAction(BMenuItem* item)
 {
 	QAction* action = ActionOf(item);
-	item->fAction = nullptr;
+	host_actions().erase(item);
 	if (action == nullptr)
 		return;
 	if (QMenu* menu = action->menu())

@@ -52,7 +52,6 @@ private:
 	bool fSeparator = false;
 	BMenu* fSubmenu = nullptr;
 	BMenu* fMenu = nullptr;
-	void* fAction = nullptr;  // the host action, while there is one
 };
 
 class BSeparatorItem : public BMenuItem {

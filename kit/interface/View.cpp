@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "MenuBar.h"
 #include "ScrollTargets.h"
 #include "ViewHost.h"
 #include "Window.h"
@@ -101,13 +100,8 @@ void BView::SetWindow(BWindow* window)
 	if (fWindow != nullptr && fWindow->fKeyMenuBar == this)
 		fWindow->fKeyMenuBar = nullptr;
 	fWindow = window;
-	if (window != nullptr) {
-		if (window->fKeyMenuBar == nullptr) {
-			if (auto* bar = dynamic_cast<BMenuBar*>(this))
-				window->fKeyMenuBar = bar;
-		}
+	if (window != nullptr)
 		AttachedToWindow();
-	}
 	for (size_t i = 0; i < fChildren.size(); i++) {
 		if (fChildren[i]->fWindow != window)
 			fChildren[i]->SetWindow(window);
@@ -280,7 +274,7 @@ void BView::Invalidate(BRect rect)
 	rect = rect & Bounds();
 	if (!rect.IsValid())
 		return;
-	fWindow->Backend()->Invalidate(rect.OffsetBy(offset.x, offset.y));
+	kit::WindowBackend::Of(fWindow)->Invalidate(rect.OffsetBy(offset.x, offset.y));
 }
 
 void BView::SetViewColor(rgb_color color)

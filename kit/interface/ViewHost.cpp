@@ -54,7 +54,7 @@ bool ViewHost::WindowOffset(const BView* view, BPoint* offset)
 		y += v->fFrame.top - v->fScroll.y;
 		top = v;
 	}
-	if (top != view->fWindow->Backend()->TopView())
+	if (top != WindowBackend::Of(view->fWindow)->TopView())
 		return false;
 	*offset = BPoint(x, y);
 	return true;
@@ -94,7 +94,7 @@ QWidget* ViewHost::Canvas(const BView* view)
 {
 	if (view->fWindow == nullptr)
 		return nullptr;
-	return view->fWindow->Backend()->Canvas();
+	return WindowBackend::Of(view->fWindow)->Canvas();
 }
 
 // Edges are inclusive: a view covers the canvas from its frame's left-top to

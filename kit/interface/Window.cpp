@@ -5,7 +5,9 @@
 
 #include "AppDefs.h"
 #include "Application.h"
+#include "ApplicationAccess.h"
 #include "HostApplication.h"
+#include "MenuBar.h"
 #include "WindowBackend.h"
 
 namespace {
@@ -30,13 +32,13 @@ BWindow::BWindow(BRect frame, const char* title, window_type, uint32, uint32)
 	fTopView->fWindow = this;
 	fBackend->SetTopView(fTopView);
 	if (be_app != nullptr)
-		be_app->RegisterWindow(this);
+		kit::ApplicationAccess::RegisterWindow(be_app, this);
 }
 
 BWindow::~BWindow()
 {
 	if (be_app != nullptr)
-		be_app->UnregisterWindow(this);
+		kit::ApplicationAccess::UnregisterWindow(be_app, this);
 	fKeyMenuBar = nullptr;
 	fBackend->SetTopView(nullptr);
 	delete fTopView;
@@ -132,7 +134,7 @@ BView* BWindow::FindView(const char* name) const
 
 BMenuBar* BWindow::KeyMenuBar() const
 {
-	return fKeyMenuBar;
+	return static_cast<BMenuBar*>(fKeyMenuBar);
 }
 
 bool BWindow::QuitRequested()

@@ -59,14 +59,13 @@ public:
 	// B_WINDOW_ACTIVATED brings the window to the front.
 	void DispatchMessage(BMessage* message) override;
 
-	// The kit's own: the host side of the window.
-	kit::WindowBackend* Backend() const { return fBackend; }
-
 private:
+	friend class BMenuBar;
 	friend class BView;
+	friend class kit::WindowBackend;
 
 	// The invisible top view that holds the window's views.
 	BView* fTopView = nullptr;
 	kit::WindowBackend* fBackend = nullptr;
-	BMenuBar* fKeyMenuBar = nullptr;
+	BView* fKeyMenuBar = nullptr;  // a BMenuBar
 };

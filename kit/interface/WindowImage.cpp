@@ -13,7 +13,7 @@ WindowImage::WindowImage(BWindow* window)
 {
 	if (window == nullptr)
 		return;
-	QWidget* host = window->Backend()->HostWidget();
+	QWidget* host = WindowBackend::Of(window)->HostWidget();
 	QImage image(host->size(), QImage::Format_ARGB32);
 	image.fill(Qt::transparent);
 	// Text is measured at the screen's resolution: drawn at the same one.

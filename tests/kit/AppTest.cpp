@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "ApplicationAccess.h"
 #include "EventQueue.h"
 #include "TempDir.h"
 
@@ -134,8 +135,8 @@ TEST_F(AppKit, QuitProcedureAsksWindowsThenTheApplication)
 	TestApp app(&journal);
 	auto* first = new Recorder("w1", &journal);
 	auto* second = new Recorder("w2", &journal);
-	app.RegisterWindow(first);
-	app.RegisterWindow(second);
+	kit::ApplicationAccess::RegisterWindow(&app, first);
+	kit::ApplicationAccess::RegisterWindow(&app, second);
 	second->fAgree = false;
 	app.PostMessage(B_QUIT_REQUESTED);
 	kit::EventQueue::Default().DispatchPending();
@@ -143,8 +144,8 @@ TEST_F(AppKit, QuitProcedureAsksWindowsThenTheApplication)
 	EXPECT_EQ(app.CountWindows(), 2) << "a window that agreed counts until it is deleted";
 	kit::EventQueue::Default().DispatchPending();
 	EXPECT_EQ(journal.back(), "w1 deleted");
-	app.UnregisterWindow(first);
-	app.UnregisterWindow(second);
+	kit::ApplicationAccess::UnregisterWindow(&app, first);
+	kit::ApplicationAccess::UnregisterWindow(&app, second);
 	delete second;
 }
 

@@ -148,4 +148,16 @@ TEST_F(ReportProgram, ThisMachinesMissingLogIsReportedAsAnEmptyLog)
 	EXPECT_FALSE(FileExists(env.LogPath()));
 }
 
+TEST_F(ReportProgram, StandardErrorStaysEmptyWithoutDisplayOrRuntimeDirectory)
+{
+	// As from cron: no display, no runtime directory, no platform chosen.
+	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()},
+		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
+			"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=",
+			"DISPLAY=", "WAYLAND_DISPLAY="});
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.err, "");
+	EXPECT_NE(run.out.find("uptraq_crashes_total 1\n"), std::string::npos) << run.out;
+}
+
 } // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "Resources.h"
+#include "ProgramResources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AppLoop.h"
+#include "ApplicationAccess.h"
 #include "FixedTime.h"
 #include "KitTesting.h"
 #include "KobboApp.h"
@@ -57,7 +57,7 @@ protected:
 		app.reset();
 	}
 
-	bool Quitted() const { return app->Loop().IsDone(); }
+	bool Quitted() const { return kit::ApplicationAccess::Loop(app.get()).IsDone(); }
 
 	// Handles queued messages and Qt's events until neither has work left.
 	static void Settle() { kit::testing::ProcessPendingEvents(); }

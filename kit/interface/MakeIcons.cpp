@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "IconImage.h"
-#include "Resources.h"
+#include "ProgramResources.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Rect.h"
+#include "Window.h"
 
 class BView;
 class BWindow;
@@ -24,6 +25,8 @@ public:
 	~WindowBackend();
 	WindowBackend(const WindowBackend&) = delete;
 	WindowBackend& operator=(const WindowBackend&) = delete;
+
+	static WindowBackend* Of(const BWindow* window) { return window->fBackend; }
 
 	BWindow* Window() const { return fWindow; }
 	QWidget* HostWidget() const;

@@ -1,0 +1,8 @@
+#include "Resources.h"
+
+#include "ProgramResources.h"
+
+version_info app_version()
+{
+	return kit::program_resources().version;
+}

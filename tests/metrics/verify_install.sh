@@ -1,18 +1,12 @@
 #!/bin/sh
-# Installs the build into a fresh prefix and checks that the metrics program
+# Installs the build into a temporary directory and checks that the metrics program
 # runs from there without any Qt library, and that its units, alert rules
 # and manual page are in place, the service pointing at the program.
 set -eu
-build=$1
+. "$(dirname "$0")/../support/install_stage.sh"
+stage_install "$1"
+# Where the service looks for the program: the prefix the build was made for.
 bindir=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-fail() {
-	echo "verify_install: $*" >&2
-	exit 1
-}
-
-cmake --install "$build" --prefix "$prefix" >/dev/null
 
 program=$prefix/bin/uptraq-metrics
 test -x "$program" || fail "no bin/uptraq-metrics"

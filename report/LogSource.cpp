@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "myLogfile.h"
@@ -20,24 +18,6 @@ std::string errno_text(int error)
 }
 
 } // namespace
-
-std::string UnreadableReason(const std::string& path)
-{
-	// Non-blocking, so that a FIFO does not wait for a writer.
-	const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-	if (fd < 0)
-		return errno_text(errno);
-	struct stat status{};
-	const int error = fstat(fd, &status) != 0 ? errno : 0;
-	close(fd);
-	if (error != 0)
-		return errno_text(error);
-	if (S_ISDIR(status.st_mode))
-		return errno_text(EISDIR);
-	if (!S_ISREG(status.st_mode))
-		return "not a regular file";
-	return {};
-}
 
 LogSource::~LogSource()
 {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "LogAccess.h"
+
 class LogSource {
 public:
 	LogSource() = default;
@@ -24,6 +26,3 @@ private:
 	bool fHadLogDir = false;
 	std::string fLogDir;
 };
-
-// Why path cannot be read as a log file, or an empty text when it can.
-std::string UnreadableReason(const std::string& path);

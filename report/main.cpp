@@ -34,14 +34,14 @@ std::string version_text()
 		+ "." + std::to_string(version.minor) + "\n";
 }
 
-// The windows a report needs: the charts for text and CSV, the shutdown
-// reasons for the metrics, the log window for its lines, all for pictures.
+// The windows a report needs: the charts for text and CSV, the log window
+// for its lines, all for pictures; the metrics come from the log alone.
 bool is_wanted(const ReportOptions& options, int32 kind)
 {
 	if (!options.pngDirectory.empty())
 		return true;
 	if (options.format == ReportFormat::Metrics)
-		return kind == KIND_SHUTDOWN_REASONS;
+		return false;
 	return kind != KIND_LOGFILE || options.list;
 }
 
@@ -52,11 +52,7 @@ std::string report_text(const ReportOptions& options, const myLogfile& log,
 		case ReportFormat::Csv:
 			return CsvReport(readings, options.list);
 		case ReportFormat::Metrics:
-			for (const WindowReading& reading : readings) {
-				if (reading.kind == KIND_SHUTDOWN_REASONS)
-					return MetricsReport(TotalsOf(log, reading));
-			}
-			return MetricsReport(TotalsOf(log, WindowReading()));
+			return MetricsText(MetricsOf(log));
 		case ReportFormat::Text:
 			break;
 	}

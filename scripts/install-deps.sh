@@ -9,7 +9,8 @@ packages="cmake ninja-build g++ pkg-config
   xdotool x11-utils
   python3 python3-prometheus-client groff-base
   strace bubblewrap
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev
+  prometheus prometheus-node-exporter"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

@@ -124,9 +124,10 @@ TEST_F(ReportReadBack, ReadsTheNumbersTheSampleLogGives)
 	ASSERT_EQ(readings[4].lines.size(), 4u);
 	EXPECT_EQ(readings[4].lines[3], "10.01.2000 00:00:00 - --.--.---- --:--:-- - 12:00:00");
 
-	LogTotals totals = TotalsOf(*log, readings[2]);
-	EXPECT_EQ(totals.crashes, 1);
-	EXPECT_EQ(totals.shutdowns, 2);
+	// The metrics count the ends as the chart does.
+	const LogMetrics metrics = MetricsOf(*log);
+	EXPECT_EQ(metrics.crashes, 1);
+	EXPECT_EQ(metrics.shutdowns, 2);
 }
 
 TEST_F(ReportReadBack, BuildsOnlyTheWindowsAskedForInSlotOrder)

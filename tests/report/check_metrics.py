@@ -1,6 +1,7 @@
 """The --metrics output read by the Prometheus client's own text parser:
 each family with its type and help, values as the log has them, and an empty
-log without a first record."""
+log without any timestamp."""
+import os
 import sys
 
 from prometheus_client.parser import text_string_to_metric_families
@@ -18,29 +19,39 @@ def families(text):
 
 
 def main(program, faketime):
+    # The running run started 2000-01-10 00:00:00; the clock stands at 12:00:00,
+    # and the last heartbeat was half a minute ago.
+    running_start = T + 9 * 86400
+    heartbeat = running_start + 43200 - 30
     with temporary_directory() as directory:
-        write_log(directory, SAMPLE)
+        path = write_log(directory, SAMPLE)
+        os.utime(path, (heartbeat, heartbeat))
         sample = families(run_report(program, faketime, ["--metrics"], directory))
     with temporary_directory() as directory:
         empty = families(run_report(program, faketime, ["--metrics"], directory))
 
-    # The running run started 2000-01-10 00:00:00; the clock stands at 12:00:00.
-    running = 43200
     expected = {
         "uptraq_boots": ("counter", [("uptraq_boots_total", 4, None)]),
-        "uptraq_crashes": ("counter", [("uptraq_crashes_total", 1, None)]),
         "uptraq_shutdowns": ("counter", [("uptraq_shutdowns_total", 2, None)]),
-        "uptraq_run_seconds": ("counter",
-                               [("uptraq_run_seconds_total", 3600 + 600 + 5400 + running, None)]),
-        "uptraq_running_entry_seconds": ("gauge",
-                                         [("uptraq_running_entry_seconds", running, None)]),
+        "uptraq_crashes": ("counter", [("uptraq_crashes_total", 1, None)]),
+        "uptraq_finished_run_seconds": (
+            "counter", [("uptraq_finished_run_seconds_total", 3600 + 600 + 5400, None)]),
+        "uptraq_boot_timestamp_seconds": (
+            "gauge", [("uptraq_boot_timestamp_seconds", running_start, None)]),
+        "uptraq_last_crash_timestamp_seconds": (
+            "gauge", [("uptraq_last_crash_timestamp_seconds", T + 86400 + 600, None)]),
         "uptraq_first_record_timestamp_seconds": (
             "gauge", [("uptraq_first_record_timestamp_seconds", T + 3600, None)]),
+        # Rounded down to 5 minutes.
+        "uptraq_heartbeat_timestamp_seconds": (
+            "gauge", [("uptraq_heartbeat_timestamp_seconds", heartbeat - 270, None)]),
     }
     assert sample == expected, sample
 
     assert empty["uptraq_boots"] == ("counter", [("uptraq_boots_total", 0, None)]), empty
-    assert empty["uptraq_first_record_timestamp_seconds"] == ("gauge", []), empty
+    for timestamp in ("boot", "last_crash", "first_record", "heartbeat"):
+        family = "uptraq_%s_timestamp_seconds" % timestamp
+        assert empty[family] == ("gauge", []), empty
     print("metrics: %d families parsed" % len(sample))
 
 

@@ -1,17 +1,10 @@
 #!/bin/sh
-# Installs the build into a fresh prefix and checks that the report tool is
-# there beside the viewer and runs from there, and that each of the three
-# programs has its manual page.
+# Installs the build into a temporary directory and checks that the report
+# tool is there beside the viewer and runs from there, and that each of the
+# three programs has its manual page.
 set -eu
-build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-fail() {
-	echo "verify_install: $*" >&2
-	exit 1
-}
-
-cmake --install "$build" --prefix "$prefix" >/dev/null
+. "$(dirname "$0")/../support/install_stage.sh"
+stage_install "$1"
 
 report=$prefix/bin/uptraq-report
 test -x "$report" || fail "no bin/uptraq-report"

@@ -4,18 +4,8 @@
 # naming it and its icon, and the icon at 16, 32 pixels and scalable in the
 # hicolor theme.
 set -eu
-build=$1
-stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
-fail() {
-	echo "verify_install: $*" >&2
-	exit 1
-}
-
-# Staged with DESTDIR, so that no rule, not even one with an absolute
-# destination, writes outside the temporary directory.
-DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
-prefix=$stage/usr
+. "$(dirname "$0")/../support/install_stage.sh"
+stage_install "$1"
 
 test -x "$prefix/bin/uptraq" || fail "no bin/uptraq"
 entry=$prefix/share/applications/uptraq.desktop

@@ -1,0 +1,85 @@
+// The published file: replaced as a whole, readable by the node exporter's
+// user, and left alone when the figures have not changed.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "TempDir.h"
+#include "Textfile.h"
+
+namespace {
+
+struct stat status_of(const std::string& path)
+{
+	struct stat status{};
+	EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+	return status;
+}
+
+std::string text_of(const std::string& path)
+{
+	const std::vector<uint8> bytes = ReadBytes(path);
+	return std::string(bytes.begin(), bytes.end());
+}
+
+size_t entries_in(const std::string& directory)
+{
+	return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(directory),
+		std::filesystem::directory_iterator()));
+}
+
+TEST(Textfile, IsWrittenWhole_ReadableByAll_AndLeavesNoTemporaryFile)
+{
+	TempDir dir;
+	bool written = false;
+	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 1\n", &written), "");
+	EXPECT_TRUE(written);
+	const std::string path = dir.File("uptraq.prom");
+	EXPECT_EQ(text_of(path), "uptraq_boots_total 1\n");
+	EXPECT_EQ(status_of(path).st_mode & 0777, 0644u);
+	EXPECT_EQ(entries_in(dir.Path()), 1u);
+}
+
+TEST(Textfile, WithTheSameTextIsNotTouched_WithAnotherIsReplacedByANewFile)
+{
+	TempDir dir;
+	const std::string path = dir.File("uptraq.prom");
+	bool written = false;
+	ASSERT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 1\n", &written), "");
+	const ino_t first = status_of(path).st_ino;
+
+	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 1\n", &written), "");
+	EXPECT_FALSE(written);
+	EXPECT_EQ(status_of(path).st_ino, first);
+
+	// A reader that opened the old file keeps reading the old text whole.
+	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 2\n", &written), "");
+	EXPECT_TRUE(written);
+	EXPECT_NE(status_of(path).st_ino, first);
+	EXPECT_EQ(text_of(path), "uptraq_boots_total 2\n");
+	EXPECT_EQ(entries_in(dir.Path()), 1u);
+}
+
+TEST(Textfile, NeedsAnExistingDirectory_AndSaysWhichOneItLacks)
+{
+	TempDir dir;
+	WriteBytes(dir.File("plain"), {'x'});
+	const struct {
+		std::string directory;
+		std::string reason;
+	} cases[] = {
+		{dir.File("missing"), "cannot use the textfile directory " + dir.File("missing")
+				+ ": No such file or directory"},
+		{dir.File("plain"),
+			"cannot use the textfile directory " + dir.File("plain") + ": Not a directory"},
+	};
+	for (const auto& c : cases) {
+		bool written = true;
+		EXPECT_EQ(PublishTextfile(c.directory, "x 1\n", &written), c.reason);
+		EXPECT_FALSE(written);
+	}
+	EXPECT_FALSE(FileExists(dir.File("missing")));
+	EXPECT_EQ(text_of(dir.File("plain")), "x");
+}
+
+} // namespace

@@ -9,6 +9,7 @@ packages="cmake ninja-build g++ pkg-config
   xdotool x11-utils
   python3 python3-prometheus-client groff-base
   strace bubblewrap
+  nlohmann-json3-dev systemd-journal-remote
   clang libclang-rt-14-dev"
 
 as_root() {

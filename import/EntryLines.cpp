@@ -14,7 +14,8 @@ namespace {
 const char kLogDirVariable[] = "UPTRAQ_LOG_DIR";
 
 // The reader reads "Uptraq.log" in the log directory; the records are shown
-// to it in a private directory that stands in for it for a moment.
+// to it in a private directory that stands in for it for a moment. (The
+// report does the same with a link, but the import is built without it.)
 class PrivateLog {
 public:
 	explicit PrivateLog(const std::vector<uint8>& bytes)

@@ -25,13 +25,19 @@ bool collect_journal(const ImportOptions& options, BootList* boots)
 	if (!options.useJournal)
 		return true;
 	std::string error;
-	if (ReadJournalBoots(options.journalDirectory, boots, &error))
+	switch (ReadJournalBoots(options.journalDirectory, boots, &error)) {
+	case JournalRead::Ok:
 		return true;
-	// A machine without journalctl has no journal to import; a journal that
-	// is there but cannot be read would leave a hole in the history.
-	if (options.journalDirectory.empty() && error.rfind("cannot run journalctl", 0) == 0) {
-		say_error("no journal on this machine (" + error + "); importing wtmp only");
-		return true;
+	case JournalRead::NoJournalctl:
+		// Without journalctl the machine keeps no journal to import; one that
+		// is there but cannot be read would leave a hole in the history.
+		if (options.journalDirectory.empty()) {
+			say_error("no journal on this machine (" + error + "); importing wtmp only");
+			return true;
+		}
+		break;
+	case JournalRead::Failed:
+		break;
 	}
 	say_error(error);
 	return false;

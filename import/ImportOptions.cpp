@@ -39,7 +39,7 @@ ParsedImportOptions ParseImportOptions(int argc, char* const* argv)
 	opterr = 0;
 	optind = 0;  // also resets getopt's state between calls
 	int code;
-	while ((code = getopt_long(argc, argv, "+nhV", kOptions, nullptr)) != -1) {
+	while ((code = getopt_long(argc, argv, "+:nhV", kOptions, nullptr)) != -1) {
 		switch (code) {
 		case 'n':
 			options.dryRun = true;
@@ -66,15 +66,17 @@ ParsedImportOptions ParseImportOptions(int argc, char* const* argv)
 		case 'V':
 			options.version = true;
 			break;
+		case ':':
+			parsed.error = std::string(argv[optind - 1]) + " needs a value";
+			return parsed;
 		default:
-			parsed.error = optopt != 0 ? std::string("unknown option -") + char(optopt)
-									   : std::string("unknown or incomplete option ")
-					+ argv[optind - 1];
+			parsed.error = optopt != 0 ? std::string("unknown option '-") + char(optopt) + "'"
+									   : std::string("unknown option '") + argv[optind - 1] + "'";
 			return parsed;
 		}
 	}
 	if (optind < argc)
-		parsed.error = std::string("unexpected argument ") + argv[optind];
+		parsed.error = std::string("unexpected argument '") + argv[optind] + "'";
 	else if (!options.useJournal && !options.journalDirectory.empty())
 		parsed.error = "--no-journal and --journal-directory contradict each other";
 	else if (!options.useWtmp && !options.wtmpFiles.empty())

@@ -70,6 +70,12 @@ bool parse_markers(const std::string& text, std::map<std::string, Markers>* mark
 	return true;
 }
 
+JournalRead journal_failed(const CommandResult& run, std::string* error)
+{
+	*error = "journalctl failed: " + run.err.substr(0, run.err.find('\n'));
+	return JournalRead::Failed;
+}
+
 } // namespace
 
 bool ParseJournalBoots(const std::string& listing, const std::string& markerLines,
@@ -113,7 +119,7 @@ bool ParseJournalBoots(const std::string& listing, const std::string& markerLine
 	return true;
 }
 
-bool ReadJournalBoots(const std::string& directory, BootList* boots, std::string* error)
+JournalRead ReadJournalBoots(const std::string& directory, BootList* boots, std::string* error)
 {
 	std::vector<std::string> base = {"journalctl", "--no-pager", "--quiet"};
 	if (!directory.empty())
@@ -129,18 +135,16 @@ bool ReadJournalBoots(const std::string& directory, BootList* boots, std::string
 	const CommandResult listing = RunCommand(listBoots);
 	if (!listing.started) {
 		*error = "cannot run journalctl: " + listing.err;
-		return false;
+		return JournalRead::NoJournalctl;
 	}
-	if (listing.status != 0) {
-		*error = "journalctl --list-boots failed: " + listing.err.substr(0, listing.err.find('\n'));
-		return false;
-	}
+	if (listing.status != 0)
+		return journal_failed(listing, error);
 	const CommandResult markers = RunCommand(shutdowns);
-	if (!markers.started || markers.status != 0) {
-		*error = "journalctl failed: " + markers.err.substr(0, markers.err.find('\n'));
-		return false;
-	}
-	return ParseJournalBoots(listing.out, markers.out, RunningBootId(), boots, error);
+	if (!markers.started || markers.status != 0)
+		return journal_failed(markers, error);
+	if (!ParseJournalBoots(listing.out, markers.out, RunningBootId(), boots, error))
+		return JournalRead::Failed;
+	return JournalRead::Ok;
 }
 
 std::string RunningBootId()

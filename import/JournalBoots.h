@@ -19,10 +19,15 @@ extern const char kJournalStoppedId[];     // "The journal has been stopped"
 bool ParseJournalBoots(const std::string& listing, const std::string& markers,
 	const std::string& runningBoot, BootList* boots, std::string* error);
 
+enum class JournalRead {
+	Ok,
+	NoJournalctl,  // the program is not there: the machine keeps no journal
+	Failed,
+};
+
 // Runs journalctl on the system journal, or on the journal files in directory
-// when it is not empty, and parses what it prints. Answers false, with a
-// reason, when journalctl cannot be run or fails.
-bool ReadJournalBoots(const std::string& directory, BootList* boots, std::string* error);
+// when it is not empty, and parses what it prints. Gives a reason unless Ok.
+JournalRead ReadJournalBoots(const std::string& directory, BootList* boots, std::string* error);
 
 // This boot's id as the journal writes it (32 hex digits), or "".
 std::string RunningBootId();

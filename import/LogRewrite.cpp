@@ -91,7 +91,7 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 			return LogOpen::Failed;
 		}
 	}
-	if (fFd < 0 && errno == ENOENT)
+	if (fFd < 0 && errno == ENOENT && !forWriting)
 		return LogOpen::Ok;  // nothing recorded yet, and nothing to be written
 	if (fFd < 0 && errno == ELOOP) {
 		*error = "the log " + path + " is a symbolic link; it is not followed";

@@ -1,5 +1,6 @@
 // An import cut short by a kill at any of its writes leaves the old log or
 // the new one, whole, and the next import finishes the job.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -23,6 +24,10 @@ TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
 	const std::vector<uint8> imported = OverlappingHistoryLog();
 
+	// A sanitized build's leak check does not work under a tracer.
+	const char* asan = std::getenv("ASAN_OPTIONS");
+	const std::string untracedLeaks = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "")
+		+ ":detect_leaks=0";
 	for (const char* call : kWritingCalls) {
 		int status = kKilled;
 		int n = 1;
@@ -30,7 +35,8 @@ TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 			SCOPED_TRACE(std::string("killed at ") + call + " " + std::to_string(n));
 			WriteBytes(env.LogPath(), recorded);
 			status = Import(BothSources(), {kStrace, "-o", "/dev/null", "-e",
-				"inject=" + std::string(call) + ":signal=KILL:when=" + std::to_string(n)}).status;
+				"inject=" + std::string(call) + ":signal=KILL:when=" + std::to_string(n)},
+				{untracedLeaks}).status;
 			const std::vector<uint8> left = ReadBytes(env.LogPath());
 			EXPECT_TRUE(left == recorded || left == imported) << left.size() << " bytes";
 

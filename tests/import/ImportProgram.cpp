@@ -5,13 +5,15 @@
 #include "HistoryFixture.h"
 
 ReportRun ImportProgram::Import(const std::vector<std::string>& arguments,
-	const std::vector<std::string>& runner) const
+	const std::vector<std::string>& runner, const std::vector<std::string>& extra) const
 {
 	std::vector<std::string> command = runner;
 	command.push_back(UPTRAQ_IMPORT_PATH);
 	command.insert(command.end(), arguments.begin(), arguments.end());
 	const std::vector<std::string> rest(command.begin() + 1, command.end());
-	return RunProgram(command.front(), rest, {"TZ=UTC"});
+	std::vector<std::string> environment = {"TZ=UTC"};
+	environment.insert(environment.end(), extra.begin(), extra.end());
+	return RunProgram(command.front(), rest, environment);
 }
 
 std::string ImportProgram::JournalDirectory() const

@@ -12,10 +12,12 @@ class ImportProgram : public testing::Test {
 protected:
 	static constexpr int64 kT = 1709251200;  // 2024-03-01 00:00:00 UTC
 
-	// Runs the import in UTC on the private log, with extra put before it
-	// on the command line (a program that runs it, such as strace).
+	// Runs the import in UTC on the private log, with runner put before it
+	// on the command line (a program that runs it, such as strace) and the
+	// environment entries extra added.
 	ReportRun Import(const std::vector<std::string>& arguments,
-		const std::vector<std::string>& runner = {}) const;
+		const std::vector<std::string>& runner = {},
+		const std::vector<std::string>& extra = {}) const;
 
 	std::string JournalDirectory() const;
 	std::string WtmpPath() const { return env.Dir().File("wtmp"); }

@@ -56,6 +56,18 @@ TEST_F(ImportProgram, WtmpAloneGivesEachFinishedBootAndANewLogReadableByEveryone
 	EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
+TEST_F(ImportProgram, AMachineWithoutJournalctlImportsWhatWtmpHas)
+{
+	MakeOverlappingHistory();
+
+	const ReportRun run = Import({"--wtmp=" + WtmpPath()}, {}, {"PATH=/nonexistent"});
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_NE(run.err.find("no journal on this machine"), std::string::npos) << run.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
+		{kT + 7300, 2}, {kT + 10000, 0}, {kT + 13990, 1}, {kT + 20000, 0}, {kT + 20000, 2}}));
+}
+
 TEST_F(ImportProgram, BootsKnownToBothAreMergedAndASecondImportAddsNothing)
 {
 	MakeOverlappingHistory();
@@ -157,7 +169,13 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 		std::vector<std::string> arguments;
 		void (*makeLog)(const std::string& log, const std::string& other);
 		const char* says;
+		std::vector<std::string> environment = {};
 	} cases[] = {
+		{"a missing log directory taken for an empty log", {"--no-journal", "--wtmp=" + WtmpPath()},
+			nullptr, "cannot open the log", {"UPTRAQ_LOG_DIR=" + env.Dir().File("none")}},
+		{"a journal directory that journalctl cannot read taken for no journal",
+			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()}, nullptr,
+			"journalctl", {"PATH=/nonexistent"}},
 		{"a missing journal directory taken for an empty one",
 			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()},
 			nullptr, "journalctl"},
@@ -186,7 +204,7 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 		WriteBytes(other, recorded);
 		if (c.makeLog != nullptr)
 			c.makeLog(env.LogPath(), other);
-		const ReportRun run = Import(c.arguments);
+		const ReportRun run = Import(c.arguments, {}, c.environment);
 		EXPECT_EQ(run.status, 1);
 		EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
 		EXPECT_EQ(ReadBytes(other), recorded);
@@ -197,12 +215,25 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 	}
 }
 
-TEST_F(ImportProgram, AnUnusableCommandLineGivesTheUsageAndExitStatusTwo)
+TEST_F(ImportProgram, AnUnusableCommandLineGivesOneLineAndTheUsageAndExitStatusTwo)
 {
-	for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-			 {"--bogus"}, {"extra"}, {"--wtmp="}, {"--no-wtmp", "--wtmp=x"}}) {
-		const ReportRun run = Import(arguments);
-		EXPECT_EQ(run.status, 2) << arguments[0];
+	struct Case {
+		std::vector<std::string> arguments;
+		const char* line;
+	} cases[] = {
+		{{"--bogus"}, "uptraq-import: unknown option '--bogus'"},
+		{{"-x"}, "uptraq-import: unknown option '-x'"},
+		{{"--wtmp"}, "uptraq-import: --wtmp needs a value"},
+		{{"--wtmp="}, "uptraq-import: --wtmp needs a file"},
+		{{"extra"}, "uptraq-import: unexpected argument 'extra'"},
+		{{"--no-wtmp", "--wtmp=x"}, "uptraq-import: --no-wtmp and --wtmp contradict each other"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.line);
+		const ReportRun run = Import(c.arguments);
+		EXPECT_EQ(run.status, 2);
+		EXPECT_EQ(run.out, "");
+		EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
 		EXPECT_NE(run.err.find("Usage: uptraq-import"), std::string::npos);
 		EXPECT_FALSE(FileExists(env.LogPath()));
 	}

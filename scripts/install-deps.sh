@@ -10,7 +10,8 @@ packages="cmake ninja-build g++ pkg-config
   python3 python3-prometheus-client groff-base
   strace bubblewrap
   clang libclang-rt-14-dev
-  prometheus prometheus-node-exporter"
+  prometheus prometheus-node-exporter
+  nlohmann-json3-dev systemd-journal-remote"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

@@ -1,0 +1,145 @@
+#include "Import.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "EntryLines.h"
+#include "JournalBoots.h"
+#include "LogRewrite.h"
+#include "MergeBoots.h"
+#include "WtmpBoots.h"
+#include "myLogfile.h"
+
+const char* const kDefaultWtmpFiles[2] = {"/var/log/wtmp.1", "/var/log/wtmp"};
+
+namespace {
+
+void say_error(const std::string& text)
+{
+	fprintf(stderr, "uptraq-import: %s\n", text.c_str());
+}
+
+bool collect_journal(const ImportOptions& options, BootList* boots)
+{
+	if (!options.useJournal)
+		return true;
+	std::string error;
+	switch (ReadJournalBoots(options.journalDirectory, boots, &error)) {
+	case JournalRead::Ok:
+		return true;
+	case JournalRead::NoJournalctl:
+		// Without journalctl the machine keeps no journal to import; one that
+		// is there but cannot be read would leave a hole in the history.
+		if (options.journalDirectory.empty()) {
+			say_error("no journal on this machine (" + error + "); importing wtmp only");
+			return true;
+		}
+		break;
+	case JournalRead::Failed:
+		break;
+	}
+	say_error(error);
+	return false;
+}
+
+bool collect_wtmp(const ImportOptions& options, BootList* boots)
+{
+	if (!options.useWtmp)
+		return true;
+	const bool named = !options.wtmpFiles.empty();
+	const std::vector<std::string> files = named ? options.wtmpFiles
+		: std::vector<std::string>(std::begin(kDefaultWtmpFiles), std::end(kDefaultWtmpFiles));
+	std::vector<WtmpRecord> records;
+	for (const std::string& file : files) {
+		bool missing = false;
+		std::string error;
+		if (ReadWtmpFile(file, &records, &missing, &error) || (missing && !named))
+			continue;
+		say_error(error);
+		return false;
+	}
+	*boots = WtmpBootsFrom(std::move(records));
+	return true;
+}
+
+std::string local_time(int64 seconds)
+{
+	const time_t when = static_cast<time_t>(seconds);
+	char text[64];
+	struct tm fields;
+	if (localtime_r(&when, &fields) == nullptr
+		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
+		return std::to_string(seconds);
+	return text;
+}
+
+void say_added(const BootList& boots, const LogRewrite& log)
+{
+	int counts[3] = {0, 0, 0};
+	for (const Boot& boot : boots)
+		counts[static_cast<int>(boot.source)]++;
+	std::string where = log.HasRecord()
+		? "before the log's first record (" + local_time(log.FirstRecordTime()) + ")"
+		: "to the empty log";
+	printf("uptraq-import: added %zu boots %s: %d from the journal, %d from wtmp, "
+		   "%d known to both\n",
+		boots.size(), where.c_str(), counts[static_cast<int>(BootSource::Journal)],
+		counts[static_cast<int>(BootSource::Wtmp)], counts[static_cast<int>(BootSource::Both)]);
+}
+
+} // namespace
+
+int RunImport(const ImportOptions& options)
+{
+	myLogfile machineLog;
+	const std::string path = machineLog.FilePath() != nullptr ? machineLog.FilePath() : "";
+	if (path.empty()) {
+		say_error("no log directory");
+		return kImportFailed;
+	}
+
+	// The log is locked before the sources are read, so that what is found
+	// to lie before its first record still does when it is written.
+	LogRewrite log;
+	std::string error;
+	switch (log.Open(path, !options.dryRun, &error)) {
+	case LogOpen::Ok:
+		break;
+	case LogOpen::Busy:
+		say_error(error);
+		return kImportLogInUse;
+	case LogOpen::Failed:
+		say_error(error);
+		return kImportFailed;
+	}
+
+	BootList journal;
+	BootList wtmp;
+	if (!collect_journal(options, &journal) || !collect_wtmp(options, &wtmp))
+		return kImportFailed;
+	const BootList boots = BootsBefore(MergeBoots(std::move(journal), std::move(wtmp)),
+		log.HasRecord(), log.FirstRecordTime());
+	if (boots.empty()) {
+		printf("uptraq-import: nothing to import: no boot that the sources know lies before "
+			   "the log's first record\n");
+		return kImportNothing;
+	}
+
+	if (options.dryRun) {
+		std::vector<std::string> lines;
+		if (!EntryLines(boots, &lines, &error)) {
+			say_error(error);
+			return kImportFailed;
+		}
+		for (const std::string& line : lines)
+			printf("%s\n", line.c_str());
+		return kImportDone;
+	}
+	if (!log.Prepend(boots, &error)) {
+		say_error(error);
+		return kImportFailed;
+	}
+	say_added(boots, log);
+	return kImportDone;
+}

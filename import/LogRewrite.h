@@ -1,0 +1,45 @@
+// Puts records before everything a log holds, without changing what it holds:
+// the new log is written whole beside the old one, forced to the disk and
+// renamed over it, so that a crash at any moment leaves the old log or the
+// new one.
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "Boot.h"
+
+enum class LogOpen { Ok, Busy, Failed };
+
+class LogRewrite {
+public:
+	LogRewrite() = default;
+	~LogRewrite();
+	LogRewrite(const LogRewrite&) = delete;
+	LogRewrite& operator=(const LogRewrite&) = delete;
+
+	// Opens the log at path and reads it. For writing, a missing log is
+	// created (0644) and the writer lock is taken: Busy when the recording
+	// service holds it. Only a regular file is taken, never through a
+	// symbolic link.
+	LogOpen Open(const std::string& path, bool forWriting, std::string* error);
+
+	bool HasRecord() const { return fBytes.size() >= 8; }
+	// The first record's time, unsigned.
+	int64 FirstRecordTime() const;
+
+	// Writes the records of boots, then every byte the log held, as the new
+	// log. Needs Open for writing.
+	bool Prepend(const BootList& boots, std::string* error);
+
+private:
+	std::string fPath;
+	int fFd = -1;
+	struct stat fStatus {};
+	std::vector<uint8> fBytes;
+};
+
+// The log records of boots: a start record and its end record (shutdown or
+// crash) each.
+std::vector<uint8> RecordsOf(const BootList& boots);

@@ -1,0 +1,27 @@
+// The boots that the login records (wtmp) keep.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Boot.h"
+
+// What a boot's history needs of one login record.
+struct WtmpRecord {
+	enum Kind { Reboot, Shutdown, Other };
+	Kind kind = Other;
+	int64 time = 0;
+};
+
+// The boots in records, oldest first whatever their order: each reboot
+// record starts one; the first shutdown record after it ends it cleanly;
+// otherwise the next reboot shows that it crashed, at the last record before
+// that reboot. The last boot, ended by neither, is still running (this boot)
+// and is left out.
+BootList WtmpBootsFrom(std::vector<WtmpRecord> records);
+
+// Appends the records of the wtmp file at path. Answers false, with a
+// reason, when it cannot be read; a missing file sets *missing and answers
+// false too.
+bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, bool* missing,
+	std::string* error);

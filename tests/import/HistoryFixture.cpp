@@ -1,0 +1,112 @@
+#include "HistoryFixture.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "ReportProcess.h"
+
+namespace {
+
+const char kShutdownInitiated[] = "98268866d1d54a499c4e98921d93bc40";
+const char kJournalStopped[] = "d93fb3c9c24d451a97cea615ce59c00b";
+const char kJournalStarted[] = "f77379a8490b408bbe5f6940505a777b";
+
+std::string boot_id(size_t index)
+{
+	char number[17];
+	snprintf(number, sizeof number, "%016zx", index + 1);
+	return std::string(number) + "0000000000000b07";
+}
+
+// One entry of the export format; the monotonic clock counts from the boot's
+// first entry.
+void put_entry(std::ostream& out, const std::string& boot, int64 first, int64 when,
+	const char* message, const char* messageId = nullptr)
+{
+	out << "__REALTIME_TIMESTAMP=" << when * 1000000 << "\n"
+		<< "__MONOTONIC_TIMESTAMP=" << (when - first + 1) * 1000000 << "\n"
+		<< "_BOOT_ID=" << boot << "\n"
+		<< "MESSAGE=" << message << "\n";
+	if (messageId != nullptr)
+		out << "MESSAGE_ID=" << messageId << "\n";
+	out << "\n";
+}
+
+std::string utc_text(int64 seconds)
+{
+	const time_t when = static_cast<time_t>(seconds);
+	struct tm fields;
+	gmtime_r(&when, &fields);
+	char text[64];
+	strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S,000000+00:00", &fields);
+	return text;
+}
+
+} // namespace
+
+void MakeJournal(const std::string& directory, const std::vector<JournalBootSpec>& boots)
+{
+	const std::string exportFile = directory + "/journal.export";
+	{
+		std::ofstream out(exportFile);
+		for (size_t i = 0; i < boots.size(); i++) {
+			const JournalBootSpec& boot = boots[i];
+			const std::string id = boot_id(i);
+			put_entry(out, id, boot.first, boot.first, "Linux version 6.1.0");
+			switch (boot.end) {
+			case JournalEnd::Crash:
+				put_entry(out, id, boot.first, boot.last, "still working");
+				break;
+			case JournalEnd::JournalStopped:
+				put_entry(out, id, boot.first, boot.last, "Journal stopped", kJournalStopped);
+				break;
+			case JournalEnd::ShutdownInitiated:
+				put_entry(out, id, boot.first, boot.last - 5, "System is powering down.",
+					kShutdownInitiated);
+				put_entry(out, id, boot.first, boot.last, "Stopped target Multi-User System.");
+				break;
+			case JournalEnd::JournalRestarted:
+				put_entry(out, id, boot.first, boot.last - 5, "Journal stopped", kJournalStopped);
+				put_entry(out, id, boot.first, boot.last - 4, "Journal started", kJournalStarted);
+				put_entry(out, id, boot.first, boot.last, "still working");
+				break;
+			}
+		}
+	}
+	const ReportRun run = RunProgram("/lib/systemd/systemd-journal-remote",
+		{"--output=" + directory + "/remote.journal", exportFile});
+	ASSERT_EQ(run.status, 0) << run.err;
+	std::remove(exportFile.c_str());
+}
+
+void MakeWtmp(const std::string& path, const std::vector<WtmpSpec>& records)
+{
+	const std::string textFile = path + ".txt";
+	{
+		std::ofstream out(textFile);
+		for (const WtmpSpec& record : records) {
+			const char* fields = "";
+			switch (record.kind) {
+			case WtmpSpec::Reboot:
+				fields = "[2] [00000] [~~  ] [reboot  ] [~           ] [6.1.0               ]";
+				break;
+			case WtmpSpec::Shutdown:
+				fields = "[1] [00000] [~~  ] [shutdown] [~~          ] [6.1.0               ]";
+				break;
+			case WtmpSpec::Login:
+				fields = "[7] [01234] [tty1] [alice   ] [tty1        ] [                    ]";
+				break;
+			case WtmpSpec::Logout:
+				fields = "[8] [01234] [tty1] [        ] [tty1        ] [                    ]";
+				break;
+			}
+			out << fields << " [0.0.0.0        ] [" << utc_text(record.time) << "]\n";
+		}
+	}
+	const ReportRun run = RunProgram("/bin/sh",
+		{"-c", "utmpdump --reverse < '" + textFile + "' > '" + path + "'"});
+	ASSERT_EQ(run.status, 0) << run.err;
+	std::remove(textFile.c_str());
+}

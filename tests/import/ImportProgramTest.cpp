@@ -1,0 +1,245 @@
+// The real uptraq-import on a journal and a wtmp that the test builds: what
+// it puts before the log, what it leaves alone, and what it refuses.
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "HistoryFixture.h"
+#include "ImportProgram.h"
+#include "ReportProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+TEST_F(ImportProgram, TheJournalAloneGivesEachBootWithTheEndItsJournalShows)
+{
+	// Given a journal of four boots: one whose journal stopped last, one
+	// that crashed, one with the system's shutdown message, and one whose
+	// journal was restarted before it crashed; the log holds this boot.
+	MakeJournal(JournalDirectory(), {{kT, kT + 3600, JournalEnd::JournalStopped},
+		{kT + 7200, kT + 9000, JournalEnd::Crash},
+		{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated},
+		{kT + 20000, kT + 25000, JournalEnd::JournalRestarted}});
+	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
+
+	const ReportRun run = Import({"--journal-directory=" + JournalDirectory(), "--no-wtmp"});
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.out, "uptraq-import: added 4 boots before the log's first record "
+		"(01.03.2024 08:20:00): 4 from the journal, 0 from wtmp, 0 known to both\n");
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
+		{kT + 9000, 2}, {kT + 10000, 0}, {kT + 14000, 1}, {kT + 20000, 0}, {kT + 25000, 2},
+		{kT + 30000, 0}}));
+}
+
+TEST_F(ImportProgram, WtmpAloneGivesEachFinishedBootAndANewLogReadableByEveryone)
+{
+	// Given a wtmp of a clean boot, a crashed one (last seen at a login), a
+	// clean one and the running boot, and no log yet.
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Login, kT + 60},
+		{WtmpSpec::Logout, kT + 600}, {WtmpSpec::Shutdown, kT + 3600},
+		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Login, kT + 7300},
+		{WtmpSpec::Reboot, kT + 10000}, {WtmpSpec::Shutdown, kT + 12000},
+		{WtmpSpec::Reboot, kT + 20000}});
+	umask(077);
+	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
+	umask(022);
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
+		{kT + 7300, 2}, {kT + 10000, 0}, {kT + 12000, 1}}));
+	struct stat status{};
+	ASSERT_EQ(stat(env.LogPath().c_str(), &status), 0);
+	EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+TEST_F(ImportProgram, AMachineWithoutJournalctlImportsWhatWtmpHas)
+{
+	MakeOverlappingHistory();
+
+	const ReportRun run = Import({"--wtmp=" + WtmpPath()}, {}, {"PATH=/nonexistent"});
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_NE(run.err.find("no journal on this machine"), std::string::npos) << run.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
+		{kT + 7300, 2}, {kT + 10000, 0}, {kT + 13990, 1}, {kT + 20000, 0}, {kT + 20000, 2}}));
+}
+
+TEST_F(ImportProgram, BootsKnownToBothAreMergedAndASecondImportAddsNothing)
+{
+	MakeOverlappingHistory();
+	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
+	WriteBytes(env.LogPath(), recorded);
+
+	const ReportRun first = Import(BothSources());
+
+	EXPECT_EQ(first.status, 0) << first.err;
+	EXPECT_EQ(first.out, "uptraq-import: added 4 boots before the log's first record "
+		"(01.03.2024 08:20:00): 0 from the journal, 2 from wtmp, 2 known to both\n");
+	const std::vector<uint8> imported = ReadBytes(env.LogPath());
+	EXPECT_EQ(imported, OverlappingHistoryLog());
+
+	const ReportRun second = Import(BothSources());
+	EXPECT_EQ(second.status, 3) << second.err;
+	EXPECT_EQ(second.out, "uptraq-import: nothing to import: no boot that the sources know lies "
+		"before the log's first record\n");
+	EXPECT_EQ(ReadBytes(env.LogPath()), imported);
+}
+
+TEST_F(ImportProgram, WhatTheLogHoldsStaysByteForByteWithItsModeAndTimes)
+{
+	// Given a log whose first boot wtmp knows too, with a torn last record
+	// and the modification time of its last heartbeat.
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
+		{WtmpSpec::Reboot, kT + 10000}, {WtmpSpec::Shutdown, kT + 14000},
+		{WtmpSpec::Reboot, kT + 20000}});
+	std::vector<uint8> recorded = LogBytes({{kT + 10002, 0}, {kT + 14000, 1}, {kT + 20001, 0}});
+	recorded.insert(recorded.end(), {0x12, 0x34, 0x56});
+	WriteBytes(env.LogPath(), recorded);
+	chmod(env.LogPath().c_str(), 0644);
+	const timespec heartbeat[2] = {{kT + 25000, 0}, {kT + 26000, 0}};
+	ASSERT_EQ(utimensat(AT_FDCWD, env.LogPath().c_str(), heartbeat, 0), 0);
+
+	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	struct stat status{};
+	ASSERT_EQ(stat(env.LogPath().c_str(), &status), 0);
+	EXPECT_EQ(status.st_mode & 07777, 0644u);
+	EXPECT_EQ(status.st_mtime, kT + 26000);
+	EXPECT_EQ(status.st_atime, kT + 25000);
+	std::vector<uint8> expected = LogBytes({{kT, 0}, {kT + 3600, 1}});
+	expected.insert(expected.end(), recorded.begin(), recorded.end());
+	EXPECT_EQ(ReadBytes(env.LogPath()), expected);
+	EXPECT_FALSE(FileExists(env.LogPath() + ".import"));
+}
+
+TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
+{
+	MakeOverlappingHistory();
+
+	const ReportRun withoutLog = Import({"--dry-run", "--journal-directory=" + JournalDirectory(),
+		"--wtmp=" + WtmpPath()});
+	EXPECT_EQ(withoutLog.status, 0) << withoutLog.err;
+	EXPECT_FALSE(FileExists(env.LogPath()));
+
+	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
+	const ReportRun run = Import({"--dry-run", "--journal-directory=" + JournalDirectory(),
+		"--wtmp=" + WtmpPath()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.out,
+		"01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00\n"
+		"01.03.2024 02:00:00 - 01.03.2024 02:01:40 - 0:01:40\n"
+		"01.03.2024 02:46:40 - 01.03.2024 03:53:20 - 1:06:40\n"
+		"01.03.2024 05:33:20 - 01.03.2024 06:56:40 - 1:23:20\n");
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT + 30000, 0}}));
+}
+
+TEST_F(ImportProgram, TheLogHeldByTheRecordingServiceIsLeftAloneWithAClearMessage)
+{
+	// Given the writer lock held on the log, as the running daemon holds it.
+	MakeOverlappingHistory();
+	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
+	WriteBytes(env.LogPath(), recorded);
+	const int held = open(env.LogPath().c_str(), O_RDONLY | O_CLOEXEC);
+	ASSERT_GE(held, 0);
+	ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+	const ReportRun refused = Import(BothSources());
+	EXPECT_EQ(refused.status, 4);
+	EXPECT_NE(refused.err.find("stop the service first"), std::string::npos) << refused.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), recorded);
+
+	close(held);
+	const ReportRun run = Import(BothSources());
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), OverlappingHistoryLog());
+}
+
+TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
+{
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}});
+	const std::string other = env.Dir().File("other.log");
+	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
+	struct Case {
+		const char* fault;
+		std::vector<std::string> arguments;
+		void (*makeLog)(const std::string& log, const std::string& other);
+		const char* says;
+		std::vector<std::string> environment = {};
+	} cases[] = {
+		{"a missing log directory taken for an empty log", {"--no-journal", "--wtmp=" + WtmpPath()},
+			nullptr, "cannot open the log", {"UPTRAQ_LOG_DIR=" + env.Dir().File("none")}},
+		{"a journal directory that journalctl cannot read taken for no journal",
+			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()}, nullptr,
+			"journalctl", {"PATH=/nonexistent"}},
+		{"a missing journal directory taken for an empty one",
+			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()},
+			nullptr, "journalctl"},
+		{"a named wtmp that is missing taken for an empty one",
+			{"--no-journal", "--wtmp=" + env.Dir().File("none")}, nullptr, "none"},
+		{"a directory read as wtmp", {"--no-journal", "--wtmp=" + env.Dir().Path()}, nullptr,
+			"cannot read"},
+		{"a symbolic link at the log followed",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string& target) {
+				std::filesystem::remove(log);
+				std::filesystem::create_symlink(target, log);
+			},
+			"symbolic link"},
+		{"a FIFO at the log read as one",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				std::filesystem::remove(log);
+				mkfifo(log.c_str(), 0644);
+			},
+			"not a regular file"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.fault);
+		WriteBytes(env.LogPath(), recorded);
+		WriteBytes(other, recorded);
+		if (c.makeLog != nullptr)
+			c.makeLog(env.LogPath(), other);
+		const ReportRun run = Import(c.arguments, {}, c.environment);
+		EXPECT_EQ(run.status, 1);
+		EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+		EXPECT_EQ(ReadBytes(other), recorded);
+		if (c.makeLog == nullptr) {
+			EXPECT_EQ(ReadBytes(env.LogPath()), recorded);
+		}
+		std::filesystem::remove(env.LogPath());
+	}
+}
+
+TEST_F(ImportProgram, AnUnusableCommandLineGivesOneLineAndTheUsageAndExitStatusTwo)
+{
+	struct Case {
+		std::vector<std::string> arguments;
+		const char* line;
+	} cases[] = {
+		{{"--bogus"}, "uptraq-import: unknown option '--bogus'"},
+		{{"-x"}, "uptraq-import: unknown option '-x'"},
+		{{"--wtmp"}, "uptraq-import: --wtmp needs a value"},
+		{{"--wtmp="}, "uptraq-import: --wtmp needs a file"},
+		{{"extra"}, "uptraq-import: unexpected argument 'extra'"},
+		{{"--no-wtmp", "--wtmp=x"}, "uptraq-import: --no-wtmp and --wtmp contradict each other"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.line);
+		const ReportRun run = Import(c.arguments);
+		EXPECT_EQ(run.status, 2);
+		EXPECT_EQ(run.out, "");
+		EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
+		EXPECT_NE(run.err.find("Usage: uptraq-import"), std::string::npos);
+		EXPECT_FALSE(FileExists(env.LogPath()));
+	}
+	const ReportRun help = Import({"--help"});
+	EXPECT_EQ(help.status, 0);
+	EXPECT_EQ(help.out.rfind("Usage: uptraq-import", 0), 0u);
+}
+
+} // namespace

@@ -71,7 +71,7 @@ const char* LastLogLine(const BWindow* window)
 	auto* list = dynamic_cast<BListView*>(window->FindView("view"));
 	if (list == nullptr || list->CountItems() == 0)
 		return "";
-	return static_cast<BStringItem*>(list->ItemAt(list->CountItems() - 1))->Text();
+	return list->ItemAt(list->CountItems() - 1)->DisplayText();
 }
 
 // Runs step on each turn of Qt's loop while an alert is shown, including

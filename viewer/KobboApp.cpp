@@ -9,6 +9,8 @@
 namespace {
 
 const char kSignature[] = "application/x-vnd.qz-uptraq";
+// Posted to itself: open the next window of the start.
+const uint32 kOpenNextAtStart = 'opnx';
 
 const char kAboutTitle[] = "Uptraq";
 const char kAboutText[] =
@@ -30,8 +32,9 @@ KobboApp::KobboApp()
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
-	for (int32 k = 0; k < kWindowSlotCount; k++)
-		OpenSlot(k);
+	// The first window opens here, and with it the display that the loop
+	// then watches; the others follow through the loop.
+	OpenNextAtStart();
 }
 
 KobboApp::~KobboApp()
@@ -47,6 +50,10 @@ void KobboApp::MessageReceived(BMessage* message)
 {
 	if (message->what == MSG_WINDOW_CLOSED) {
 		WindowClosed(message);
+		return;
+	}
+	if (message->what == kOpenNextAtStart) {
+		OpenNextAtStart();
 		return;
 	}
 	int32 slot = SlotOfOpenMessage(message->what);
@@ -75,6 +82,19 @@ void KobboApp::OpenSlot(int32 index)
 	slot.window->Show();
 }
 
+// One window a message: Qt draws the windows shown so far before the next
+// one is built.
+void KobboApp::OpenNextAtStart()
+{
+	if (nextAtStart >= kWindowSlotCount)
+		return;
+	const int32 slot = nextAtStart++;
+	if (slots[slot].window == nullptr)
+		OpenSlot(slot);
+	if (nextAtStart < kWindowSlotCount)
+		PostMessage(kOpenNextAtStart);
+}
+
 // The closing window still counts in CountWindows() here: the kit deletes it
 // only after the messages queued before its deletion, this one included.
 void KobboApp::WindowClosed(const BMessage* message)
@@ -86,6 +106,8 @@ void KobboApp::WindowClosed(const BMessage* message)
 		if (message->FindRect(kClosedFrameField, &frame) == B_OK && IsUsableFrame(frame))
 			slots[slot].frame = frame;
 	}
-	if (CountWindows() <= 1)
+	// While the start still opens windows, the last one closed is not the
+	// last.
+	if (CountWindows() <= 1 && nextAtStart >= kWindowSlotCount)
 		PostMessage(B_QUIT_REQUESTED);
 }

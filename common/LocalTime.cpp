@@ -50,14 +50,23 @@ bool LocalTime::Learn(int64 dayNumber, Day* day)
 	Offset& before = day->before;
 	Offset& after = day->after;
 	const int64 start = dayNumber * kDaySeconds;
-	if (!offset_at(start, &before.seconds, &before.isDst, &before.zone)
-		|| !offset_at(start + kDaySeconds - 1, &after.seconds, &after.isDst, &after.zone))
+	// The offset at a day's end is the one at the next day's start: a day
+	// learnt next to one already known reads one offset anew.
+	const Day& previous = fDays[static_cast<size_t>((dayNumber - 1) & (kDays - 1))];
+	const Day& next = fDays[static_cast<size_t>((dayNumber + 1) & (kDays - 1))];
+	if (previous.number == dayNumber - 1)
+		before = previous.after;
+	else if (!offset_at(start, &before.seconds, &before.isDst, &before.zone))
+		return false;
+	if (next.number == dayNumber + 1)
+		after = next.before;
+	else if (!offset_at(start + kDaySeconds, &after.seconds, &after.isDst, &after.zone))
 		return false;
 	day->change = kDaySeconds;
 	if (before.seconds != after.seconds || before.isDst != after.isDst) {
-		// The first second that reads as the day's end does.
+		// The first second that reads as the next day's start does.
 		int64 low = 0;
-		int64 high = kDaySeconds - 1;
+		int64 high = kDaySeconds;
 		while (low < high) {
 			const int64 middle = low + (high - low) / 2;
 			Offset probe;
@@ -87,21 +96,26 @@ bool LocalTime::Convert(int64 when, struct tm* fields)
 	const int64 local = when + offset.seconds;
 	const int64 days = floor_div(local, kDaySeconds);
 	const int64 second = local - days * kDaySeconds;
-	int64 year = 0;
-	int month = 0;
-	int dayOfMonth = 0;
-	civil_from_days(days, &year, &month, &dayOfMonth);
-	if (year - 1900 < INT32_MIN || year - 1900 > INT32_MAX)
-		return false;
-	*fields = {};
+	if (days != fLastLocalDay) {
+		int64 year = 0;
+		int month = 0;
+		int dayOfMonth = 0;
+		civil_from_days(days, &year, &month, &dayOfMonth);
+		if (year - 1900 < INT32_MIN || year - 1900 > INT32_MAX)
+			return false;
+		fLastDate = {};
+		fLastDate.tm_mday = dayOfMonth;
+		fLastDate.tm_mon = month - 1;
+		fLastDate.tm_year = static_cast<int>(year - 1900);
+		fLastDate.tm_wday = static_cast<int>(floor_div(days + 4, 7) * -7 + days + 4);
+		fLastDate.tm_yday
+			= kDaysBeforeMonth[month - 1] + dayOfMonth - 1 + (month > 2 && is_leap(year));
+		fLastLocalDay = days;
+	}
+	*fields = fLastDate;
 	fields->tm_sec = static_cast<int>(second % 60);
 	fields->tm_min = static_cast<int>(second / 60 % 60);
 	fields->tm_hour = static_cast<int>(second / 3600);
-	fields->tm_mday = dayOfMonth;
-	fields->tm_mon = month - 1;
-	fields->tm_year = static_cast<int>(year - 1900);
-	fields->tm_wday = static_cast<int>(floor_div(days + 4, 7) * -7 + days + 4);
-	fields->tm_yday = kDaysBeforeMonth[month - 1] + dayOfMonth - 1 + (month > 2 && is_leap(year));
 	fields->tm_isdst = offset.isDst;
 	fields->tm_gmtoff = offset.seconds;
 	fields->tm_zone = offset.zone;

@@ -35,4 +35,7 @@ private:
 
 	static const int kDays = 256;
 	Day fDays[kDays];
+	// The calendar date of the local day converted last.
+	int64 fLastLocalDay = INT64_MIN;
+	struct tm fLastDate {};
 };

@@ -106,8 +106,6 @@ void KobboApp::WindowClosed(const BMessage* message)
 		if (message->FindRect(kClosedFrameField, &frame) == B_OK && IsUsableFrame(frame))
 			slots[slot].frame = frame;
 	}
-	// While the start still opens windows, the last one closed is not the
-	// last.
-	if (CountWindows() <= 1 && nextAtStart >= kWindowSlotCount)
+	if (CountWindows() <= 1)
 		PostMessage(B_QUIT_REQUESTED);
 }

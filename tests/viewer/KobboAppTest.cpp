@@ -112,6 +112,22 @@ TEST_F(ViewerApp, StartOpensAllEightWindowsInSlotOrderAtTheDefaultFrames)
 		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00");
 }
 
+// The start opens its windows through the loop, so a menu can open one
+// before the start reaches its slot.
+TEST_F(ViewerApp, AWindowOpenedBeforeTheStartReachesItsSlotIsNotOpenedTwice)
+{
+	app = std::make_unique<KobboApp>();
+	ASSERT_NE(app->Slot(0).window, nullptr) << "the first window opens at once";
+	app->PostMessage(MSG_OPEN_LOGFILE);
+	Settle();
+	EXPECT_EQ(app->CountWindows(), kWindowSlotCount);
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_TRUE(kSlotRows[k].isOfClass(app->Slot(k).window));
+	}
+}
+
 TEST_F(ViewerApp, StoredFramesPlaceTheWindowsAndAQuitFromTheMenuSavesThemUnchanged)
 {
 	SaveSettings(Moved());

@@ -1,5 +1,6 @@
 // The charts offscreen: relaying out and painting a chart of 11,000 columns,
-// and building each chart window from a 100,000-boot log of 30 years.
+// building each chart window from a 100,000-boot log of 30 years, and
+// computing every chart of a damaged log of 100,000 decades-long entries.
 //
 // The windows print their diagnostic lines; those go to /dev/null, the
 // results to the standard output the program was given.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "BalkenWin.h"
+#include "ChartValues.h"
 #include "StatistikView.h"
 #include "myLogfile.h"
 
@@ -81,24 +83,14 @@ void BM_PaintOneWindow(benchmark::State& state)
 }
 BENCHMARK(BM_PaintOneWindow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// A log of kBoots entries over the 30 years up to now, its last entry
-// running, in a temporary directory set as UPTRAQ_LOG_DIR.
+// A log of the given records in a temporary directory set as UPTRAQ_LOG_DIR.
 class History {
 public:
-	History()
+	explicit History(const std::vector<LogRecord>& records)
 	{
 		char pattern[] = "/tmp/uptraq-chart-bench-XXXXXX";
 		fDir = mkdtemp(pattern);
 		setenv("UPTRAQ_LOG_DIR", fDir.c_str(), 1);
-		const int32 now = static_cast<int32>(time(nullptr));
-		const int32 first = now - kThirtyYears;
-		const int32 step = kThirtyYears / kBoots;
-		std::vector<LogRecord> records;
-		for (int i = 0; i < kBoots - 1; i++) {
-			records.push_back(make_record(first + i * step, LOG_START));
-			records.push_back(make_record(first + i * step + step / 2, i % 10 == 0 ? LOG_CRASH : LOG_SHUTDOWN));
-		}
-		records.push_back(make_record(now - 3600, LOG_START));
 		std::ofstream out(fDir + "/Uptraq.log", std::ios::binary | std::ios::trunc);
 		out.write(reinterpret_cast<const char*>(records.data()),
 			static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));
@@ -116,11 +108,55 @@ private:
 	std::unique_ptr<myLogfile> fLog;
 };
 
+// kBoots entries over the 30 years up to now, the last one running.
 History& TheHistory()
 {
-	static History history;
+	static History history([] {
+		const int32 now = static_cast<int32>(time(nullptr));
+		const int32 first = now - kThirtyYears;
+		const int32 step = kThirtyYears / kBoots;
+		std::vector<LogRecord> records;
+		for (int i = 0; i < kBoots - 1; i++) {
+			records.push_back(make_record(first + i * step, LOG_START));
+			records.push_back(
+				make_record(first + i * step + step / 2, i % 10 == 0 ? LOG_CRASH : LOG_SHUTDOWN));
+		}
+		records.push_back(make_record(now - 3600, LOG_START));
+		return records;
+	}());
 	return history;
 }
+
+// A damaged log: kBoots entries from 1970 on, each lasting 68 years.
+History& TheDamagedHistory()
+{
+	static History history([] {
+		std::vector<LogRecord> records;
+		for (int32 i = 0; i < kBoots; i++) {
+			records.push_back(make_record(86400 + i * 600, LOG_START));
+			records.push_back(make_record(86400 + i * 600 + INT32_MAX - kBoots * 600, LOG_SHUTDOWN));
+		}
+		return records;
+	}());
+	return history;
+}
+
+// Every chart's values, the timelines with all their columns, as the
+// windows compute them.
+void BM_ChartsOfDecadesLongEntries(benchmark::State& state)
+{
+	const myLogfile& log = *TheDamagedHistory().Log();
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(HourProfile(log));
+		benchmark::DoNotOptimize(WeekdayProfile(log));
+		benchmark::DoNotOptimize(MonthProfile(log));
+		benchmark::DoNotOptimize(RunLengths(log));
+		benchmark::DoNotOptimize(ShutdownReasons(log));
+		benchmark::DoNotOptimize(DayTimeline(log, DayColumnCount(log)));
+		benchmark::DoNotOptimize(WeekTimeline(log, WeekColumnCount(log)));
+	}
+}
+BENCHMARK(BM_ChartsOfDecadesLongEntries)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 template<typename Window> void BM_BuildWindow(benchmark::State& state)
 {

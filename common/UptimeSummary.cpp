@@ -7,11 +7,6 @@
 
 namespace {
 
-int32 entry_count(const myLogfile& log)
-{
-	return log.Count() > 0 ? static_cast<int32>((static_cast<int64>(log.Count()) + 1) / 2) : 0;
-}
-
 double percent_of(int64 part, int64 whole)
 {
 	return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
@@ -22,8 +17,8 @@ double percent_of(int64 part, int64 whole)
 UptimeSummary SummarizeLog(const myLogfile& log)
 {
 	const int64 now = time(nullptr);
-	int32 duration = 0;
-	const int64 first = entry_count(log) > 0 ? log.GetTimestamp(0, &duration) : now;
+	int64 duration = 0;
+	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : now;
 	return SummarizeLog(log, first, now);
 }
 
@@ -32,8 +27,8 @@ UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
 	UptimeSummary summary;
 	summary.spanStart = spanStart;
 	summary.spanEnd = spanEnd;
-	const int32 entries = entry_count(log);
-	int32 duration = 0;
+	const int32 entries = log.Entries();
+	int64 duration = 0;
 	if (entries > 0)
 		summary.firstRecord = log.GetTimestamp(0, &duration);
 	if (spanEnd <= spanStart)

@@ -45,6 +45,15 @@ bool same_record(const LogRecord& a, const LogRecord& b)
 	return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Writes value as count decimal digits, with leading zeros.
+void put_digits(char* text, int value, int count)
+{
+	for (int i = count - 1; i >= 0; i--) {
+		text[i] = static_cast<char>('0' + value % 10);
+		value /= 10;
+	}
+}
+
 } // namespace
 
 LogRecord make_record(int64 time, int8 kind)
@@ -275,38 +284,40 @@ void myLogfile::LoadToRam()
 		records[i].time = static_cast<uint32>(record_time(records[i]));
 }
 
-bool myLogfile::FindEntry(int32 n, int32* start, int32* duration) const
+bool myLogfile::FindEntry(int32 n, int64* start, int64* duration) const
 {
 	if (n < 0 || static_cast<int64>(n) * 2 >= anzahl)
 		return false;
 	const int64 first = static_cast<int64>(n) * 2;
-	*start = static_cast<int32>(records[first].time);
-	time_t end = first == anzahl - 1 ? time(nullptr) : records[first + 1].time;
-	*duration = static_cast<int32>(static_cast<int64>(difftime(end, *start)));
+	*start = records[first].time;
+	const int64 end = first == anzahl - 1 ? static_cast<int64>(time(nullptr))
+										  : records[first + 1].time;
+	*duration = end - *start;
 	return true;
 }
 
-int32 myLogfile::GetTimestamp(int32 n, int32* duration) const
+int64 myLogfile::GetTimestamp(int32 n, int64* duration) const
 {
-	int32 start;
-	int32 length;
+	int64 start;
+	int64 length;
 	if (!FindEntry(n, &start, &length))
 		return 0;
 	*duration = length;
 	return start;
 }
 
-struct tm* myLogfile::GetTm(int32 n, int32* duration) const
+struct tm* myLogfile::GetTm(int32 n, int64* duration) const
 {
-	int32 start;
-	int32 length;
+	int64 start;
+	int64 length;
 	if (!FindEntry(n, &start, &length)) {
 		printf("return(NULL)\n");
 		return nullptr;
 	}
 	*duration = length;
-	time_t when = start;
-	return localtime(&when);
+	if (!calendar.Convert(start, &startFields))
+		startFields = {};
+	return &startFields;
 }
 
 int32 myLogfile::GetShutdown(int32 n) const
@@ -316,36 +327,60 @@ int32 myLogfile::GetShutdown(int32 n) const
 	return records[static_cast<int64>(n) * 2 + 1].kind;
 }
 
-time_t myLogfile::GetFirstTimestamp() const
+int64 myLogfile::GetFirstTimestamp() const
 {
 	if (anzahl < 1)
 		return time(nullptr);
 	return records[0].time;
 }
 
+void myLogfile::FormatDate(int64 when, char* text) const
+{
+	const size_t kDatePart = 22;
+	struct tm fields {};
+	if (!calendar.Convert(when, &fields) || fields.tm_year + 1900 < 1000
+		|| fields.tm_year + 1900 > 9999) {
+		std::memset(text, '?', kDatePart);
+		return;
+	}
+	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
+	put_digits(text, fields.tm_mday, 2);
+	put_digits(text + 3, fields.tm_mon + 1, 2);
+	put_digits(text + 6, fields.tm_year + 1900, 4);
+	put_digits(text + 11, fields.tm_hour, 2);
+	put_digits(text + 14, fields.tm_min, 2);
+	put_digits(text + 17, fields.tm_sec, 2);
+}
+
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const
 {
-	int32 start;
-	int32 duration;
+	int64 start;
+	int64 duration;
 	if (size < 50 || !FindEntry(n, &start, &duration))
 		return nullptr;
 
 	// Each date part is exactly 22 characters: "DD.MM.YYYY HH:MM:SS - ".
 	const size_t kDatePart = 22;
-	time_t when = start;
-	if (strftime(text, size, "%d.%m.%Y %H:%M:%S - ", localtime(&when)) != kDatePart)
-		std::memset(text, '?', kDatePart);
-	const int64 first = static_cast<int64>(n) * 2;
-	if (first == anzahl - 1) {
-		std::memcpy(text + kDatePart, "--.--.---- --:--:-- - ", kDatePart + 1);
-	} else {
-		when = records[first + 1].time;
-		if (strftime(text + kDatePart, size - kDatePart, "%d.%m.%Y %H:%M:%S - ",
-				localtime(&when)) != kDatePart)
-			std::memset(text + kDatePart, '?', kDatePart);
-	}
+	FormatDate(start, text);
+	if (IsRunning(n))
+		std::memcpy(text + kDatePart, "--.--.---- --:--:-- - ", kDatePart);
+	else
+		FormatDate(records[static_cast<int64>(n) * 2 + 1].time, text + kDatePart);
+	// H:MM:SS, the hours without leading zeros, cut short where size ends.
 	const uint32 seconds = static_cast<uint32>(duration);
-	snprintf(text + 2 * kDatePart, size - 2 * kDatePart, "%" PRIu32 ":%.2" PRIu32 ":%.2" PRIu32,
-		seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+	char clock[16];
+	char* end = clock + sizeof clock;
+	char* at = end;
+	for (uint32 hours = seconds / 3600; at == end || hours > 0; hours /= 10)
+		*--at = static_cast<char>('0' + hours % 10);
+	const size_t hoursLength = static_cast<size_t>(end - at);
+	std::memmove(clock, at, hoursLength);
+	clock[hoursLength] = ':';
+	put_digits(clock + hoursLength + 1, static_cast<int>(seconds % 3600 / 60), 2);
+	clock[hoursLength + 3] = ':';
+	put_digits(clock + hoursLength + 4, static_cast<int>(seconds % 60), 2);
+	const size_t length = std::min<size_t>(hoursLength + 6, size - 2 * kDatePart - 1);
+	std::memcpy(text + 2 * kDatePart, clock, length);
+	text[2 * kDatePart + length] = '\0';
 	return text;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "File.h"
+#include "LocalTime.h"
 #include "LogRecord.h"
 #include "Path.h"
 #include "SupportDefs.h"
@@ -57,29 +58,44 @@ public:
 	// end meanwhile; a missing or unreadable file is an empty log (Count()
 	// -1).
 	void LoadToRam();
+
+	// Times and durations are answered in 64 bits. A duration is the end
+	// (the end record's time, or the present for a running entry) minus
+	// the start, negative when the end lies before the start.
+
 	// Entry n's start time, writing its duration; 0 when there is no entry n.
-	int32 GetTimestamp(int32 n, int32* duration) const;
-	// localtime() of entry n's start, writing its duration; null (after
-	// printing "return(NULL)") when there is no entry n.
-	struct tm* GetTm(int32 n, int32* duration) const;
+	int64 GetTimestamp(int32 n, int64* duration) const;
+	// The local calendar fields of entry n's start, writing its duration;
+	// null (after printing "return(NULL)") when there is no entry n. The
+	// fields are the log's own, overwritten by the next GetTm.
+	struct tm* GetTm(int32 n, int64* duration) const;
 	// The kind of entry n's end record; -1 for a running or missing entry.
 	int32 GetShutdown(int32 n) const;
 	// The first record's time, or the present when nothing is loaded.
-	time_t GetFirstTimestamp() const;
+	int64 GetFirstTimestamp() const;
 	// Entry n's text line; null when there is no entry n or size < 50.
 	// Never writes past size bytes.
 	char* GetString(int32 n, char* buffer, uint32 size) const;
+	// Whether entry n is the running one, the last, without an end record.
+	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == anzahl - 1; }
 
 	// The number of records loaded: 0 before LoadToRam, -1 when it loaded
 	// nothing.
 	int32 Count() const { return anzahl; }
+	// The number of entries, the running one included.
+	int32 Entries() const
+	{
+		return anzahl > 0 ? static_cast<int32>((static_cast<int64>(anzahl) + 1) / 2) : 0;
+	}
 	const char* FilePath() const { return path.Path(); }
 
 private:
 	// The steps of the write side whose failures are reported.
 	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
 
-	bool FindEntry(int32 n, int32* start, int32* duration) const;
+	bool FindEntry(int32 n, int64* start, int64* duration) const;
+	// The date part of a text line, "DD.MM.YYYY HH:MM:SS - ", 22 characters.
+	void FormatDate(int64 when, char* text) const;
 	bool InPlace() const;
 	status_t Reconcile();
 	status_t Carry(const StartPlan& plan);
@@ -100,4 +116,6 @@ private:
 	int64 remembered = -1;      // the start time the boot identity keeps
 	std::unique_ptr<BootIdentity> boot;
 	status_t reported[STEP_COUNT] = {};
+	mutable LocalTime calendar;
+	mutable struct tm startFields {};
 };

@@ -57,16 +57,16 @@ public:
 };
 
 struct Record {
-	int32 time;
+	uint32 time;
 	int8 kind;
 };
 
-int32 get_int32(const uint8* bytes)
+uint32 get_uint32(const uint8* bytes)
 {
 	uint32 value = 0;
 	for (int i = 3; i >= 0; i--)
 		value = value << 8 | bytes[i];
-	return static_cast<int32>(value);
+	return value;
 }
 
 // trunc(value / period + 1.0) for whole numbers, as the charts count periods.
@@ -113,9 +113,9 @@ struct Expected {
 	int32 entries;
 
 	bool Running(int32 n) const { return int64{n} * 2 + 1 >= count; }
-	int32 Start(int32 n) const { return records[static_cast<size_t>(n) * 2].time; }
+	int64 Start(int32 n) const { return records[static_cast<size_t>(n) * 2].time; }
 	int64 End(int32 n) const { return Running(n) ? present : records[static_cast<size_t>(n) * 2 + 1].time; }
-	int32 Duration(int32 n) const { return static_cast<int32>(End(n) - Start(n)); }
+	int64 Duration(int32 n) const { return End(n) - Start(n); }
 	// The entries a timeline walks: up to the first start of 0 or less.
 	int32 TimelineEntries() const
 	{
@@ -167,7 +167,7 @@ void check_string(const myLogfile& log, int32 n, uint32 size, const std::string*
 
 void check_missing(const myLogfile& log, int32 n)
 {
-	int32 duration = 0x5eed;
+	int64 duration = 0x5eed;
 	CHECK(log.GetTimestamp(n, &duration) == 0);
 	CHECK(log.GetTm(n, &duration) == nullptr);
 	CHECK(duration == 0x5eed);
@@ -178,9 +178,9 @@ void check_missing(const myLogfile& log, int32 n)
 void check_queries(const myLogfile& log, const Expected& e, uint32 sizeChoice)
 {
 	CHECK(log.Count() == e.count);
-	CHECK(log.GetFirstTimestamp() == (e.count >= 1 ? e.records[0].time : e.present));
+	CHECK(log.GetFirstTimestamp() == (e.count >= 1 ? int64{e.records[0].time} : e.present));
 	for (int32 n = 0; n < e.entries; n++) {
-		int32 duration = 0x5eed;
+		int64 duration = 0x5eed;
 		CHECK(log.GetTimestamp(n, &duration) == e.Start(n));
 		CHECK(duration == e.Duration(n));
 		duration = 0x5eed;
@@ -418,8 +418,9 @@ void check_log_window(myLogfile& log, const Expected& e)
 	CHECK(list != nullptr && list->CountItems() == e.entries);
 	char line[128];
 	for (int32 n = 0; n < e.entries; n++) {
-		const BStringItem* item = dynamic_cast<const BStringItem*>(list->ItemAt(n));
-		CHECK(item != nullptr && std::strcmp(item->Text(), log.GetString(n, line, sizeof line)) == 0);
+		const BListItem* item = list->ItemAt(n);
+		CHECK(item != nullptr && item->DisplayText() != nullptr
+			&& std::strcmp(item->DisplayText(), log.GetString(n, line, sizeof line)) == 0);
 	}
 	window->Show();
 	kit::testing::ProcessPendingEvents();
@@ -502,7 +503,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	e.count = length == 0 ? -1 : static_cast<int32>(length / 8);
 	for (int32 i = 0; i < e.count; i++)
-		e.records.push_back({get_int32(bytes + 8 * i), static_cast<int8>(bytes[8 * i + 4])});
+		e.records.push_back({get_uint32(bytes + 8 * i), static_cast<int8>(bytes[8 * i + 4])});
 	e.entries = e.count > 0 ? (e.count + 1) / 2 : 0;
 
 	myLogfile log;

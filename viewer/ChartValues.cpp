@@ -1,8 +1,10 @@
 #include "ChartValues.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "LocalTime.h"
 #include "Truncate.h"
 #include "myLogfile.h"
 
@@ -29,10 +31,14 @@ const int32 kMonthLengths[2][12] = {
 
 // A chart shows value / divisor as signed numbers: a column total stops at
 // the largest one rather than wrap around on a damaged log.
-void add_seconds(uint32& total, int32 seconds)
+uint32 clamp_total(uint64 total)
 {
-	const uint64 sum = static_cast<uint64>(total) + static_cast<uint32>(seconds);
-	total = sum > INT32_MAX ? INT32_MAX : static_cast<uint32>(sum);
+	return total > INT32_MAX ? INT32_MAX : static_cast<uint32>(total);
+}
+
+void add_seconds(uint32& total, int64 seconds)
+{
+	total = clamp_total(static_cast<uint64>(total) + static_cast<uint64>(seconds));
 }
 
 // The chart divides by each divisor: a count below 1 (the clock set back
@@ -52,99 +58,188 @@ ChartColumns with_captions(const char* const* captions, size_t count, bool divis
 	return columns;
 }
 
-// Adds seconds to the columns from column on: first to that column, then
-// period to each following one. With wrap the columns form a ring; without,
-// answers the seconds left when the columns run out (0 when all were placed).
-int32 spread(std::vector<uint32>& values, size_t column, int32 first, int32 period,
-	int32 seconds, bool wrap)
+// Adds seconds to a ring of columns from column on: first to that column,
+// then period to each following one, round and round.
+void spread_round(std::vector<uint32>& values, size_t column, int64 first, int64 period,
+	int64 seconds)
 {
-	int32 limit = first;
-	while (seconds > 0) {
-		if (column >= values.size()) {
-			if (!wrap)
-				return seconds;
-			column = 0;
-		}
-		// Whole turns round the ring at once: a damaged log's entries can
-		// last for decades, one step per hour.
-		const int64 ring = static_cast<int64>(period) * static_cast<int64>(values.size());
-		if (wrap && limit == period && seconds >= ring) {
-			const int64 turns = seconds / ring;
-			for (uint32& value : values)
-				add_seconds(value, static_cast<int32>(turns * period));
-			seconds -= static_cast<int32>(turns * ring);
-			continue;
-		}
-		const int32 share = limit <= seconds ? limit : seconds;
-		add_seconds(values[column], share);
-		seconds -= share;
-		column++;
-		limit = period;
+	if (seconds <= 0)
+		return;
+	const int64 share = first <= seconds ? first : seconds;
+	add_seconds(values[column], share);
+	seconds -= share;
+	// Whole turns round the ring at once: a damaged log's entries can last
+	// for decades, one step per hour.
+	const int64 ring = period * static_cast<int64>(values.size());
+	const int64 turns = seconds / ring;
+	if (turns > 0) {
+		for (uint32& value : values)
+			add_seconds(value, turns * period);
+		seconds -= turns * ring;
 	}
-	return 0;
+	while (seconds > 0) {
+		column = column + 1 == values.size() ? 0 : column + 1;
+		const int64 part = period <= seconds ? period : seconds;
+		add_seconds(values[column], part);
+		seconds -= part;
+	}
 }
 
 // The 86,400-second periods from since to the present, plus one.
-int32 days_until_now(time_t since)
+int32 days_until_now(int64 since)
 {
-	return TruncateToInt32(difftime(time(nullptr), since) / 86400.0 + 1.0);
+	return TruncateToInt32(difftime(time(nullptr), static_cast<time_t>(since)) / 86400.0 + 1.0);
 }
 
-std::string date_caption(time_t when)
+std::string date_caption(LocalTime& calendar, int64 when)
 {
 	struct tm fields {};
 	char buffer[11] = "";
-	if (localtime_r(&when, &fields) == nullptr
-		|| strftime(buffer, sizeof buffer, "%d.%m.%Y", &fields) == 0)
+	if (!calendar.Convert(when, &fields) || strftime(buffer, sizeof buffer, "%d.%m.%Y", &fields) == 0)
 		buffer[0] = '\0';
 	return buffer;
 }
 
 // The first start of a timeline: entry 0's start, or 0 when there is none.
-time_t first_start(const myLogfile& log)
+int64 first_start(const myLogfile& log)
 {
-	int32 duration;
+	int64 duration;
 	return log.GetTimestamp(0, &duration);
 }
 
 // The timelines' week origin: the UTC midnight beginning the UTC day that
 // lies the first start's local weekday number of days before the first start.
-time_t week_origin(time_t first)
+int64 week_origin(int64 first)
 {
 	struct tm fields {};
-	localtime_r(&first, &fields);
-	const time_t sunday = first - static_cast<time_t>(fields.tm_wday) * kDay;
+	LocalTime().Convert(first, &fields);
+	const int64 sunday = first - static_cast<int64>(fields.tm_wday) * kDay;
 	return sunday - sunday % kDay;
 }
 
-int32 column_count(time_t origin, time_t first, int32 period)
+int32 column_count(int64 origin, int64 first, int32 period)
 {
 	if (first <= 0)
 		return -1;
-	return TruncateToInt32((difftime(time(nullptr), first) + static_cast<double>(first - origin))
-		/ period + 1.0);
+	return TruncateToInt32((difftime(time(nullptr), static_cast<time_t>(first))
+		+ static_cast<double>(first - origin)) / period + 1.0);
 }
 
-// Spreads every entry from its period on over consecutive periods of the
-// timeline whose column 0 begins at origin.
+// Spreads every entry from its period on over the consecutive periods of the
+// timeline whose column 0 begins at origin, in one step an entry: the
+// periods an entry fills whole are counted by their first and last, and
+// summed at the end.
 // periodName names the period in the line about seconds that find no column.
-void fill_timeline(const myLogfile& log, time_t origin, int32 period, const char* periodName,
+void fill_timeline(const myLogfile& log, int64 origin, int64 period, const char* periodName,
 	std::vector<uint32>& values)
 {
-	int32 duration = 0;
-	time_t start = log.GetTimestamp(0, &duration);
+	const size_t count = values.size();
+	const int64 columnsEnd = origin + static_cast<int64>(count) * period;
+	std::vector<uint64> totals(count, 0);
+	// Whole periods: +period from one column on, -period from another.
+	std::vector<int64> whole(count + 1, 0);
+	int64 duration = 0;
+	int64 start = log.GetTimestamp(0, &duration);
 	for (int32 n = 1; start > 0; n++) {
 		// An entry before the origin (the clock set back) has no column.
 		if (duration > 0 && start >= origin) {
-			const time_t offset = start - origin;
-			const int32 left = spread(values, static_cast<size_t>(offset / period),
-				period - static_cast<int32>(offset % period), period, duration, false);
-			if (left > 0)
+			int64 end = start + duration;
+			const int64 left = end - (start > columnsEnd ? start : columnsEnd);
+			if (left > 0) {
 				printf("ERROR: %ld secs left and no %s's any more\n", static_cast<long>(left),
 					periodName);
+				end -= left;
+			}
+			if (end > start) {
+				const int64 first = (start - origin) / period;
+				const int64 last = (end - 1 - origin) / period;
+				if (first == last) {
+					totals[static_cast<size_t>(first)] += static_cast<uint64>(end - start);
+				} else {
+					totals[static_cast<size_t>(first)]
+						+= static_cast<uint64>(origin + (first + 1) * period - start);
+					totals[static_cast<size_t>(last)]
+						+= static_cast<uint64>(end - (origin + last * period));
+					whole[static_cast<size_t>(first + 1)] += period;
+					whole[static_cast<size_t>(last)] -= period;
+				}
+			}
 		}
 		start = log.GetTimestamp(n, &duration);
 	}
+	int64 running = 0;
+	for (size_t i = 0; i < count; i++) {
+		running += whole[i];
+		values[i] = clamp_total(totals[i] + static_cast<uint64>(running));
+	}
+}
+
+// The local midnights that begin the calendar months from a first month on
+// (months counted as tm_year * 12 + tm_mon), found once each with mktime(),
+// with the seconds of whole months summed per calendar month.
+class MonthCalendar {
+public:
+	MonthCalendar(int64 firstMonth, int64 lastMonth)
+		: fFirstMonth(firstMonth)
+	{
+		// One boundary beyond the last month's end, in case mktime() puts
+		// that end a little before a time that localtime() reads as in it.
+		const int64 boundaries = lastMonth - firstMonth + 3;
+		fBoundaries.reserve(static_cast<size_t>(boundaries));
+		for (int64 k = 0; k < boundaries; k++) {
+			struct tm monthStart {};
+			monthStart.tm_year = static_cast<int>((firstMonth + k) / 12);
+			monthStart.tm_mon = static_cast<int>((firstMonth + k) % 12);
+			monthStart.tm_mday = 1;
+			monthStart.tm_isdst = -1;
+			fBoundaries.push_back(mktime(&monthStart));
+		}
+		fWhole.assign(static_cast<size_t>(boundaries) * 12, 0);
+		for (size_t k = 1; k < fBoundaries.size(); k++) {
+			for (size_t m = 0; m < 12; m++)
+				fWhole[k * 12 + m] = fWhole[(k - 1) * 12 + m];
+			const int64 length = fBoundaries[k] - fBoundaries[k - 1];
+			fWhole[k * 12 + CalendarMonth(k - 1)] += static_cast<uint64>(length > 0 ? length : 0);
+		}
+	}
+
+	// Adds the seconds from start to end, start lying in the given month, to
+	// the calendar months: the first share up to the next boundary, then
+	// whole months, then the rest.
+	void Split(int64 month, int64 start, int64 end, uint64 totals[12]) const
+	{
+		size_t k = static_cast<size_t>(month - fFirstMonth);
+		const int64 next = fBoundaries[k + 1];
+		if (end <= next) {
+			totals[CalendarMonth(k)] += static_cast<uint64>(end - start);
+			return;
+		}
+		totals[CalendarMonth(k)] += static_cast<uint64>(next - start);
+		// The month in which end lies: the last boundary before it.
+		const size_t last = static_cast<size_t>(
+			std::lower_bound(fBoundaries.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+				fBoundaries.end() - 1, end) - fBoundaries.begin()) - 1;
+		for (size_t m = 0; m < 12; m++)
+			totals[m] += fWhole[last * 12 + m] - fWhole[(k + 1) * 12 + m];
+		totals[CalendarMonth(last)] += static_cast<uint64>(end - fBoundaries[last]);
+	}
+
+private:
+	size_t CalendarMonth(size_t k) const
+	{
+		return static_cast<size_t>((fFirstMonth + static_cast<int64>(k)) % 12);
+	}
+
+	int64 fFirstMonth;
+	std::vector<int64> fBoundaries;
+	// Per boundary k, per calendar month: the seconds of the whole months
+	// before boundary k.
+	std::vector<uint64> fWhole;
+};
+
+int64 month_number(const struct tm& fields)
+{
+	return static_cast<int64>(fields.tm_year) * 12 + fields.tm_mon;
 }
 
 } // namespace
@@ -166,15 +261,15 @@ bool IsLeapYear(int32 year)
 ChartColumns HourProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
-	int32 duration = 0;
+	int64 duration = 0;
 	for (int32 n = 0;; n++) {
 		const struct tm* start = log.GetTm(n, &duration);
 		if (start == nullptr)
 			break;
-		const int32 left = kHour - (start->tm_min * 60 + start->tm_sec);
-		spread(columns.values, static_cast<size_t>(start->tm_hour), left, kHour, duration, true);
+		const int64 left = kHour - (start->tm_min * 60 + start->tm_sec);
+		spread_round(columns.values, static_cast<size_t>(start->tm_hour), left, kHour, duration);
 	}
-	const time_t first = log.GetTimestamp(0, &duration);
+	const int64 first = log.GetTimestamp(0, &duration);
 	if (first > 0)
 		columns.divisors.assign(24, at_least_one(days_until_now(first)));
 	return columns;
@@ -183,19 +278,20 @@ ChartColumns HourProfile(const myLogfile& log)
 ChartColumns WeekdayProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
-	int32 duration = 0;
+	int64 duration = 0;
 	for (int32 n = 0;; n++) {
 		const struct tm* start = log.GetTm(n, &duration);
 		if (start == nullptr)
 			break;
-		const int32 left = kDay - (start->tm_hour * 3600 + start->tm_min * 60 + start->tm_sec);
-		spread(columns.values, static_cast<size_t>(start->tm_wday), left, kDay, duration, true);
+		const int64 left = kDay - (start->tm_hour * 3600 + start->tm_min * 60 + start->tm_sec);
+		spread_round(columns.values, static_cast<size_t>(start->tm_wday), left, kDay, duration);
 	}
 	const struct tm* first = log.GetTm(0, &duration);
 	if (first != nullptr) {
 		int32 weekday = first->tm_wday;
 		const time_t today = (time(nullptr) / kDay) * kDay;
-		const int32 days = TruncateToInt32(difftime(today, log.GetFirstTimestamp()) / 86400.0 + 1.0);
+		const int32 days = TruncateToInt32(
+			difftime(today, static_cast<time_t>(log.GetFirstTimestamp())) / 86400.0 + 1.0);
 		// The first start's weekday, then the days before it, backward through
 		// the week: each weekday occurs (days - k) / 7 + 1 times.
 		for (int32 k = 0; k < 7; k++) {
@@ -210,38 +306,38 @@ ChartColumns WeekdayProfile(const myLogfile& log)
 ChartColumns MonthProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kMonthCaptions, 12, true);
-	int32 duration = 0;
-	struct tm monthStart {};
-	for (int32 n = 0;; n++) {
-		struct tm* start = log.GetTm(n, &duration);
+	// Every boundary is local midnight on the first, found once per month
+	// between the first month an entry starts in and the last one it ends
+	// in; each entry is split at them in one step.
+	int64 duration = 0;
+	int64 firstMonth = INT64_MAX;
+	int64 lastEnd = INT64_MIN;
+	int32 entries = 0;
+	for (;; entries++) {
+		const struct tm* start = log.GetTm(entries, &duration);
 		if (start == nullptr)
 			break;
-		monthStart.tm_mon = start->tm_mon;
-		monthStart.tm_year = start->tm_year;
-		time_t previous = mktime(start);
-		while (duration > 0) {
-			const int32 month = monthStart.tm_mon;
-			monthStart.tm_mon = month + 1;
-			if (monthStart.tm_mon > 11) {
-				monthStart.tm_mon = 0;
-				monthStart.tm_year++;
-			}
-			// Every boundary is local midnight on the first: the day, the
-			// time and the daylight-saving flag of the previous normalisation
-			// would carry an hour's shift into every later month.
-			monthStart.tm_mday = 1;
-			monthStart.tm_hour = 0;
-			monthStart.tm_min = 0;
-			monthStart.tm_sec = 0;
-			monthStart.tm_isdst = -1;
-			const time_t boundary = mktime(&monthStart);
-			int32 share = TruncateToInt32(difftime(boundary, previous));
-			previous = boundary;
-			if (share > duration)
-				share = duration;
-			duration -= share;
-			add_seconds(columns.values[static_cast<size_t>(month)], share);
+		if (duration <= 0)
+			continue;
+		firstMonth = std::min(firstMonth, month_number(*start));
+		lastEnd = std::max(lastEnd, log.GetTimestamp(entries, &duration) + duration);
+	}
+	if (lastEnd != INT64_MIN) {
+		struct tm endFields {};
+		LocalTime calendar;
+		calendar.Convert(lastEnd, &endFields);
+		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(endFields)));
+		uint64 totals[12] = {};
+		for (int32 n = 0; n < entries; n++) {
+			const struct tm* fields = log.GetTm(n, &duration);
+			if (duration <= 0)
+				continue;
+			const int64 month = month_number(*fields);
+			const int64 start = log.GetTimestamp(n, &duration);
+			months.Split(month, start, start + duration, totals);
 		}
+		for (size_t m = 0; m < 12; m++)
+			columns.values[m] = clamp_total(totals[m]);
 	}
 
 	const struct tm* firstStart = log.GetTm(0, &duration);
@@ -276,7 +372,7 @@ ChartColumns MonthProfile(const myLogfile& log)
 ChartColumns RunLengths(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kRunLengthCaptions, 12, false);
-	int32 duration = 0;
+	int64 duration = 0;
 	for (int32 n = 0; log.GetTm(n, &duration) != nullptr; n++) {
 		size_t column = 0;
 		while (column < 11 && duration > kRunLengthLimits[column])
@@ -304,28 +400,29 @@ ChartColumns ShutdownReasons(const myLogfile& log)
 
 int32 DayColumnCount(const myLogfile& log)
 {
-	const time_t first = first_start(log);
+	const int64 first = first_start(log);
 	return column_count(first - first % kDay, first, kDay);
 }
 
 int32 WeekColumnCount(const myLogfile& log)
 {
-	const time_t first = first_start(log);
+	const int64 first = first_start(log);
 	return first <= 0 ? -1 : column_count(week_origin(first), first, kWeek);
 }
 
 ChartColumns DayTimeline(const myLogfile& log, int32 count)
 {
 	ChartColumns columns;
-	const time_t first = first_start(log);
+	const int64 first = first_start(log);
 	if (count <= 0 || first <= 0)
 		return columns;
 	columns.values.assign(static_cast<size_t>(count), 0);
 	columns.captions.reserve(static_cast<size_t>(count));
 	// Caption i is the local date i days after the first start, so around a
 	// change of the clock two neighbours can show the same date or skip one.
+	LocalTime calendar;
 	for (int32 i = 0; i < count; i++)
-		columns.captions.push_back(date_caption(first + static_cast<time_t>(i) * kDay));
+		columns.captions.push_back(date_caption(calendar, first + static_cast<int64>(i) * kDay));
 	fill_timeline(log, first - first % kDay, kDay, "day", columns.values);
 	return columns;
 }
@@ -333,14 +430,15 @@ ChartColumns DayTimeline(const myLogfile& log, int32 count)
 ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 {
 	ChartColumns columns;
-	const time_t first = first_start(log);
+	const int64 first = first_start(log);
 	if (count <= 0 || first <= 0)
 		return columns;
-	const time_t origin = week_origin(first);
+	const int64 origin = week_origin(first);
 	columns.values.assign(static_cast<size_t>(count), 0);
 	columns.captions.reserve(static_cast<size_t>(count));
+	LocalTime calendar;
 	for (int32 i = 0; i < count; i++)
-		columns.captions.push_back(date_caption(origin + static_cast<time_t>(i) * kWeek));
+		columns.captions.push_back(date_caption(calendar, origin + static_cast<int64>(i) * kWeek));
 	fill_timeline(log, origin, kWeek, "week", columns.values);
 	return columns;
 }

@@ -9,6 +9,8 @@
 namespace {
 
 const char kSignature[] = "application/x-vnd.qz-uptraq";
+// Posted to itself: open the next window of the start.
+const uint32 kOpenNextAtStart = 'opnx';
 
 const char kAboutTitle[] = "Uptraq";
 const char kAboutText[] =
@@ -30,8 +32,9 @@ KobboApp::KobboApp()
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
-	for (int32 k = 0; k < kWindowSlotCount; k++)
-		OpenSlot(k);
+	// The first window opens here, and with it the display that the loop
+	// then watches; the others follow through the loop.
+	OpenNextAtStart();
 }
 
 KobboApp::~KobboApp()
@@ -47,6 +50,10 @@ void KobboApp::MessageReceived(BMessage* message)
 {
 	if (message->what == MSG_WINDOW_CLOSED) {
 		WindowClosed(message);
+		return;
+	}
+	if (message->what == kOpenNextAtStart) {
+		OpenNextAtStart();
 		return;
 	}
 	int32 slot = SlotOfOpenMessage(message->what);
@@ -73,6 +80,19 @@ void KobboApp::OpenSlot(int32 index)
 	}
 	slot.window = kSlotTable[index].create(slot.frame, logfile);
 	slot.window->Show();
+}
+
+// One window a message: Qt draws the windows shown so far before the next
+// one is built.
+void KobboApp::OpenNextAtStart()
+{
+	if (nextAtStart >= kWindowSlotCount)
+		return;
+	const int32 slot = nextAtStart++;
+	if (slots[slot].window == nullptr)
+		OpenSlot(slot);
+	if (nextAtStart < kWindowSlotCount)
+		PostMessage(kOpenNextAtStart);
 }
 
 // The closing window still counts in CountWindows() here: the kit deletes it

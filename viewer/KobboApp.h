@@ -17,7 +17,9 @@ struct WindowSlot {
 
 class KobboApp : public BApplication {
 public:
-	// Loads the log, restores the frames and opens all eight windows.
+	// Loads the log, restores the frames and opens the first window; the
+	// other seven open one after another, in slot order, once the loop
+	// runs, so that each is drawn while the next is built.
 	KobboApp();
 	// Saves the slots' frames; the open windows are not asked for theirs.
 	~KobboApp() override;
@@ -31,8 +33,13 @@ private:
 	// Opens the slot's window at the slot's frame, or brings it to the front.
 	void OpenSlot(int32 index);
 	void WindowClosed(const BMessage* message);
+	// Opens the next slot's window of the start, unless a menu already did.
+	void OpenNextAtStart();
 
 	myLogfile* logfile = nullptr;
 	// In slot order.
 	WindowSlot slots[kWindowSlotCount];
+	// The slot whose window the start opens next; kWindowSlotCount once
+	// every window was opened.
+	int32 nextAtStart = 0;
 };

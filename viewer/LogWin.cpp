@@ -2,10 +2,35 @@
 
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
-#include "ListView.h"
 #include "ScrollView.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
+
+namespace {
+
+// Room for the longest line and more, as the log list has always passed.
+const uint32 kLineSize = 128;
+
+} // namespace
+
+LogLineItem::LogLineItem(const myLogfile* log, int32 entry)
+	: fLog(log),
+	  fEntry(entry)
+{
+	if (log->IsRunning(entry))
+		DisplayText();
+}
+
+const char* LogLineItem::DisplayText() const
+{
+	if (fText == nullptr) {
+		std::unique_ptr<char[]> text(new char[kLineSize]);
+		if (fLog->GetString(fEntry, text.get(), kLineSize) == nullptr)
+			return nullptr;
+		fText = std::move(text);
+	}
+	return fText.get();
+}
 
 LogWin::LogWin(BRect frame, myLogfile* log)
 	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE)
@@ -22,9 +47,9 @@ LogWin::LogWin(BRect frame, myLogfile* log)
 	BScrollView* scroller = new BScrollView("scr", list, B_FOLLOW_ALL_SIDES, 0, false, true,
 		B_FANCY_BORDER);
 
-	char line[128];
-	for (int32 n = 0; log != nullptr && log->GetString(n, line, sizeof line) != nullptr; n++)
-		list->AddItem(new BStringItem(line, 0, true));
+	const int32 entries = log != nullptr ? log->Entries() : 0;
+	for (int32 n = 0; n < entries; n++)
+		list->AddItem(new LogLineItem(log, n));
 
 	AddChild(scroller);
 	scroller->SetFont(be_fixed_font, B_FONT_ALL);

@@ -3,9 +3,29 @@
 // start-up; window kind 5.
 #pragma once
 
+#include <memory>
+
+#include "ListView.h"
 #include "Window.h"
 
 class myLogfile;
+
+// One entry's line, formatted when the list first shows it: a list shows a
+// few dozen of a log's many thousand lines. The line of the running entry,
+// whose duration runs on, is formatted at once, so that it shows the
+// duration up to the moment the window was built.
+class LogLineItem : public BListItem {
+public:
+	LogLineItem(const myLogfile* log, int32 entry);
+
+	// Null when the log has no such entry.
+	const char* DisplayText() const override;
+
+private:
+	const myLogfile* fLog;
+	int32 fEntry;
+	mutable std::unique_ptr<char[]> fText;
+};
 
 class LogWin : public BWindow {
 public:

@@ -61,10 +61,12 @@ def write_tuptime(history, path):
 
 
 def write_uptimed(history, path):
+    # uptimed keeps its records sorted by uptime, the longest first, and
     # uprecords reads the records only when their backup copy exists too.
+    ordered = sorted(history, key=lambda run: (-run[1], run[0]))
     for name in (path, path.with_name(path.name + ".old")):
         with open(name, "w") as records:
-            for boot, length, _, _ in history:
+            for boot, length, _, _ in ordered:
                 records.write(f"{length}:{boot}:{KERNEL}\n")
 
 

@@ -98,7 +98,7 @@ TEST(LogLoad, TakesOnlyRecordsTheFileHeldWhileTheDaemonChangesIt)
 		EXPECT_EQ(log.Count(), race.count);
 		if (race.count < 1)
 			continue;
-		int32 duration = 0;
+		int64 duration = 0;
 		EXPECT_EQ(log.GetTimestamp(0, &duration), kStart);
 		EXPECT_EQ(log.GetShutdown(0), race.lastKind);
 		if (race.lastKind > 0) {

@@ -46,7 +46,7 @@ TEST_F(LogRead, EmptyOrMissingLogHasNoEntries)
 		if (!missing)
 			WriteBytes(env.LogPath(), empty);
 		fresh.LoadToRam();
-		int32 duration = 77;
+		int64 duration = 77;
 		EXPECT_EQ(fresh.Count(), -1);
 		EXPECT_EQ(fresh.GetTimestamp(0, &duration), 0);
 		EXPECT_EQ(duration, 77);
@@ -66,7 +66,7 @@ TEST_F(LogRead, EntriesPairRecordsByPosition)
 	test_clock::ScopedPresent present(kPresent);
 	const int32 t = static_cast<int32>(kPresent) - 7200;
 	Load(LogBytes({{t - 9000, 0}, {t - 1000, 1}, {t, 0}}));
-	int32 duration = 0;
+	int64 duration = 0;
 	EXPECT_EQ(log.GetTimestamp(0, &duration), t - 9000);
 	EXPECT_EQ(duration, 8000);
 	EXPECT_EQ(log.GetShutdown(0), 1);
@@ -111,7 +111,7 @@ TEST_F(LogRead, TextLineOfAFinishedEntry)
 TEST_F(LogRead, NegativeDurationShowsAsUnsignedInTheLine)
 {
 	Load(LogBytes({{1000, 0}, {999, 1}}));
-	int32 duration = 0;
+	int64 duration = 0;
 	EXPECT_EQ(log.GetTimestamp(0, &duration), 1000);
 	EXPECT_EQ(duration, -1);
 	ASSERT_NE(log.GetTm(0, &duration), nullptr);
@@ -150,7 +150,7 @@ TEST_F(LogRead, EndKindIsTheSignedKindByte)
 TEST_F(LogRead, LocalTimeIsTheOneStaticRecord)
 {
 	Load(LogBytes({{86400 * 3, 0}, {86400 * 3 + 10, 1}, {86400 * 5, 0}, {86400 * 5 + 10, 1}}));
-	int32 duration = 0;
+	int64 duration = 0;
 	struct tm* first = log.GetTm(0, &duration);
 	ASSERT_NE(first, nullptr);
 	EXPECT_EQ(first->tm_mday, 4);

@@ -48,8 +48,8 @@ Load load_and_check(const std::function<bool(int32)>& isStart)
 	const int32 entries = load.count < 0 ? 0 : (load.count + 1) / 2;
 	char line[128];
 	for (int32 n = 0; n < entries; n++) {
-		int32 duration = 0;
-		const int32 start = log.GetTimestamp(n, &duration);
+		int64 duration = 0;
+		const int64 start = log.GetTimestamp(n, &duration);
 		const int32 kind = log.GetShutdown(n);
 		const bool running = 2 * n + 1 == load.count;
 		if (!isStart(start))
@@ -64,7 +64,7 @@ Load load_and_check(const std::function<bool(int32)>& isStart)
 		if (!load.fault.empty())
 			return load;
 	}
-	int32 duration = 0;
+	int64 duration = 0;
 	if (log.GetTimestamp(entries, &duration) != 0 || log.GetShutdown(entries) != -1
 		|| log.GetString(entries, line, sizeof line) != nullptr)
 		load.fault = "an entry after the last one";

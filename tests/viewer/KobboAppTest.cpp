@@ -71,7 +71,7 @@ const char* LastLogLine(const BWindow* window)
 	auto* list = dynamic_cast<BListView*>(window->FindView("view"));
 	if (list == nullptr || list->CountItems() == 0)
 		return "";
-	return static_cast<BStringItem*>(list->ItemAt(list->CountItems() - 1))->Text();
+	return list->ItemAt(list->CountItems() - 1)->DisplayText();
 }
 
 // Runs step on each turn of Qt's loop while an alert is shown, including
@@ -110,6 +110,22 @@ TEST_F(ViewerApp, StartOpensAllEightWindowsInSlotOrderAtTheDefaultFrames)
 	}
 	EXPECT_STREQ(LastLogLine(app->Slot(4).window),
 		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00");
+}
+
+// The start opens its windows through the loop, so a menu can open one
+// before the start reaches its slot.
+TEST_F(ViewerApp, AWindowOpenedBeforeTheStartReachesItsSlotIsNotOpenedTwice)
+{
+	app = std::make_unique<KobboApp>();
+	ASSERT_NE(app->Slot(0).window, nullptr) << "the first window opens at once";
+	app->PostMessage(MSG_OPEN_LOGFILE);
+	Settle();
+	EXPECT_EQ(app->CountWindows(), kWindowSlotCount);
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_TRUE(kSlotRows[k].isOfClass(app->Slot(k).window));
+	}
 }
 
 TEST_F(ViewerApp, StoredFramesPlaceTheWindowsAndAQuitFromTheMenuSavesThemUnchanged)

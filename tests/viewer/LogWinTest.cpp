@@ -52,7 +52,7 @@ protected:
 		std::vector<std::string> lines;
 		BListView* list = List(window);
 		for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-			lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+			lines.push_back(list->ItemAt(i)->DisplayText());
 		return lines;
 	}
 

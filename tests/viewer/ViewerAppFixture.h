@@ -38,9 +38,11 @@ protected:
 		test_clock::Release();
 	}
 
+	// Starts the viewer and lets it open its windows.
 	KobboApp& Start()
 	{
 		app = std::make_unique<KobboApp>();
+		Settle();
 		return *app;
 	}
 

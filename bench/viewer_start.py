@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The viewer's start side by side with its floor and with `last -x`.
+
+Usage: viewer_start.py BUILD_DIR [BOOTS ...]   (default 10000 100000 1000000)
+
+For each history size (bench/peers/make_history.py, 30 years of boots), in
+one X server (Xvfb) and in turns, RUNS times each:
+- floor: bench/floor_windows, a Qt program that opens eight empty windows
+  at the viewer's default frames;
+- viewer: the real uptraq on the history's log, in a fresh home;
+both with bench/libdrawn_watch.so preloaded, which notes when the first and
+when the last of the eight windows is drawn and the peak RSS at that moment,
+and then ends the program;
+- `last -x reboot shutdown -f WTMP` on the same history in wtmp;
+- uptraq-report --list, --csv and --metrics on the same log.
+Prints the medians and the ratios as a Markdown table.
+
+Needs a build with the benchmarks (-DCMAKE_BUILD_TYPE=Release).
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+RUNS = int(os.environ.get("RUNS", "5"))
+HERE = Path(__file__).resolve().parent
+WINDOWS = 8
+
+
+def start_x_server():
+    """An Xvfb of its own: the display it chose, and the process."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        display = pipe.readline().strip()
+    return ":" + display, server
+
+
+def watched(command, env, work):
+    """(first drawn, all drawn, peak RSS kB) of one start under the watch."""
+    report = work / "drawn"
+    report.unlink(missing_ok=True)
+    env = dict(env, DRAWN_WATCH_WINDOWS=str(WINDOWS), DRAWN_WATCH_REPORT=str(report),
+               LD_PRELOAD=str(BUILD / "bench" / "libdrawn_watch.so"))
+    env["DRAWN_WATCH_START_NS"] = str(time.monotonic_ns())
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=300, check=True)
+    first, last, _, rss = report.read_text().split()
+    return float(first), float(last), int(rss)
+
+
+def timed(command, env=None):
+    begin = time.perf_counter()
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=300, check=True)
+    return (time.perf_counter() - begin) * 1000
+
+
+def measure(boots, work, display):
+    history = work / f"history-{boots}"
+    subprocess.run([sys.executable, HERE / "peers" / "make_history.py", str(boots), history],
+                   check=True)
+    log = history / "Uptraq.log"
+    home = work / f"home-{boots}"
+    (home / "run").mkdir(parents=True)
+    (home / "run").chmod(0o700)
+    env = dict(os.environ, DISPLAY=display, UPTRAQ_LOG_DIR=str(history), HOME=str(home),
+               XDG_CONFIG_HOME=str(home / "config"), XDG_RUNTIME_DIR=str(home / "run"))
+    for name in ("TZ", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
+    report = str(BUILD / "report" / "uptraq-report")
+    samples = {key: [] for key in ("floor", "viewer", "last", "list", "csv", "metrics")}
+    for _ in range(RUNS):
+        samples["floor"].append(watched([str(BUILD / "bench" / "floor_windows")], env, work))
+        samples["viewer"].append(watched([str(BUILD / "viewer" / "uptraq")], env, work))
+        samples["last"].append(timed(["last", "-x", "reboot", "shutdown", "-f",
+                                      str(history / "wtmp")]))
+        samples["list"].append(timed([report, "--list", "--log", str(log)], env))
+        samples["csv"].append(timed([report, "--csv", "--log", str(log)], env))
+        samples["metrics"].append(timed([report, "--metrics", "--log", str(log)], env))
+
+    def median(key, index=None):
+        values = samples[key] if index is None else [s[index] for s in samples[key]]
+        return statistics.median(values)
+
+    floor_first, floor_all, floor_rss = (median("floor", i) for i in range(3))
+    first, last, rss = (median("viewer", i) for i in range(3))
+    last_x, listing, csv, metrics = (median(k) for k in ("last", "list", "csv", "metrics"))
+    print(f"\n{boots:,} boots, medians of {RUNS}\n")
+    print("| measure | Uptraq | floor or peer | ratio |")
+    print("|---|---:|---:|---:|")
+    print(f"| all eight windows drawn | {last:.0f} ms | {floor_all:.0f} ms | "
+          f"{last / floor_all:.2f} × floor |")
+    print(f"| first window drawn | {first:.0f} ms | {floor_first:.0f} ms | "
+          f"{first / floor_first:.2f} × floor |")
+    print(f"| peak RSS, all drawn | {rss / 1024:.1f} MB | {floor_rss / 1024:.1f} MB | "
+          f"{rss / floor_rss:.2f} × floor |")
+    print(f"| viewer against `last -x reboot shutdown` | {last:.0f} ms | {last_x:.0f} ms | "
+          f"{last_x / last:.2f} × faster |")
+    print(f"| `uptraq-report --list` against `last -x` | {listing:.0f} ms | {last_x:.0f} ms | "
+          f"{last_x / listing:.2f} × faster |")
+    print(f"| `uptraq-report --csv` against `--metrics` | {csv:.0f} ms | {metrics:.0f} ms | "
+          f"{csv / metrics:.2f} × |")
+    sys.stdout.flush()
+
+
+def main():
+    global BUILD
+    BUILD = Path(sys.argv[1]).resolve()
+    sizes = [int(n) for n in sys.argv[2:]] or [10000, 100000, 1000000]
+    display, server = start_x_server()
+    try:
+        with tempfile.TemporaryDirectory(prefix="uptraq-start-") as work:
+            for boots in sizes:
+                measure(boots, Path(work), display)
+    finally:
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -70,8 +70,8 @@ struct WriteCall {
 	const char* name;
 	int nth;
 };
-const WriteCall kWriteCalls[] = {
-	{"write", 1}, {"write", 2}, {"write", 3}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
+const WriteCall kWriteCalls[] = {{"pwrite64", 1}, {"pwrite64", 2}, {"pwrite64", 3},
+	{"write", 1}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
 
 const double kNewBootChance = 0.35;
 const time_t kFirstBoot = 1000000000;  // 2001-09-09 01:46:40 UTC

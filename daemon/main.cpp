@@ -30,7 +30,7 @@ int handle_arguments(int argc, char** argv)
 				usage(stdout);
 				return 0;
 			case 'V': {
-				const version_info& version = kit::program_resources().version;
+				const version_info version = app_version();
 				std::printf("uptraqd %u.%u.%u\n", version.major, version.middle, version.minor);
 				return 0;
 			}

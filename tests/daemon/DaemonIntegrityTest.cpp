@@ -394,8 +394,7 @@ TEST_F(DaemonIntegrity, ClockStepsMakeNoFalseCrashNorSecondEntry)
 		const size_t before = Log().size();
 		auto daemon = Start(step.present, Launch().Boot(step.bootId));
 		// A restart within the boot takes its shutdown record back.
-		const bool sameBoot = before > 0 && steps[0].bootId != nullptr
-			&& step.present != kBootDay && (&step - steps) % 2 == 1;
+		const bool sameBoot = &step != steps && std::string(step.bootId) == (&step - 1)->bootId;
 		WaitRunning(*daemon, sameBoot ? before - 1 : before + 1);
 		Quit(*daemon);
 	}
@@ -416,8 +415,9 @@ TEST_F(DaemonIntegrity, RecordsPast2038)
 	int n = 0;
 	for (time_t present : {in2038, in2100}) {
 		SCOPED_TRACE(present);
+		const size_t before = Log().size();
 		auto daemon = Start(present, Launch().Boot("boot" + std::to_string(n++)));
-		WaitRunning(*daemon, Log().size() + 1);
+		WaitRunning(*daemon, before + 1);
 		Quit(*daemon);
 		const std::vector<Rec> log = Log();
 		EXPECT_NEAR(log[log.size() - 2].time, BootTime(present), 2);
@@ -514,6 +514,7 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	std::remove(env.LogPath().c_str());
 	ASSERT_TRUE(WaitFor([&] { return Log().size() == 1 && beats() >= 3; }, std::chrono::seconds(20)));
 	const pid_t traced = first_child(daemon.Pid());
+	ASSERT_GT(traced, 0);
 	kill(traced, SIGTERM);
 	EXPECT_EQ(daemon.Wait(std::chrono::seconds(20)), 0);
 	ASSERT_EQ(Log().size(), 2u);
@@ -526,9 +527,10 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	const std::string log = "<" + env.LogPath() + ">";
 	while (std::getline(lines, line)) {
 		const size_t open = line.find('(');
-		if (open == std::string::npos)
+		const size_t name = line.find_first_not_of(' ', line.find(' '));
+		if (open == std::string::npos || name == std::string::npos || name > open)
 			continue;
-		const std::string call = line.substr(line.find(' ') + 1, open - line.find(' ') - 1);
+		const std::string call = line.substr(name, open - name);
 		const std::string fd = line.substr(open + 1, line.find_first_of(",)", open) - open - 1);
 		if (call == "exit_group") {
 			for (const auto& [file, pending] : unsynced)
@@ -546,7 +548,8 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 			EXPECT_FALSE(unsynced[fd]) << "unsynced before: " << line;
 		}
 	}
-	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown";
+	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
+						 << read_text(trace);
 }
 
 } // namespace

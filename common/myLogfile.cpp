@@ -145,7 +145,9 @@ status_t myLogfile::Reconcile()
 		return Failed(READ, status), status;
 	Succeeded(READ);
 	facts.size = size;
-	facts.modified = modified;
+	// Once this boot's start is written, a run that the log lost its end
+	// of (cut or replaced meanwhile) ended before this boot began.
+	facts.modified = started ? std::min<int64>(modified, record_time(start)) : modified;
 	facts.bootTime = bootTime;
 	// The start record at the end: the last record, or the one before a
 	// last shutdown record.

@@ -172,10 +172,10 @@ TEST_F(LogWrite, LogChangedWhileRunningKeepsItsEntryWhole)
 		{"replaced by a log ending with another boot's start",
 			[](const std::string& path) {
 				WriteBytes(path + ".new", Log({{B - 5000, 0}}));
-				set_modification_time(path + ".new", M);
 				std::rename((path + ".new").c_str(), path.c_str());
 			},
-			Log({{B - 5000, 0}, {static_cast<int32>(M), 2}, {B, 0}, {now, 1}})},
+			// It ended no later than this boot began.
+			Log({{B - 5000, 0}, {B, 2}, {B, 0}, {now, 1}})},
 	};
 	for (const ChangeCase& c : cases) {
 		for (bool beatBetween : {false, true}) {

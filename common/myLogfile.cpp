@@ -160,6 +160,8 @@ status_t myLogfile::Reconcile()
 		facts.match = same_record(*ending, start) ? BootMatch::THIS_BOOT : BootMatch::OTHER_BOOT;
 	else if (ending != nullptr)
 		facts.match = boot->Match(record_time(*ending));
+	if (facts.match == BootMatch::THIS_BOOT && !started)
+		remembered = record_time(*ending);  // the state file already says so
 	return Carry(decide_start(facts));
 }
 

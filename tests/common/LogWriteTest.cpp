@@ -284,6 +284,27 @@ TEST_F(LogWrite, BootIdDecidesWhateverTheClockDid)
 	unsetenv("UPTRAQ_BOOT_ID_FILE");
 }
 
+// Given a boot that began with a wrong clock, which NTP then set, the
+// start record follows the clock in place and the entry stays one.
+TEST_F(LogWrite, ClockSetWhileRunningRestampsTheStart)
+{
+	WriteBytes(env.LogPath(), Log({{B - 90000, 0}, {B - 80000, 1}}));
+	myLogfile log;
+	log.WriteStart();
+	test_clock::SetPresent(kPresent + 86400);  // the clock was a day behind
+	log.ClockWasSet();
+	log.Touch();
+	log.WriteShutdown();
+	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B - 90000, 0}, {B - 80000, 1}, {B + 86400, 0},
+											 {static_cast<int32>(kPresent + 86400), 1}}));
+	// A clock that only ran on changes nothing.
+	myLogfile again;
+	again.WriteStart();
+	const std::vector<uint8> before = ReadBytes(env.LogPath());
+	again.ClockWasSet();
+	EXPECT_EQ(ReadBytes(env.LogPath()), before);
+}
+
 TEST_F(LogWrite, TimesPast2038AreWrittenUnsigned)
 {
 	const time_t in2100 = 4102444800;  // 2100-01-01 00:00:00 UTC

@@ -154,7 +154,9 @@ status_t myLogfile::Reconcile()
 		return Failed(READ, status), status;
 	Succeeded(READ);
 	facts.size = size;
-	facts.modified = modified;
+	// Once this boot's start is written, a run that the log lost its end
+	// of (cut or replaced meanwhile) ended before this boot began.
+	facts.modified = started ? std::min<int64>(modified, record_time(start)) : modified;
 	facts.bootTime = bootTime;
 	// The start record at the end: the last record, or the one before a
 	// last shutdown record.
@@ -167,6 +169,8 @@ status_t myLogfile::Reconcile()
 		facts.match = same_record(*ending, start) ? BootMatch::THIS_BOOT : BootMatch::OTHER_BOOT;
 	else if (ending != nullptr)
 		facts.match = boot->Match(record_time(*ending));
+	if (facts.match == BootMatch::THIS_BOOT && !started)
+		remembered = record_time(*ending);  // the state file already says so
 	return Carry(decide_start(facts));
 }
 

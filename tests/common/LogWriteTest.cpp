@@ -172,10 +172,10 @@ TEST_F(LogWrite, LogChangedWhileRunningKeepsItsEntryWhole)
 		{"replaced by a log ending with another boot's start",
 			[](const std::string& path) {
 				WriteBytes(path + ".new", Log({{B - 5000, 0}}));
-				set_modification_time(path + ".new", M);
 				std::rename((path + ".new").c_str(), path.c_str());
 			},
-			Log({{B - 5000, 0}, {static_cast<int32>(M), 2}, {B, 0}, {now, 1}})},
+			// It ended no later than this boot began.
+			Log({{B - 5000, 0}, {B, 2}, {B, 0}, {now, 1}})},
 	};
 	for (const ChangeCase& c : cases) {
 		for (bool beatBetween : {false, true}) {
@@ -282,6 +282,27 @@ TEST_F(LogWrite, BootIdDecidesWhateverTheClockDid)
 	EXPECT_EQ(ReadBytes(env.LogPath()),
 		Log({{B + 3600, 0}, {static_cast<int32>(kPresent + 3600), 1}, {B - 86400, 0}}));
 	unsetenv("UPTRAQ_BOOT_ID_FILE");
+}
+
+// Given a boot that began with a wrong clock, which NTP then set, the
+// start record follows the clock in place and the entry stays one.
+TEST_F(LogWrite, ClockSetWhileRunningRestampsTheStart)
+{
+	WriteBytes(env.LogPath(), Log({{B - 90000, 0}, {B - 80000, 1}}));
+	myLogfile log;
+	log.WriteStart();
+	test_clock::SetPresent(kPresent + 86400);  // the clock was a day behind
+	log.ClockWasSet();
+	log.Touch();
+	log.WriteShutdown();
+	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B - 90000, 0}, {B - 80000, 1}, {B + 86400, 0},
+											 {static_cast<int32>(kPresent + 86400), 1}}));
+	// A clock that only ran on changes nothing.
+	myLogfile again;
+	again.WriteStart();
+	const std::vector<uint8> before = ReadBytes(env.LogPath());
+	again.ClockWasSet();
+	EXPECT_EQ(ReadBytes(env.LogPath()), before);
 }
 
 TEST_F(LogWrite, TimesPast2038AreWrittenUnsigned)

@@ -5,9 +5,14 @@
 // holds one entry per boot and no false crash, and keeps what was written.
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,7 +79,38 @@ struct Launch {
 	Launch& Runtime(std::string dir, bool other) { runtime = std::move(dir); asOtherUser = other; return *this; }
 	Launch& Arguments(std::vector<std::string> list) { arguments = std::move(list); return *this; }
 	Launch& LogDir(std::string dir) { logDir = std::move(dir); return *this; }
+	// Without XDG_RUNTIME_DIR, with TMPDIR at dir.
+	Launch& Tmp(std::string dir) { tmpDir = std::move(dir); return *this; }
+	std::string tmpDir;
 };
+
+// Holds an flock on path, as a running copy holds its lock file.
+class LockHolder {
+public:
+	explicit LockHolder(const std::string& path)
+		: fFd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+	{
+		if (fFd >= 0)
+			flock(fFd, LOCK_EX | LOCK_NB);
+	}
+	~LockHolder()
+	{
+		if (fFd >= 0)
+			close(fFd);
+	}
+
+private:
+	int fFd;
+};
+
+pid_t first_child(pid_t parent)
+{
+	const std::string task = std::to_string(parent);
+	std::ifstream children("/proc/" + task + "/task/" + task + "/children");
+	long pid = -1;
+	children >> pid;
+	return static_cast<pid_t>(pid);
+}
 
 class DaemonIntegrity : public testing::Test {
 protected:
@@ -99,6 +135,8 @@ protected:
 			extra.push_back("XDG_RUNTIME_DIR=" + run.runtime);
 		if (!run.logDir.empty())
 			extra.push_back("UPTRAQ_LOG_DIR=" + run.logDir);
+		if (!run.tmpDir.empty())
+			extra.insert(extra.end(), {"TMPDIR=" + run.tmpDir, "XDG_RUNTIME_DIR="});
 		std::string command = "exec ";
 		if (run.asOtherUser)
 			command += "setpriv --reuid=" + std::to_string(kOtherUser) + " --regid="
@@ -356,8 +394,7 @@ TEST_F(DaemonIntegrity, ClockStepsMakeNoFalseCrashNorSecondEntry)
 		const size_t before = Log().size();
 		auto daemon = Start(step.present, Launch().Boot(step.bootId));
 		// A restart within the boot takes its shutdown record back.
-		const bool sameBoot = before > 0 && steps[0].bootId != nullptr
-			&& step.present != kBootDay && (&step - steps) % 2 == 1;
+		const bool sameBoot = &step != steps && std::string(step.bootId) == (&step - 1)->bootId;
 		WaitRunning(*daemon, sameBoot ? before - 1 : before + 1);
 		Quit(*daemon);
 	}
@@ -378,8 +415,9 @@ TEST_F(DaemonIntegrity, RecordsPast2038)
 	int n = 0;
 	for (time_t present : {in2038, in2100}) {
 		SCOPED_TRACE(present);
+		const size_t before = Log().size();
 		auto daemon = Start(present, Launch().Boot("boot" + std::to_string(n++)));
-		WaitRunning(*daemon, Log().size() + 1);
+		WaitRunning(*daemon, before + 1);
 		Quit(*daemon);
 		const std::vector<Rec> log = Log();
 		EXPECT_NEAR(log[log.size() - 2].time, BootTime(present), 2);
@@ -387,6 +425,131 @@ TEST_F(DaemonIntegrity, RecordsPast2038)
 		EXPECT_EQ(log.back().kind, 1);
 	}
 	ExpectWhole({BootTime(in2038), BootTime(in2100)});
+}
+
+} // namespace
+
+namespace {
+
+// Given a launch directory that another user made or bent (the daemon run
+// by a user without XDG_RUNTIME_DIR), the daemon neither uses it nor is
+// kept from starting: it says so in one line and records as usual.
+TEST_F(DaemonIntegrity, LaunchDirectoryNotPrivateToTheUserIsNotUsed)
+{
+	chmod(env.Dir().Path().c_str(), 0777);
+	const std::string tmp = env.Dir().File("tmp");
+	std::filesystem::create_directory(tmp);
+	chmod(tmp.c_str(), 01777);
+	const std::string dir = tmp + "/uptraqd-" + std::to_string(kOtherUser);
+	const std::string lockFile = dir + "/application_x-vnd.qz-uptraqd.lock";
+	struct DirCase {
+		const char* name;
+		std::function<void()> make;
+	};
+	const DirCase cases[] = {
+		{"made by another user, its lock held",
+			[&] {
+				std::filesystem::create_directory(dir);
+				chmod(dir.c_str(), 0755);
+				WriteBytes(lockFile, {});
+				ASSERT_EQ(chown(dir.c_str(), 1234, 1234), 0);
+			}},
+		{"a link to a directory of the user's",
+			[&] {
+				const std::string own = tmp + "/own";
+				std::filesystem::create_directory(own);
+				chmod(own.c_str(), 0700);
+				ASSERT_EQ(chown(own.c_str(), kOtherUser, kOtherUser), 0);
+				ASSERT_EQ(symlink(own.c_str(), dir.c_str()), 0);
+			}},
+		{"the user's own, open to all",
+			[&] {
+				std::filesystem::create_directory(dir);
+				chmod(dir.c_str(), 0777);
+				ASSERT_EQ(chown(dir.c_str(), kOtherUser, kOtherUser), 0);
+			}},
+	};
+	for (const DirCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::filesystem::remove_all(dir);
+		std::filesystem::remove_all(tmp + "/own");
+		std::remove(env.LogPath().c_str());
+		c.make();
+		// The other user holds the lock file, as a running copy would.
+		LockHolder holder(lockFile);
+		auto daemon = Start(kBootDay, Launch().Runtime("", true).Tmp(tmp));
+		WaitRunning(*daemon, 1);
+		Quit(*daemon);
+		EXPECT_EQ(read_text(Err()), "application/x-vnd.qz-uptraqd: " + dir
+				+ " is not a private directory of this user; starting without the launch check\n");
+		EXPECT_EQ(Log().size(), 2u);
+	}
+}
+
+// Given the daemon under strace through its start, heartbeats, a deleted
+// log and its shutdown, every record it writes (and every cut) is forced
+// to the disk with fdatasync before the log is touched, closed or left.
+TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
+{
+	if (access("/usr/bin/strace", X_OK) != 0)
+		GTEST_SKIP() << "needs strace";
+	WriteBytes(env.LogPath(), bytes_of({{kBootDay - 86400, 0}, {kBootDay - 80000, 1}}));
+	const std::string trace = env.Dir().File("trace");
+	// The clock and the loop's waits run 120 times faster: a heartbeat
+	// every half second.
+	ChildProcess daemon("/usr/bin/strace",
+		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC"},
+		{"-f", "-y", "-qq", "-o", trace, "-e",
+			"trace=pwrite64,write,ftruncate,fdatasync,fsync,utimensat,close,exit_group",
+			UPTRAQD_PATH});
+	auto beats = [&] {
+		const std::string text = read_text(trace);
+		size_t count = 0;
+		for (size_t at = text.find("utimensat("); at != std::string::npos;
+			 at = text.find("utimensat(", at + 1))
+			count++;
+		return count;
+	};
+	ASSERT_TRUE(WaitFor([&] { return beats() >= 1; }, std::chrono::seconds(20)));
+	std::remove(env.LogPath().c_str());
+	ASSERT_TRUE(WaitFor([&] { return Log().size() == 1 && beats() >= 3; }, std::chrono::seconds(20)));
+	const pid_t traced = first_child(daemon.Pid());
+	ASSERT_GT(traced, 0);
+	kill(traced, SIGTERM);
+	EXPECT_EQ(daemon.Wait(std::chrono::seconds(20)), 0);
+	ASSERT_EQ(Log().size(), 2u);
+
+	// Each line: PID call(FD</path>, ...
+	std::istringstream lines(read_text(trace));
+	std::string line;
+	std::map<std::string, bool> unsynced;  // by "fd<path>"
+	int writes = 0;
+	const std::string log = "<" + env.LogPath() + ">";
+	while (std::getline(lines, line)) {
+		const size_t open = line.find('(');
+		const size_t name = line.find_first_not_of(' ', line.find(' '));
+		if (open == std::string::npos || name == std::string::npos || name > open)
+			continue;
+		const std::string call = line.substr(name, open - name);
+		const std::string fd = line.substr(open + 1, line.find_first_of(",)", open) - open - 1);
+		if (call == "exit_group") {
+			for (const auto& [file, pending] : unsynced)
+				EXPECT_FALSE(pending) << file << " left unsynced at exit";
+			continue;
+		}
+		if (fd.find(log) == std::string::npos)
+			continue;
+		if (call == "pwrite64" || call == "write" || call == "ftruncate") {
+			unsynced[fd] = true;
+			writes++;
+		} else if (call == "fdatasync" || call == "fsync") {
+			unsynced[fd] = false;
+		} else {
+			EXPECT_FALSE(unsynced[fd]) << "unsynced before: " << line;
+		}
+	}
+	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
+						 << read_text(trace);
 }
 
 } // namespace

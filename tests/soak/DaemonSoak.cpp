@@ -12,7 +12,13 @@
 // its n-th write, ftruncate or fdatasync; SIGTERM at a random early moment,
 // which kills a daemon that has not yet blocked its signals and is
 // otherwise a clean quit; or a clean quit (SIGTERM) once the daemon has
-// blocked its signals. After every cycle the log must be exactly
+// blocked its signals, before which a second daemon on the same log (with
+// another runtime directory) may be refused, the log may be deleted or cut
+// anywhere, or (under strace) the first record write may fail for a full
+// disk. A new boot may also begin with the clock set back, before the
+// boots so far ended; each boot has a kernel boot id of its own, and the
+// start is expected as the boot id state beside the log decides. After
+// every cycle the log must be exactly
 // what the start procedure and the shutdown record make of the log before,
 // stopped at some point when the daemon was killed, and must keep the rules
 // every log keeps. The first broken rule stops the run with the seed, the
@@ -54,12 +60,18 @@ enum Fault {
 	KILL_WHILE_RUNNING,
 	TERM_SOON,
 	QUIT,
+	SECOND_DAEMON,
+	DELETE_WHILE_RUNNING,
+	CUT_WHILE_RUNNING,
+	DISK_FULL,
 	FAULT_COUNT
 };
 const char* const kFaultNames[FAULT_COUNT] = {"kill -9 at once", "kill -9 within 8 ms",
 	"kill -9 within 300 us of blocking", "kill -9 on entering a write call", "kill -9 while running",
-	"SIGTERM within 8 ms", "clean quit"};
-const int kFaultWeights[FAULT_COUNT] = {8, 15, 12, 15, 10, 10, 30};
+	"SIGTERM within 8 ms", "clean quit", "a second daemon, then a clean quit",
+	"log deleted, then a clean quit", "log cut, then a clean quit",
+	"first record write fails for a full disk, then a clean quit"};
+const int kFaultWeights[FAULT_COUNT] = {8, 15, 12, 15, 10, 10, 20, 5, 5, 5, 5};
 
 // The system calls that change the log, with the eventfd write of the quit
 // request before the shutdown record: strace kills the daemon on entering
@@ -70,10 +82,13 @@ struct WriteCall {
 	const char* name;
 	int nth;
 };
-const WriteCall kWriteCalls[] = {
-	{"write", 1}, {"write", 2}, {"write", 3}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
+const WriteCall kWriteCalls[] = {{"pwrite64", 1}, {"pwrite64", 2}, {"pwrite64", 3},
+	{"write", 1}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
 
 const double kNewBootChance = 0.35;
+// Of the new boots, those whose clock was set back: they begin before the
+// boots so far end.
+const double kClockBackChance = 0.2;
 const time_t kFirstBoot = 1000000000;  // 2001-09-09 01:46:40 UTC
 const double kMostGap = 30 * 86400.0;
 
@@ -101,7 +116,26 @@ bool same_boot(int32 stored, time_t bootTime)
 	return stored >= bootTime - 2 && stored <= bootTime + 1;
 }
 
-Expectation expect_start(const std::vector<DiskRecord>& before, time_t bootTime, time_t modified)
+// What the boot id state file beside the log says of the start record at
+// the log's end: 1 this boot's, 0 another boot's, -1 nothing.
+int boot_match(const std::vector<DiskRecord>& log, const std::string& state, time_t bootTime)
+{
+	const DiskRecord* ending = nullptr;
+	if (!log.empty() && log.back().kind == 0)
+		ending = &log.back();
+	else if (log.size() >= 2 && log.back().kind == 1 && log[log.size() - 2].kind == 0)
+		ending = &log[log.size() - 2];
+	char id[64];
+	long long time = 0;
+	char end = 0;
+	if (ending == nullptr || std::sscanf(state.c_str(), "%63s %lld%c", id, &time, &end) != 3
+		|| end != '\n' || time != ending->time)
+		return -1;
+	return std::string(id) == "fake-boot-" + std::to_string(bootTime) ? 1 : 0;
+}
+
+Expectation expect_start(const std::vector<DiskRecord>& before, time_t bootTime, time_t modified,
+	int match)
 {
 	const Step start{0, bootTime - 1, bootTime};
 	Expectation result;
@@ -111,9 +145,19 @@ Expectation expect_start(const std::vector<DiskRecord>& before, time_t bootTime,
 		return result;
 	}
 	const DiskRecord& last = before.back();
+	const bool afterStart = before.size() >= 2 && before[before.size() - 2].kind == 0;
+	if (last.kind == 1 && afterStart && match == 1) {
+		result.base.pop_back();
+		result.takesBackShutdown = true;
+		return result;
+	}
+	if (last.kind == 1 && afterStart && match == 0) {
+		result.script = {start};
+		return result;
+	}
 	switch (last.kind) {
 		case 0:
-			if (!same_boot(last.time, bootTime))
+			if (match == 0 || (match == -1 && !same_boot(last.time, bootTime)))
 				result.script = {{2, modified, modified}, start};
 			break;
 		case 1:
@@ -124,6 +168,10 @@ Expectation expect_start(const std::vector<DiskRecord>& before, time_t bootTime,
 				&& same_boot(before[before.size() - 2].time, bootTime)) {
 				result.base.pop_back();
 				result.takesBackShutdown = true;
+			} else if (last.time > bootTime + 1 && afterStart) {
+				// The clock was set back since, and no boot id tells.
+				result.base.pop_back();
+				result.script = {{2, modified, modified}, start};
 			} else {
 				result.impossible = "a shutdown record after the boot time of another boot";
 			}
@@ -171,7 +219,8 @@ int steps_done(const std::vector<DiskRecord>& after, const Expectation& expected
 
 // The rules every log keeps, whatever happened to the daemon. Answers the
 // first rule broken, or an empty string.
-std::string broken_rule(const std::vector<uint8>& bytes, const std::vector<time_t>& boots)
+std::string broken_rule(const std::vector<uint8>& bytes, const std::vector<time_t>& boots,
+	const std::vector<bool>& setBack)
 {
 	char text[160];
 	if (bytes.size() % 8 != 0) {
@@ -210,7 +259,13 @@ std::string broken_rule(const std::vector<uint8>& bytes, const std::vector<time_
 			}
 			lastBoot = index;
 		}
-		if (record.kind == 2 && i + 1 < log.size() && record.time > log[i + 1].time) {
+		auto bootOf = [&](const DiskRecord& start) {
+			return std::find_if(boots.begin(), boots.end(),
+					   [&](time_t bootTime) { return same_boot(start.time, bootTime); })
+				- boots.begin();
+		};
+		if (record.kind == 2 && i + 1 < log.size() && record.time > log[i + 1].time
+			&& !setBack[static_cast<size_t>(bootOf(log[i + 1]))]) {
 			std::snprintf(text, sizeof text, "crash record %zu is later than the next start", i);
 			return text;
 		}
@@ -294,10 +349,13 @@ private:
 	TempDir fDir;
 	fake_boot::Daemon fDaemon;
 	std::vector<time_t> fBoots;
+	std::vector<bool> fSetBack;  // whether boot i began with the clock set back
+	fake_boot::Daemon fSecond;   // the same log, another runtime directory
 	time_t fLatestClock = 0;  // no daemon's clock has read later than this
 	long fRestarts = 0;
 	long fFreshLogs = 0;
 	long fBootCount = 0;
+	long fClockBacks = 0;
 	std::map<std::string, long> fOutcomes;
 };
 
@@ -306,9 +364,14 @@ Soak::Soak(const Options& options)
 	  fRandom(options.seed),
 	  fDaemon(options.daemon, options.faketime,
 		  {"UPTRAQ_LOG_DIR=" + fDir.Path(), "XDG_RUNTIME_DIR=" + fDir.File("run"),
+			  "HOME=" + fDir.Path()}),
+	  fSecond(options.daemon, options.faketime,
+		  {"UPTRAQ_LOG_DIR=" + fDir.Path(), "XDG_RUNTIME_DIR=" + fDir.File("run2"),
 			  "HOME=" + fDir.Path()})
 {
 	std::filesystem::create_directory(fDir.File("run"));
+	std::filesystem::create_directory(fDir.File("run2"));
+	std::filesystem::permissions(fDir.File("run2"), std::filesystem::perms::owner_all);
 }
 
 bool Soak::Run()
@@ -331,7 +394,20 @@ bool Soak::Cycle(long cycle)
 	std::uniform_real_distribution<double> unit(0.0, 1.0);
 	if (fBoots.empty()) {
 		fBoots.push_back(kFirstBoot);
+		fSetBack.push_back(false);
 		fBootCount++;
+	} else if (unit(fRandom) < kNewBootChance && unit(fRandom) < kClockBackChance
+		&& fLatestClock > kFirstBoot + 2 * 86400) {
+		// Set back by an hour to a day from the latest clock reading, on a
+		// second no boot began on.
+		time_t next = fLatestClock - 3600 - static_cast<time_t>(unit(fRandom) * 82800);
+		while (std::any_of(fBoots.begin(), fBoots.end(),
+			[&](time_t boot) { return std::llabs(boot - next) < 4; }))
+			next -= 5;
+		fBoots.push_back(next);
+		fSetBack.push_back(true);
+		fBootCount++;
+		fClockBacks++;
 	} else if (unit(fRandom) < kNewBootChance) {
 		// From three seconds to thirty days after every clock reading so far.
 		double gap = std::exp(std::log(3.0) + unit(fRandom) * (std::log(kMostGap) - std::log(3.0)));
@@ -341,11 +417,13 @@ bool Soak::Cycle(long cycle)
 		if (next + fake_boot::SecondsSinceBoot() + 2 * kMostGap > INT32_MAX) {
 			std::remove(logPath.c_str());
 			fBoots.clear();
+			fSetBack.clear();
 			fLatestClock = 0;
 			next = kFirstBoot;
 			fFreshLogs++;
 		}
 		fBoots.push_back(next);
+		fSetBack.push_back(false);
 		fBootCount++;
 	} else {
 		fRestarts++;
@@ -355,13 +433,19 @@ bool Soak::Cycle(long cycle)
 	const std::vector<uint8> beforeBytes = ReadBytes(logPath);
 	const std::vector<DiskRecord> before = fake_boot::ParseLog(beforeBytes);
 	const timespec modifiedBefore = modification_time(logPath);
-	const Expectation expected = expect_start(before, bootTime, modifiedBefore.tv_sec);
+	std::string state;
+	{
+		const std::vector<uint8> stateBytes = ReadBytes(fDir.File("uptraqd.boot"));
+		state.assign(stateBytes.begin(), stateBytes.end());
+	}
+	const Expectation expected = expect_start(before, bootTime, modifiedBefore.tv_sec,
+		boot_match(before, state, bootTime));
 	if (!expected.impossible.empty())
 		return Fail(cycle, "the log before is " + expected.impossible, before, before);
 
 	std::vector<int> weights(std::begin(kFaultWeights), std::end(kFaultWeights));
 	if (fOptions.strace.empty())
-		weights[KILL_AT_WRITE] = 0;
+		weights[KILL_AT_WRITE] = weights[DISK_FULL] = 0;
 	std::discrete_distribution<int> pick(weights.begin(), weights.end());
 	const Fault fault = static_cast<Fault>(pick(fRandom));
 	std::uniform_int_distribution<int64> soon(0, 8000);
@@ -371,7 +455,7 @@ bool Soak::Cycle(long cycle)
 	int64 delay = 0;
 	if (fault == KILL_AT_START)
 		delay = atStart(fRandom);
-	else if (fault == KILL_WHILE_RUNNING || fault == QUIT)
+	else if (fault == KILL_WHILE_RUNNING || fault >= QUIT)
 		delay = running(fRandom);
 	else if (fault != KILL_AT_WRITE)
 		delay = soon(fRandom);
@@ -385,12 +469,24 @@ bool Soak::Cycle(long cycle)
 				+ ":signal=SIGKILL:when=" + std::to_string(target.nth)};
 		faultName = "kill -9 on entering " + std::string(target.name) + " #"
 			+ std::to_string(target.nth);
+	} else if (fault == DISK_FULL) {
+		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+			"inject=pwrite64:error=ENOSPC:when=1"};
 	}
 
+	std::vector<uint8> own;               // this boot's start record, as the running log held it
+	std::vector<DiskRecord> cutBase;      // the records a cut left
 	auto began = std::chrono::steady_clock::now();
 	std::unique_ptr<ChildProcess> daemon = fDaemon.StartInBoot(bootTime, wrapper);
 	const time_t firstClock = bootTime + fDaemon.FakeOffset();
 	auto blocked = [&] { return daemon->Blocks(SIGTERM); };
+	// Running, with this boot's start record at the log's end.
+	auto recording = [&] {
+		if (!daemon->Blocks(SIGTERM))
+			return false;
+		const std::vector<DiskRecord> log = fake_boot::ParseLog(ReadBytes(logPath));
+		return !log.empty() && log.back().kind == 0 && same_boot(log.back().time, bootTime);
+	};
 	int expectedStatus = 0;
 	switch (fault) {
 		case KILL_AT_ONCE:
@@ -444,6 +540,60 @@ bool Soak::Cycle(long cycle)
 			sleep_microseconds(delay);
 			daemon->Signal(SIGTERM);
 			break;
+		case SECOND_DAEMON: {
+			if (!WaitFor(recording))
+				return Fail(cycle, "the daemon never blocked its signals", before, before);
+			const std::vector<uint8> running = ReadBytes(logPath);
+			// In a boot of its own, it would add a crash record.
+			std::unique_ptr<ChildProcess> second = fSecond.StartInBoot(fLatestClock + 86400);
+			const int secondStatus = second->Wait(std::chrono::seconds(20));
+			if (secondStatus != 1)
+				return Fail(cycle, "a second daemon on the log ended with " + std::to_string(secondStatus),
+					before, fake_boot::ParseLog(ReadBytes(logPath)));
+			if (ReadBytes(logPath) != running)
+				return Fail(cycle, "a second daemon changed the log", fake_boot::ParseLog(running),
+					fake_boot::ParseLog(ReadBytes(logPath)));
+			daemon->Signal(SIGTERM);
+			break;
+		}
+		case DELETE_WHILE_RUNNING:
+		case CUT_WHILE_RUNNING: {
+			if (!WaitFor(recording))
+				return Fail(cycle, "the daemon never blocked its signals", before, before);
+			std::vector<uint8> running = ReadBytes(logPath);
+			if (running.size() < 8)
+				return Fail(cycle, "a running daemon's log holds no record", before, before);
+			own.assign(running.end() - 8, running.end());
+			std::uniform_int_distribution<size_t> length(0, running.size() - 1);
+			const size_t keep = fault == DELETE_WHILE_RUNNING ? 0 : length(fRandom);
+			if (fault == DELETE_WHILE_RUNNING) {
+				std::remove(logPath.c_str());
+			} else {
+				if (truncate(logPath.c_str(), static_cast<off_t>(keep)) != 0)
+					return Fail(cycle, "cannot cut the log", before, before);
+				// Stamped as the daemon's machine would stamp it.
+				timespec now{};
+				clock_gettime(CLOCK_REALTIME, &now);
+				const timespec times[2] = {{0, UTIME_OMIT}, {fDaemon.FakeTimeAt(now), 0}};
+				utimensat(AT_FDCWD, logPath.c_str(), times, 0);
+			}
+			running.resize(keep / 8 * 8);
+			cutBase = fake_boot::ParseLog(running);
+			daemon->Signal(SIGTERM);
+			break;
+		}
+		case DISK_FULL: {
+			pid_t traced = -1;
+			auto started = [&] {
+				traced = fake_boot::FirstChild(daemon->Pid());
+				return traced > 0 && ProcessBlocks(traced, SIGTERM);
+			};
+			if (!WaitFor(started))
+				return Fail(cycle, "the traced daemon never blocked its signals", before, before);
+			sleep_microseconds(delay);
+			kill(traced, SIGTERM);
+			break;
+		}
 		case FAULT_COUNT:
 			break;
 	}
@@ -473,10 +623,33 @@ bool Soak::Cycle(long cycle)
 		return Fail(cycle, text, before, after);
 	}
 
+	const Step shutdown{1, firstClock - 1, lastClock};
+	if (fault == DELETE_WHILE_RUNNING || fault == CUT_WHILE_RUNNING) {
+		// This boot's start record again (after a crash record where the
+		// cut left another boot's start at the end), then the shutdown.
+		Expectation again;
+		again.base = cutBase;
+		const DiskRecord ownRecord = fake_boot::ParseLog(own).front();
+		const Step ownStep{0, ownRecord.time, ownRecord.time};
+		if (!cutBase.empty() && cutBase.back().kind == 0
+			&& std::memcmp(&cutBase.back(), &ownRecord, sizeof ownRecord) != 0)
+			again.script = {{2, ownRecord.time, ownRecord.time}, ownStep, shutdown};
+		else if (!cutBase.empty() && std::memcmp(&cutBase.back(), &ownRecord, sizeof ownRecord) == 0)
+			again.script = {shutdown};
+		else
+			again.script = {ownStep, shutdown};
+		if (status != 0 || steps_done(after, again, again.script) != static_cast<int>(again.script.size()))
+			return Fail(cycle, faultName + ": the entry was not kept whole", cutBase, after);
+		fOutcomes[faultName + ": start written again, shutdown recorded"]++;
+		const std::string rule = broken_rule(afterBytes, fBoots, fSetBack);
+		return rule.empty() || Fail(cycle, rule, before, after);
+	}
+
 	// A daemon killed while it quits may have written its shutdown record.
 	std::vector<Step> script = expected.script;
-	const Step shutdown{1, firstClock - 1, lastClock};
-	if (status == 0 || fault == KILL_AT_WRITE)
+	// A failed first write of a quit without a start procedure's write was
+	// the shutdown record's.
+	if ((status == 0 && !(fault == DISK_FULL && script.empty())) || fault == KILL_AT_WRITE)
 		script.push_back(shutdown);
 	const int done = steps_done(after, expected, script);
 	std::string outcome;
@@ -484,7 +657,8 @@ bool Soak::Cycle(long cycle)
 		if (done != static_cast<int>(script.size()))
 			return Fail(cycle, "a clean quit did not end with this boot's shutdown record", before,
 				after);
-		outcome = "shutdown recorded";
+		outcome = script.empty() || script.back().kind != 1 ? "shutdown write failed"
+															: "shutdown recorded";
 	} else if (expected.takesBackShutdown && same_records(after, before)) {
 		outcome = "log untouched";
 	} else if (done > static_cast<int>(expected.script.size())) {
@@ -502,7 +676,7 @@ bool Soak::Cycle(long cycle)
 	}
 	fOutcomes[faultName + ": " + outcome]++;
 
-	const std::string rule = broken_rule(afterBytes, fBoots);
+	const std::string rule = broken_rule(afterBytes, fBoots, fSetBack);
 	if (!rule.empty())
 		return Fail(cycle, rule, before, after);
 	return true;
@@ -523,8 +697,9 @@ void Soak::Summarize(double seconds) const
 {
 	const std::vector<DiskRecord> log = fake_boot::ParseLog(ReadBytes(fDir.File("Uptraq.log")));
 	long crashes = std::count_if(log.begin(), log.end(), [](const DiskRecord& r) { return r.kind == 2; });
-	std::printf("daemon soak passed: %ld cycles in %.1f s, %ld boots, %ld restarts within a boot\n",
-		fOptions.cycles, seconds, fBootCount, fRestarts);
+	std::printf("daemon soak passed: %ld cycles in %.1f s, %ld boots (%ld with the clock set back),"
+				" %ld restarts within a boot\n",
+		fOptions.cycles, seconds, fBootCount, fClockBacks, fRestarts);
 	std::printf("  last log: %zu records, %zu entries, %ld crash records, boots %s to %s%s\n",
 		log.size(), (log.size() + 1) / 2, crashes, utc(fBoots.front()).c_str(),
 		utc(fBoots.back()).c_str(),

@@ -3,10 +3,10 @@
 // the window kinds that name the viewer's window classes.
 #pragma once
 
-#include "Application.h"
-#include "Message.h"
-#include "Rect.h"
-#include "SupportDefs.h"
+#include <Application.h>
+#include <Message.h>
+#include <Rect.h>
+#include <SupportDefs.h>
 
 // Open messages of the "Window" menu: each opens its window, or brings it to
 // the front when it is open. 'opau' opens nothing.

@@ -1,9 +1,10 @@
 #include "LogWin.h"
 
+#include <ListView.h>
+#include <ScrollView.h>
+
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
-#include "ListView.h"
-#include "ScrollView.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 

@@ -3,7 +3,7 @@
 // start-up; window kind 5.
 #pragma once
 
-#include "Window.h"
+#include <Window.h>
 
 class myLogfile;
 

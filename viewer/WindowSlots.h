@@ -5,10 +5,9 @@
 // is one class (or, for a chart, one compute function) and one row.
 #pragma once
 
+#include <Rect.h>
+#include <SupportDefs.h>
 #include <array>
-
-#include "Rect.h"
-#include "SupportDefs.h"
 
 class BWindow;
 class myLogfile;

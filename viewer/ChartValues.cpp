@@ -1,5 +1,6 @@
 #include "ChartValues.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -342,5 +343,83 @@ ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 	for (int32 i = 0; i < count; i++)
 		columns.captions.push_back(date_caption(origin + static_cast<time_t>(i) * kWeek));
 	fill_timeline(log, origin, kWeek, "week", columns.values);
+	return columns;
+}
+
+namespace {
+
+// The local calendar month of when, counted in months since year 0.
+int64 month_number(time_t when)
+{
+	struct tm fields {};
+	localtime_r(&when, &fields);
+	return (static_cast<int64>(fields.tm_year) + 1900) * 12 + fields.tm_mon;
+}
+
+// Local midnight beginning the first day of month number month.
+time_t month_start(int64 month)
+{
+	struct tm fields {};
+	fields.tm_year = static_cast<int>(month / 12 - 1900);
+	fields.tm_mon = static_cast<int>(month % 12);
+	fields.tm_mday = 1;
+	fields.tm_isdst = -1;
+	return mktime(&fields);
+}
+
+} // namespace
+
+int32 MonthColumnCount(const myLogfile& log)
+{
+	const time_t first = first_start(log);
+	if (first <= 0)
+		return -1;
+	const int64 months = month_number(time(nullptr)) - month_number(first) + 1;
+	return months > INT32_MAX ? INT32_MAX : static_cast<int32>(months);
+}
+
+ChartColumns MonthTimeline(const myLogfile& log, int32 count)
+{
+	ChartColumns columns;
+	const time_t first = first_start(log);
+	if (count <= 0 || first <= 0)
+		return columns;
+	const int64 origin = month_number(first);
+	// Column i runs from bounds[i] to bounds[i + 1]: the months' real lengths.
+	std::vector<time_t> bounds(static_cast<size_t>(count) + 1);
+	columns.values.assign(static_cast<size_t>(count), 0);
+	columns.captions.reserve(static_cast<size_t>(count));
+	for (int32 i = 0; i <= count; i++) {
+		bounds[i] = month_start(origin + i);
+		if (i == count)
+			break;
+		char caption[16];
+		snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>((origin + i) % 12 + 1),
+			static_cast<int>((origin + i) / 12));
+		columns.captions.push_back(caption);
+	}
+
+	int32 duration = 0;
+	time_t start = log.GetTimestamp(0, &duration);
+	for (int32 n = 1; start > 0; n++) {
+		// An entry before the first month (the clock set back) has no column.
+		if (duration > 0 && start >= bounds[0]) {
+			size_t i = static_cast<size_t>(
+				std::upper_bound(bounds.begin(), bounds.end(), start) - bounds.begin() - 1);
+			time_t at = start;
+			int32 left = duration;
+			while (left > 0 && i < static_cast<size_t>(count)) {
+				const time_t room = bounds[i + 1] - at;
+				const int32 share = room < left ? static_cast<int32>(room) : left;
+				add_seconds(columns.values[i], share);
+				at += share;
+				left -= share;
+				i++;
+			}
+			if (left > 0)
+				printf("ERROR: %ld secs left and no month's any more\n", static_cast<long>(left));
+		}
+		start = log.GetTimestamp(n, &duration);
+	}
 	return columns;
 }

@@ -4,8 +4,15 @@
 #pragma once
 
 #include <Window.h>
+#include <functional>
 
+class BListView;
 class myLogfile;
+
+// The layout of the viewer's text windows: the menu bar across the top of
+// window (whose frame is frame) and under it a list in a scroll view, in the
+// fixed-width font; fill adds the list's lines before it is shown.
+void AddTextList(BWindow* window, BRect frame, const std::function<void(BListView*)>& fill);
 
 class LogWin : public BWindow {
 public:

@@ -12,7 +12,7 @@
 class BWindow;
 class myLogfile;
 
-inline constexpr int32 kWindowSlotCount = 8;
+inline constexpr int32 kWindowSlotCount = 10;
 
 using SlotFrames = std::array<BRect, kWindowSlotCount>;
 

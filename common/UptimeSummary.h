@@ -3,7 +3,7 @@
 // no window needed, so that the viewer and the report show the same figures.
 #pragma once
 
-#include "SupportDefs.h"
+#include <SupportDefs.h>
 
 class myLogfile;
 

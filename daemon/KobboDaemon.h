@@ -2,9 +2,8 @@
 // beats every 60 seconds and records the shutdown when asked to quit.
 #pragma once
 
+#include <Application.h>
 #include <memory>
-
-#include "Application.h"
 
 class myLogfile;
 

@@ -1,9 +1,8 @@
 // Where --png puts the window pictures: DIR/<slot>-<name>.png.
 #pragma once
 
+#include <SupportDefs.h>
 #include <string>
-
-#include "SupportDefs.h"
 
 // "DIR/3-minutes-per-hour-1-day.png" for slot 3 of that title.
 std::string PicturePath(const std::string& directory, int32 slot, const std::string& title);

@@ -1,6 +1,7 @@
 #include "ReportWindows.h"
 
-#include "Window.h"
+#include <Window.h>
+
 #include "WindowReader.h"
 #include "WindowSlots.h"
 

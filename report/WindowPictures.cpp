@@ -1,8 +1,9 @@
 #include "WindowPictures.h"
 
+#include <Window.h>
+#include <WindowImage.h>
+
 #include "PictureFiles.h"
-#include "Window.h"
-#include "WindowImage.h"
 
 std::string SavePictures(const std::vector<BuiltWindow>& windows, const std::string& directory,
 	int32 width, int32 height)

@@ -1,8 +1,9 @@
 #include "WindowReader.h"
 
-#include "ListView.h"
+#include <ListView.h>
+#include <Window.h>
+
 #include "StatistikView.h"
-#include "Window.h"
 
 namespace {
 

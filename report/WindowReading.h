@@ -1,10 +1,9 @@
 // What one of the viewer's windows shows, read back from its views.
 #pragma once
 
+#include <SupportDefs.h>
 #include <string>
 #include <vector>
-
-#include "SupportDefs.h"
 
 // One column of a chart: what its bar holds and what its label says.
 struct ColumnReading {

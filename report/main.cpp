@@ -35,12 +35,13 @@ std::string version_text()
 }
 
 // The windows a report needs: the charts for text and CSV, the log window
-// for its lines, all for pictures; the metrics come from the log alone.
+// for its lines, all for pictures (the summary window only there: its
+// figures are the log's own); the metrics come from the log alone.
 bool is_wanted(const ReportOptions& options, int32 kind)
 {
 	if (!options.pngDirectory.empty())
 		return true;
-	if (options.format == ReportFormat::Metrics)
+	if (options.format == ReportFormat::Metrics || kind == KIND_AVERAGE_UPTIME)
 		return false;
 	return kind != KIND_LOGFILE || options.list;
 }

@@ -121,3 +121,12 @@ EndlWeekWin::EndlWeekWin(BRect frame, const myLogfile* log)
 }
 
 EndlWeekWin::~EndlWeekWin() = default;
+
+EndlMonthWin::EndlMonthWin(BRect frame, const myLogfile* log)
+	: BalkenWin(frame, log, KIND_ENDLESS_MONTH)
+{
+	if (Balkenanzahl() > 0)
+		ShowColumns(MonthTimeline(*log, Balkenanzahl()));
+}
+
+EndlMonthWin::~EndlMonthWin() = default;

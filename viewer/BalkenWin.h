@@ -1,4 +1,4 @@
-// The viewer's seven chart windows and their common frame, BalkenWin: a
+// The viewer's eight chart windows and their common frame, BalkenWin: a
 // titled window with the menu bar across the top and below it the chart in a
 // scroll view with a horizontal scroll bar. Each window computes its columns
 // from the loaded log in its constructor, once; the application shows it.
@@ -90,4 +90,11 @@ class EndlWeekWin : public BalkenWin {
 public:
 	EndlWeekWin(BRect frame, const myLogfile* log);
 	~EndlWeekWin() override;
+};
+
+// The seconds run in every calendar month since the first start.
+class EndlMonthWin : public BalkenWin {
+public:
+	EndlMonthWin(BRect frame, const myLogfile* log);
+	~EndlMonthWin() override;
 };

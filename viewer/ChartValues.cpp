@@ -125,18 +125,35 @@ int32 column_count(int64 origin, int64 first, int32 period)
 		+ static_cast<double>(first - origin)) / period + 1.0);
 }
 
-// Spreads every entry from its period on over the consecutive periods of the
-// timeline whose column 0 begins at origin, in one step an entry: the
-// periods an entry fills whole are counted by their first and last, and
-// summed at the end.
+// The column bounds of a timeline whose columns all last period seconds:
+// column i runs from bounds[i] to bounds[i + 1].
+std::vector<int64> even_bounds(int64 origin, int64 period, int32 count)
+{
+	std::vector<int64> bounds(static_cast<size_t>(count) + 1);
+	for (size_t i = 0; i < bounds.size(); i++)
+		bounds[i] = origin + static_cast<int64>(i) * period;
+	return bounds;
+}
+
+// The column in which the moment when lies; when lies within the bounds.
+size_t column_of(const std::vector<int64>& bounds, int64 when)
+{
+	return static_cast<size_t>(std::upper_bound(bounds.begin(), bounds.end(), when)
+		- bounds.begin() - 1);
+}
+
+// Spreads every entry from its column on over the consecutive columns of the
+// timeline, in one step an entry: the columns an entry fills whole are
+// counted by their first and last, and summed at the end.
 // periodName names the period in the line about seconds that find no column.
-void fill_timeline(const myLogfile& log, int64 origin, int64 period, const char* periodName,
-	std::vector<uint32>& values)
+void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
+	const char* periodName, std::vector<uint32>& values)
 {
 	const size_t count = values.size();
-	const int64 columnsEnd = origin + static_cast<int64>(count) * period;
+	const int64 origin = bounds.front();
+	const int64 columnsEnd = bounds.back();
 	std::vector<uint64> totals(count, 0);
-	// Whole periods: +period from one column on, -period from another.
+	// Whole columns: +1 from one column on, -1 from another.
 	std::vector<int64> whole(count + 1, 0);
 	int64 duration = 0;
 	int64 start = log.GetTimestamp(0, &duration);
@@ -151,17 +168,15 @@ void fill_timeline(const myLogfile& log, int64 origin, int64 period, const char*
 				end -= left;
 			}
 			if (end > start) {
-				const int64 first = (start - origin) / period;
-				const int64 last = (end - 1 - origin) / period;
+				const size_t first = column_of(bounds, start);
+				const size_t last = column_of(bounds, end - 1);
 				if (first == last) {
-					totals[static_cast<size_t>(first)] += static_cast<uint64>(end - start);
+					totals[first] += static_cast<uint64>(end - start);
 				} else {
-					totals[static_cast<size_t>(first)]
-						+= static_cast<uint64>(origin + (first + 1) * period - start);
-					totals[static_cast<size_t>(last)]
-						+= static_cast<uint64>(end - (origin + last * period));
-					whole[static_cast<size_t>(first + 1)] += period;
-					whole[static_cast<size_t>(last)] -= period;
+					totals[first] += static_cast<uint64>(bounds[first + 1] - start);
+					totals[last] += static_cast<uint64>(end - bounds[last]);
+					whole[first + 1]++;
+					whole[last]--;
 				}
 			}
 		}
@@ -170,7 +185,7 @@ void fill_timeline(const myLogfile& log, int64 origin, int64 period, const char*
 	int64 running = 0;
 	for (size_t i = 0; i < count; i++) {
 		running += whole[i];
-		values[i] = clamp_total(totals[i] + static_cast<uint64>(running));
+		values[i] = clamp_total(totals[i] + static_cast<uint64>(running * (bounds[i + 1] - bounds[i])));
 	}
 }
 
@@ -423,7 +438,7 @@ ChartColumns DayTimeline(const myLogfile& log, int32 count)
 	LocalTime calendar;
 	for (int32 i = 0; i < count; i++)
 		columns.captions.push_back(date_caption(calendar, first + static_cast<int64>(i) * kDay));
-	fill_timeline(log, first - first % kDay, kDay, "day", columns.values);
+	fill_timeline(log, even_bounds(first - first % kDay, kDay, count), "day", columns.values);
 	return columns;
 }
 
@@ -439,6 +454,63 @@ ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 	LocalTime calendar;
 	for (int32 i = 0; i < count; i++)
 		columns.captions.push_back(date_caption(calendar, origin + static_cast<int64>(i) * kWeek));
-	fill_timeline(log, origin, kWeek, "week", columns.values);
+	fill_timeline(log, even_bounds(origin, kWeek, count), "week", columns.values);
+	return columns;
+}
+
+namespace {
+
+// The local calendar month of when, counted as tm_year * 12 + tm_mon.
+int64 month_of(int64 when)
+{
+	struct tm fields {};
+	LocalTime().Convert(when, &fields);
+	return month_number(fields);
+}
+
+// Local midnight beginning the first day of month (tm_year * 12 + tm_mon).
+int64 month_start(int64 month)
+{
+	struct tm fields {};
+	fields.tm_year = static_cast<int>(month / 12);
+	fields.tm_mon = static_cast<int>(month % 12);
+	fields.tm_mday = 1;
+	fields.tm_isdst = -1;
+	return mktime(&fields);
+}
+
+} // namespace
+
+int32 MonthColumnCount(const myLogfile& log)
+{
+	const int64 first = first_start(log);
+	if (first <= 0)
+		return -1;
+	const int64 months = month_of(time(nullptr)) - month_of(first) + 1;
+	return months > INT32_MAX ? INT32_MAX : static_cast<int32>(months);
+}
+
+ChartColumns MonthTimeline(const myLogfile& log, int32 count)
+{
+	ChartColumns columns;
+	const int64 first = first_start(log);
+	if (count <= 0 || first <= 0)
+		return columns;
+	const int64 origin = month_of(first);
+	// The months' real lengths, from the calendar in the local zone.
+	std::vector<int64> bounds(static_cast<size_t>(count) + 1);
+	columns.captions.reserve(static_cast<size_t>(count));
+	for (int32 i = 0; i <= count; i++) {
+		const int64 month = origin + i;
+		bounds[static_cast<size_t>(i)] = month_start(month);
+		if (i == count)
+			break;
+		char caption[16];
+		snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>(month % 12 + 1),
+			static_cast<int>(month / 12 + 1900));
+		columns.captions.push_back(caption);
+	}
+	columns.values.assign(static_cast<size_t>(count), 0);
+	fill_timeline(log, bounds, "month", columns.values);
 	return columns;
 }

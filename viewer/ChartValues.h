@@ -1,4 +1,4 @@
-// The numbers behind the seven charts, computed from the loaded log against
+// The numbers behind the eight charts, computed from the loaded log against
 // the present, time(NULL). No window is needed: each chart window calls its
 // function in its constructor and hands the result to its chart view.
 //
@@ -61,6 +61,15 @@ int32 WeekColumnCount(const myLogfile& log);
 // or less.
 ChartColumns DayTimeline(const myLogfile& log, int32 columns);
 ChartColumns WeekTimeline(const myLogfile& log, int32 columns);
+
+// The month timeline: one column per local calendar month from the first
+// start's month to the present's, both included (-1 without a first start
+// greater than 0), each holding the seconds run from local midnight of its
+// first day to that of the next month's, captioned "MM.YYYY". Seconds after
+// the last column and entries before the first month are treated as in the
+// day and week timelines.
+int32 MonthColumnCount(const myLogfile& log);
+ChartColumns MonthTimeline(const myLogfile& log, int32 columns);
 
 // The Gregorian rule, for the full year number.
 bool IsLeapYear(int32 year);

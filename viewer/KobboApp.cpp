@@ -1,8 +1,9 @@
 #include "KobboApp.h"
 
-#include "Alert.h"
+#include <Alert.h>
+#include <Window.h>
+
 #include "KobboDefs.h"
-#include "Window.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 

@@ -3,7 +3,8 @@
 // at which it opens, restored from the settings file and saved at exit.
 #pragma once
 
-#include "Application.h"
+#include <Application.h>
+
 #include "Settings.h"
 
 class BWindow;

@@ -3,13 +3,13 @@
 // the window kinds that name the viewer's window classes.
 #pragma once
 
-#include "Application.h"
-#include "Message.h"
-#include "Rect.h"
-#include "SupportDefs.h"
+#include <Application.h>
+#include <Message.h>
+#include <Rect.h>
+#include <SupportDefs.h>
 
 // Open messages of the "Window" menu: each opens its window, or brings it to
-// the front when it is open. 'opau' opens nothing.
+// the front when it is open.
 enum : uint32 {
 	MSG_OPEN_HOURS_WEEK = 'ophw',
 	MSG_OPEN_HOURS_YEAR = 'ophy',
@@ -20,6 +20,7 @@ enum : uint32 {
 	MSG_OPEN_AVERAGE_UPTIME = 'opau',
 	MSG_OPEN_ENDLESS_DAY = 'oped',
 	MSG_OPEN_ENDLESS_WEEK = 'opew',
+	MSG_OPEN_ENDLESS_MONTH = 'opem',
 };
 
 // Posted to be_app by a window's QuitRequested: the int32 "kind" of the
@@ -39,6 +40,8 @@ enum : int32 {
 	KIND_AVERAGE_RUNTIME = 7,   // AvRunWin
 	KIND_ENDLESS_DAY = 8,       // EndlDayWin
 	KIND_ENDLESS_WEEK = 9,      // EndlWeekWin
+	KIND_AVERAGE_UPTIME = 10,   // SummaryWin
+	KIND_ENDLESS_MONTH = 11,    // EndlMonthWin
 };
 
 // What every window's QuitRequested does: tells the application that the

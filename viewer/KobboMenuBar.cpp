@@ -47,12 +47,12 @@ std::vector<MenuLine> window_menu()
 		slot_line(KIND_HOURS_YEAR),
 		kSeparator,
 		slot_line(KIND_AVERAGE_RUNTIME),
-		{"average uptime", 'u', MSG_OPEN_AVERAGE_UPTIME},
+		slot_line(KIND_AVERAGE_UPTIME),
 		slot_line(KIND_SHUTDOWN_REASONS),
 		kSeparator,
 		slot_line(KIND_ENDLESS_DAY),
 		slot_line(KIND_ENDLESS_WEEK),
-		{"endless month", 'M', 0},
+		slot_line(KIND_ENDLESS_MONTH),
 	};
 }
 

@@ -1,8 +1,10 @@
 #include "LogWin.h"
 
+#include <ListView.h>
+#include <ScrollView.h>
+
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
-#include "ScrollView.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
@@ -32,13 +34,12 @@ const char* LogLineItem::DisplayText() const
 	return fText.get();
 }
 
-LogWin::LogWin(BRect frame, myLogfile* log)
-	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE)
+void AddTextList(BWindow* window, BRect frame, const std::function<void(BListView*)>& fill)
 {
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);
 	KobboMenuBar* menuBar = new KobboMenuBar(bounds, nullptr);
-	AddChild(menuBar);
+	window->AddChild(menuBar);
 
 	BRect listFrame(0, menuBar->Frame().bottom + 1, bounds.right - B_V_SCROLL_BAR_WIDTH,
 		bounds.bottom);
@@ -46,13 +47,19 @@ LogWin::LogWin(BRect frame, myLogfile* log)
 		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
 	BScrollView* scroller = new BScrollView("scr", list, B_FOLLOW_ALL_SIDES, 0, false, true,
 		B_FANCY_BORDER);
-
-	const int32 entries = log != nullptr ? log->Entries() : 0;
-	for (int32 n = 0; n < entries; n++)
-		list->AddItem(new LogLineItem(log, n));
-
-	AddChild(scroller);
+	fill(list);
+	window->AddChild(scroller);
 	scroller->SetFont(be_fixed_font, B_FONT_ALL);
+}
+
+LogWin::LogWin(BRect frame, myLogfile* log)
+	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE)
+{
+	AddTextList(this, frame, [log](BListView* list) {
+		const int32 entries = log != nullptr ? log->Entries() : 0;
+		for (int32 n = 0; n < entries; n++)
+			list->AddItem(new LogLineItem(log, n));
+	});
 }
 
 LogWin::~LogWin() = default;

@@ -3,10 +3,10 @@
 // start-up; window kind 5.
 #pragma once
 
+#include <ListView.h>
+#include <Window.h>
+#include <functional>
 #include <memory>
-
-#include "ListView.h"
-#include "Window.h"
 
 class myLogfile;
 
@@ -26,6 +26,11 @@ private:
 	int32 fEntry;
 	mutable std::unique_ptr<char[]> fText;
 };
+
+// The layout of the viewer's text windows: the menu bar across the top of
+// window (whose frame is frame) and under it a list in a scroll view, in the
+// fixed-width font; fill adds the list's lines before it is shown.
+void AddTextList(BWindow* window, BRect frame, const std::function<void(BListView*)>& fill);
 
 class LogWin : public BWindow {
 public:

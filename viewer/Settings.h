@@ -1,6 +1,8 @@
 // The settings file "Uptraq_settings" in the user's settings directory: the
-// frames of the viewer's eight windows in slot order, one 16-byte record per
-// window at offset 16 * slot, 128 bytes in all, no header. A record is the
+// frames of the viewer's windows in slot order, one 16-byte record per window
+// at offset 16 * slot, no header. The first 128 bytes hold the first eight
+// windows, as they always did; the later windows' records follow, so a file
+// of 128 bytes gives those windows their defaults. A record is the
 // frame's left, top, right and bottom as IEEE 754 single-precision floats,
 // little-endian.
 #pragma once
@@ -22,10 +24,10 @@ BPath SettingsPath(bool createDirectory = false);
 // Replaces each frame with its record from the file when the file holds the
 // record in full and the record is a usable frame; every other frame keeps
 // what it held (the caller fills them with the defaults). Bytes after the
-// first 128 are not read. A file that cannot be opened changes nothing.
+// last record are not read. A file that cannot be opened changes nothing.
 void ReadFrames(const char* path, SlotFrames* frames);
 
-// Writes all eight frames, replacing what the file held.
+// Writes all the frames, replacing what the file held.
 void WriteFrames(const char* path, const SlotFrames& frames);
 
 // A frame a window can be made at: finite coordinates the window system can

@@ -2,9 +2,8 @@
 // it: toward zero, never to the nearest.
 #pragma once
 
+#include <SupportDefs.h>
 #include <cmath>
-
-#include "SupportDefs.h"
 
 // Held within int32 where the value lies beyond it; 0 for what is not a number.
 inline int32 TruncateToInt32(double value)

@@ -5,6 +5,7 @@
 #include "KobboDefs.h"
 #include "LogWin.h"
 #include "StatistikView.h"
+#include "SummaryWin.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ const SlotSpec kSlotTable[kWindowSlotCount] = {
 		BRect(220, 220, 320, 370), 0, DISP_HOURS_MINUTES, DayColumnCount, create<EndlDayWin>},
 	{KIND_ENDLESS_WEEK, MSG_OPEN_ENDLESS_WEEK, "endless week", nullptr, 'W',
 		BRect(240, 240, 340, 390), 0, DISP_HOURS_MINUTES, WeekColumnCount, create<EndlWeekWin>},
+	{KIND_AVERAGE_UPTIME, MSG_OPEN_AVERAGE_UPTIME, "average uptime", nullptr, 'u',
+		BRect(260, 260, 560, 410), 0, DISP_NUMBER, nullptr, create<SummaryWin>},
+	{KIND_ENDLESS_MONTH, MSG_OPEN_ENDLESS_MONTH, "endless month", nullptr, 'M',
+		BRect(280, 280, 380, 430), 0, DISP_HOURS_MINUTES, MonthColumnCount,
+		create<EndlMonthWin>},
 };
 
 int32 SlotOfKind(int32 kind)

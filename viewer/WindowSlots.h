@@ -5,15 +5,14 @@
 // is one class (or, for a chart, one compute function) and one row.
 #pragma once
 
+#include <Rect.h>
+#include <SupportDefs.h>
 #include <array>
-
-#include "Rect.h"
-#include "SupportDefs.h"
 
 class BWindow;
 class myLogfile;
 
-inline constexpr int32 kWindowSlotCount = 8;
+inline constexpr int32 kWindowSlotCount = 10;
 
 using SlotFrames = std::array<BRect, kWindowSlotCount>;
 

@@ -6,8 +6,6 @@
 enum : uint32 {
 	B_QUIT_REQUESTED = '_QRQ',
 	B_ABOUT_REQUESTED = '_ABR',
-	B_READY_TO_RUN = '_RTR',
-	B_PULSE = '_PUL',
 	// Sent to the application when a second copy of a single-launch program
 	// was started: it brings the running program's windows to the front.
 	B_APP_ACTIVATED = '_ACT',

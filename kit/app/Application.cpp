@@ -149,9 +149,13 @@ void BApplication::DispatchMessage(BMessage* message)
 	}
 }
 
+bigtime_t BApplication::PulseRate() const
+{
+	return fLoop->PulseRate();
+}
+
 void BApplication::SetPulseRate(bigtime_t rate)
 {
-	fPulseRate = rate;
 	fLoop->SetPulseRate(rate);
 }
 

@@ -45,9 +45,10 @@ public:
 	// AboutRequested(), B_APP_ACTIVATED AppActivated(true).
 	void DispatchMessage(BMessage* message) override;
 
-	// Microseconds between Pulse() calls; 0 (the default) turns pulses off.
+	// Microseconds between Pulse() calls; 0 (the default) or less turns pulses
+	// off.
 	void SetPulseRate(bigtime_t rate);
-	bigtime_t PulseRate() const { return fPulseRate; }
+	bigtime_t PulseRate() const;
 
 	// The windows that exist, a window that agreed to quit included until it
 	// is deleted.
@@ -64,7 +65,6 @@ private:
 
 	const char* fSignature;
 	status_t fInitStatus = B_OK;
-	bigtime_t fPulseRate = 0;
 	std::vector<BLooper*> fWindows;
 	std::unique_ptr<kit::AppLoop> fLoop;
 	std::unique_ptr<kit::LaunchLock> fLaunchLock;

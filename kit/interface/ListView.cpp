@@ -31,7 +31,6 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
 
 BListView::~BListView()
 {
-	delete fHost;
 	for (BListItem* item : fItems)
 		delete item;
 }

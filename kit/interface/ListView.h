@@ -4,6 +4,7 @@
 // by a line and a page, and follow it however it scrolls.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,5 @@ private:
 
 	list_view_type fType;
 	std::vector<BListItem*> fItems;
-	kit::ListHost* fHost = nullptr;
+	std::unique_ptr<kit::ListHost> fHost;
 };

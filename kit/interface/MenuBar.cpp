@@ -13,7 +13,6 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
 
 BMenuBar::~BMenuBar()
 {
-	delete fHost;
 }
 
 void BMenuBar::AttachedToWindow()

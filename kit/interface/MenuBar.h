@@ -3,6 +3,8 @@
 // added to a window; its frame then reports that height.
 #pragma once
 
+#include <memory>
+
 #include "Menu.h"
 
 class BMenuBar : public BMenu {
@@ -23,5 +25,5 @@ private:
 	void FitHeight();
 
 	bool fResizeToFit;
-	kit::MenuHost* fHost = nullptr;
+	std::unique_ptr<kit::MenuHost> fHost;
 };

@@ -69,7 +69,6 @@ BScrollBar::~BScrollBar()
 {
 	auto& bars = all_bars();
 	bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
-	delete fHost;
 }
 
 void BScrollBar::SetRange(float min, float max)

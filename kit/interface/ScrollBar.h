@@ -4,6 +4,8 @@
 // bars' range, proportion and steps itself, from the lines it lays out.
 #pragma once
 
+#include <memory>
+
 #include "View.h"
 
 namespace kit {
@@ -49,5 +51,5 @@ private:
 	float fProportion = 0;
 	float fSmallStep = 1;
 	float fLargeStep = 10;
-	kit::ScrollBarHost* fHost = nullptr;
+	std::unique_ptr<kit::ScrollBarHost> fHost;
 };

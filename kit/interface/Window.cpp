@@ -26,7 +26,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type, uint32, uint32)
 	: BLooper(lasting_name(title))
 {
 	kit::ensure_host_application();
-	fBackend = new kit::WindowBackend(this, frame, title);
+	fBackend = std::make_unique<kit::WindowBackend>(this, frame, title);
 	fTopView = new BView(Bounds(), nullptr, B_FOLLOW_ALL, 0);
 	fTopView->fViewColor = B_PANEL_BACKGROUND_GREY;
 	fTopView->fWindow = this;
@@ -42,7 +42,7 @@ BWindow::~BWindow()
 	fKeyMenuBar = nullptr;
 	fBackend->SetTopView(nullptr);
 	delete fTopView;
-	delete fBackend;
+	fBackend.reset();
 }
 
 void BWindow::Show()
@@ -135,11 +135,6 @@ BView* BWindow::FindView(const char* name) const
 BMenuBar* BWindow::KeyMenuBar() const
 {
 	return static_cast<BMenuBar*>(fKeyMenuBar);
-}
-
-bool BWindow::QuitRequested()
-{
-	return BLooper::QuitRequested();
 }
 
 void BWindow::Quit()

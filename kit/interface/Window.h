@@ -2,6 +2,8 @@
 // is painted. Its messages go through the program's one FIFO queue.
 #pragma once
 
+#include <memory>
+
 #include "Looper.h"
 #include "View.h"
 
@@ -52,7 +54,6 @@ public:
 
 	// When the user closes the window (its close button, or Ctrl+W),
 	// QuitRequested() runs at once and, when it answers true, Quit().
-	bool QuitRequested() override;
 	// Hides the window at once; it is deleted once the messages already
 	// queued have been handled, and counts in CountWindows() until then.
 	void Quit() override;
@@ -66,6 +67,6 @@ private:
 
 	// The invisible top view that holds the window's views.
 	BView* fTopView = nullptr;
-	kit::WindowBackend* fBackend = nullptr;
+	std::unique_ptr<kit::WindowBackend> fBackend;
 	BView* fKeyMenuBar = nullptr;  // a BMenuBar
 };

@@ -27,6 +27,7 @@ struct Expected {
 };
 
 struct SummaryCase {
+	const char* name;
 	const char* fault;
 	std::vector<RecordSpec> records;
 	int32 present;
@@ -57,26 +58,26 @@ const std::vector<RecordSpec> kThreeRuns = {
 	{t0 + 2 * kDay, LOG_START}};
 
 const SummaryCase kCases[] = {
-	{"an empty log divides by nothing", {}, t0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
-	{"two runs and a running one: every figure", kThreeRuns, t0 + 2 * kDay + 1800,
+	{"EmptyLog", "an empty log divides by nothing", {}, t0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
+	{"TwoRunsAndARunningOne", "two runs and a running one: every figure", kThreeRuns, t0 + 2 * kDay + 1800,
 		{3, 1, 1, 7200 + 3600 + 1800, 2 * kDay + 1800 - 12600, 4200, 7200, 3600, 2,
 			(kDay - 7200 + kDay - 3600) / 2, kDay - 3600, true, 1800, t0 + kDay + 3600}},
-	{"a machine that is off now: the stretch since the last end is downtime",
+	{"MachineOffNow", "a machine that is off now: the stretch since the last end is downtime",
 		{{t0, LOG_START}, {t0 + 600, LOG_SHUTDOWN}}, t0 + 1000,
 		{1, 1, 0, 600, 400, 600, 600, 600, 0, 0, 0, false, 0, 0}},
-	{"an end before its start runs 0 seconds, never negative",
+	{"EndBeforeStart", "an end before its start runs 0 seconds, never negative",
 		{{t0, LOG_START}, {t0 - 500, LOG_CRASH}, {t0 + 100, LOG_START}, {t0 + 200, LOG_SHUTDOWN}},
 		t0 + 300, {2, 1, 1, 100, 200, 50, 100, 0, 1, 100, 100, false, 0, t0}},
-	{"overlapping entries count each moment once, under 100 percent",
+	{"OverlappingEntries", "overlapping entries count each moment once, under 100 percent",
 		{{t0, LOG_START}, {t0 + 1000, LOG_SHUTDOWN}, {t0 + 500, LOG_START}, {t0 + 800, LOG_SHUTDOWN}},
 		t0 + 1000, {2, 2, 0, 1000, 0, 650, 1000, 300, 0, 0, 0, false, 0, 0}},
-	{"a log beginning with an end record pairs by position",
+	{"LogBeginsWithAnEnd", "a log beginning with an end record pairs by position",
 		{{t0, LOG_SHUTDOWN}, {t0 + 100, LOG_START}, {t0 + 200, LOG_START}}, t0 + 300,
 		{2, 0, 0, 200, 100, 100, 100, 100, 1, 100, 100, true, 100, 0}},
-	{"an end kind out of range is neither shutdown nor crash, and no running entry",
+	{"EndKindOutOfRange", "an end kind out of range is neither shutdown nor crash, and no running entry",
 		{{t0, LOG_START}, {t0 + 100, static_cast<int8>(-1)}, {t0 + 200, LOG_START}, {t0 + 300, 7}},
 		t0 + 400, {2, 0, 0, 200, 200, 100, 100, 100, 1, 100, 100, false, 0, 0}},
-	{"a present before the first record is an empty span",
+	{"PresentBeforeFirstRecord", "a present before the first record is an empty span",
 		{{t0, LOG_START}}, t0 - 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
 };
 
@@ -85,6 +86,7 @@ TEST_P(Summary, GivesTheFiguresOfItsLog)
 	const SummaryCase& c = GetParam();
 	const UptimeSummary s = Summarize(c.records, c.present);
 	const Expected& e = c.expected;
+	SCOPED_TRACE(c.fault);
 	EXPECT_EQ(s.boots, e.boots);
 	EXPECT_EQ(s.shutdowns, e.shutdowns);
 	EXPECT_EQ(s.crashes, e.crashes);
@@ -107,7 +109,8 @@ TEST_P(Summary, GivesTheFiguresOfItsLog)
 	EXPECT_NEAR(s.uptimePercent + s.downtimePercent, s.spanSeconds > 0 ? 100 : 0, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, Summary, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Logs, Summary, testing::ValuesIn(kCases),
+	[](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Summary, ASpanCountsOnlyWhatLiesInsideIt)
 {

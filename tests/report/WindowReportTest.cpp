@@ -14,7 +14,7 @@ namespace {
 struct TextSection {
 	std::string title;
 	// The words of each column line: caption, quantity, "(value", "/",
-	// "divisor)", label; a log line as one word.
+	// "divisor)", label; a line of a text window as one word.
 	std::vector<std::vector<std::string>> lines;
 };
 
@@ -31,7 +31,7 @@ std::vector<TextSection> Sections(const std::string& text)
 			continue;
 		}
 		std::vector<std::string> words;
-		if (sections.back().title == "Logfile") {
+		if (sections.back().title == "Logfile" || sections.back().title == "average uptime") {
 			words.push_back(line.substr(2));
 		} else {
 			std::istringstream split(line);

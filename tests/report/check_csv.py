@@ -10,7 +10,7 @@ from report_sample import SAMPLE, run_report, temporary_directory, write_log
 HEADER = ["chart", "column", "caption", "value", "divisor", "quantity", "label"]
 CHARTS = {"hours per day (1 week)": 7, "hours per day (1 year)": 12, "shutdown reasons": 2,
           "minutes per hour (1 day)": 24, "average runtime": 12, "endless day": 10,
-          "endless week": 3}
+          "endless week": 3, "endless month": 1}
 
 
 def text_columns(text):

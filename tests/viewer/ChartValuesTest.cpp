@@ -1,4 +1,4 @@
-// The computations of the seven charts on small logs, in UTC, against a
+// The computations of the eight charts on small logs, in UTC, against a
 // fixed present.
 #include <gtest/gtest.h>
 #include <map>
@@ -377,6 +377,15 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 			-1},
 		{"present days before the origin", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
 			"1999-12-21 12:00:00", -2},
+		{"month's last second and the next month's first", MonthColumnCount,
+			Running(Utc("1999-12-31 23:59:59")), "2000-01-01 00:00:00", 2},
+		{"a whole month from its first", MonthColumnCount, Running(Utc("2000-02-01 00:00:00")),
+			"2000-02-29 23:59:59", 1},
+		{"fourteen months on", MonthColumnCount, Running(Utc("1999-12-15 12:00:00")),
+			"2001-01-01 00:00:00", 14},
+		{"empty log, months", MonthColumnCount, {}, "1999-12-25 00:00:00", -1},
+		{"present months before the origin", MonthColumnCount,
+			Running(Utc("2000-03-10 12:00:00")), "2000-01-05 12:00:00", -1},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -443,6 +452,23 @@ TEST_F(Charts, WeekTimelineHoldsAWholeWeekInOneColumn)
 		(std::vector<uint32>{604800, 0}));
 }
 
+TEST_F(Charts, MonthTimelineSpreadsEntriesOverCalendarMonths)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("2000-04-10 12:00:00"));
+	const uint32 day = 86400;
+	// From the last hour of January into March, and all of the leap February
+	// once more; a zero and a negative duration add nothing.
+	const myLogfile& loaded = Load(Finished(Utc("2000-01-31 23:00:00"), (29 + 1) * day)
+		+ Finished(Utc("2000-02-01 00:00:00"), 29 * day) + Finished(Utc("2000-03-05 10:00:00"), 0)
+		+ Finished(Utc("2000-03-06 10:00:00"), -60) + Running(Utc("2000-04-10 10:00:00")));
+	ChartColumns columns;
+	EXPECT_EQ(Output([&] { columns = MonthTimeline(loaded, MonthColumnCount(loaded)); }), "");
+	EXPECT_EQ(columns.captions, (std::vector<std::string>{"01.2000", "02.2000", "03.2000",
+		"04.2000"}));
+	EXPECT_EQ(columns.values, (std::vector<uint32>{3600, 2 * 29 * day, day - 3600, 7200}));
+	EXPECT_TRUE(columns.divisors.empty());
+}
+
 TEST_F(Charts, SecondsAfterTheLastColumnAreDroppedWithALine)
 {
 	const struct {
@@ -465,6 +491,9 @@ TEST_F(Charts, SecondsAfterTheLastColumnAreDroppedWithALine)
 		{"running entry past Sunday after counting", WeekTimeline, WeekColumnCount,
 			Running(Utc("1999-12-25 22:00:00")), "1999-12-25 23:00:00", "1999-12-26 01:00:00",
 			{7200}, "ERROR: 3600 secs left and no week's any more\n"},
+		{"running entry into the new month after counting", MonthTimeline, MonthColumnCount,
+			Running(Utc("2000-02-29 22:00:00")), "2000-02-29 23:00:00", "2000-03-01 01:00:00",
+			{7200}, "ERROR: 3600 secs left and no month's any more\n"},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -64,4 +64,46 @@ TEST_F(BerlinCharts, DayCaptionsFollowTheLocalClockAcrossItsChanges)
 	}
 }
 
+// Given entries that cross the changes of the clock, the month boundaries and
+// the turn of the year, the month timeline holds in each column what a
+// minute-by-minute walk of the local calendar finds in that month.
+TEST_F(BerlinCharts, MonthTimelineAgreesWithAWalkOfTheLocalCalendar)
+{
+	const time_t now = test_clock::Local("2022-01-20 12:00:00");
+	test_clock::ScopedPresent present(now);
+	std::vector<RecordSpec> records;
+	uint32 seed = 12345;
+	auto next = [&seed](uint32 range) {
+		seed = seed * 1103515245u + 12345u;
+		return (seed >> 8) % range;
+	};
+	int32 start = Local("2021-02-26 22:17:00");
+	for (int i = 0; i < 18; i++) {
+		const int32 duration = static_cast<int32>(next(9 * 24 * 60) + 1) * 60;
+		records = records + Finished(start, duration);
+		start += duration + static_cast<int32>(next(7 * 24 * 60)) * 60;
+	}
+	records.push_back({static_cast<int32>(now) - 3 * 86400 - 600, LOG_START});
+
+	auto month_of = [](time_t when) {
+		struct tm fields {};
+		localtime_r(&when, &fields);
+		return (fields.tm_year + 1900) * 12 + fields.tm_mon;
+	};
+	const int origin = month_of(records.front().time);
+	std::vector<uint32> walked(static_cast<size_t>(month_of(now) - origin + 1), 0);
+	for (size_t r = 0; r < records.size(); r += 2) {
+		const time_t end = r + 1 < records.size() ? records[r + 1].time : now;
+		for (time_t minute = records[r].time; minute < end; minute += 60)
+			walked[static_cast<size_t>(month_of(minute) - origin)] += 60;
+	}
+
+	const myLogfile& loaded = Load(records);
+	ASSERT_EQ(MonthColumnCount(loaded), static_cast<int32>(walked.size()));
+	ChartColumns columns = MonthTimeline(loaded, MonthColumnCount(loaded));
+	EXPECT_EQ(columns.values, walked);
+	EXPECT_EQ(columns.captions.front(), "02.2021");
+	EXPECT_EQ(columns.captions.back(), "01.2022");
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "ListView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
+#include "SummaryWin.h"
 #include "ViewerAppFixture.h"
 #include "WindowSlots.h"
 
@@ -39,6 +40,8 @@ const SlotRow kSlotRows[kWindowSlotCount] = {
 	{0x6f706172, 7, is_a<AvRunWin>, "average runtime", BRect(200, 200, 700, 350)},
 	{0x6f706564, 8, is_a<EndlDayWin>, "endless day", BRect(220, 220, 320, 370)},
 	{0x6f706577, 9, is_a<EndlWeekWin>, "endless week", BRect(240, 240, 340, 390)},
+	{0x6f706175, 10, is_a<SummaryWin>, "average uptime", BRect(260, 260, 560, 410)},
+	{0x6f70656d, 11, is_a<EndlMonthWin>, "endless month", BRect(280, 280, 380, 430)},
 };
 
 SlotFrames DocumentedDefaults()
@@ -93,7 +96,7 @@ private:
 	QTimer fTimer;
 };
 
-TEST_F(ViewerApp, StartOpensAllEightWindowsInSlotOrderAtTheDefaultFrames)
+TEST_F(ViewerApp, StartOpensEveryWindowInSlotOrderAtItsDefaultFrame)
 {
 	Start();
 	ASSERT_EQ(app->CountWindows(), kWindowSlotCount);
@@ -207,21 +210,37 @@ TEST_F(ViewerApp, AReopenedWindowComputesItsContentAnew)
 		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:30:00");
 }
 
-TEST_F(ViewerApp, AverageUptimeOpensNothing)
+std::vector<std::string> ListLines(const BWindow* window)
+{
+	std::vector<std::string> lines;
+	auto* list = dynamic_cast<BListView*>(window->FindView("view"));
+	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+		lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+	return lines;
+}
+
+TEST_F(ViewerApp, AverageUptimeShowsTheLogsFiguresAsLabelAndValue)
 {
 	Start();
-	std::vector<BWindow*> before;
-	for (int32 k = 0; k < kWindowSlotCount; k++)
-		before.push_back(app->Slot(k).window);
-	CloseByUser(app->Slot(2).window);
-	Settle();
-	app->PostMessage(MSG_OPEN_AVERAGE_UPTIME);
-	Settle();
-	EXPECT_EQ(app->CountWindows(), kWindowSlotCount - 1);
-	EXPECT_EQ(app->Slot(2).window, nullptr);
-	for (int32 k : {0, 1, 3, 4, 5, 6, 7})
-		EXPECT_EQ(app->Slot(k).window, before[k]);
-	EXPECT_FALSE(Quitted());
+	const std::vector<std::string> expected = {
+		"first record      01.01.2000 08:00:00",
+		"time covered               9d 4:00:00",
+		"startups                            3",
+		"clean shutdowns                     1",
+		"crashes                             1",
+		"uptime                       14:00:00",
+		"downtime                  8d 14:00:00",
+		"uptime share                   6.36 %",
+		"downtime share                93.64 %",
+		"average run                   4:40:00",
+		"longest run                   9:00:00",
+		"shortest run                  3:00:00",
+		"average downtime           4d 7:00:00",
+		"longest downtime          7d 22:00:00",
+		"running since     10.01.2000 10:00:00",
+		"current run                   2:00:00",
+	};
+	EXPECT_EQ(ListLines(app->Slot(8).window), expected);
 }
 
 TEST_F(ViewerApp, ClosingWindowsOneByOneQuitsAfterTheLastAndTheNextStartUsesTheirFrames)
@@ -251,7 +270,7 @@ TEST_F(ViewerApp, ClosingWindowsOneByOneQuitsAfterTheLastAndTheNextStartUsesThei
 TEST_F(ViewerApp, ClosingMessagesWithoutASlotChangeNoSlotButStillEndTheLastWindow)
 {
 	Start();
-	for (int32 kind : {6, 0, 10, -3}) {
+	for (int32 kind : {6, 0, 12, -3}) {
 		SCOPED_TRACE(kind);
 		BMessage message = Closing(kind, BRect(1, 2, 300, 400));
 		app->PostMessage(&message);
@@ -379,9 +398,12 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 		};
 	};
 	const Case cases[] = {
-		{"empty", cut(0), {0, 1, 2, 3, 4, 5, 6, 7}},
-		{"5 bytes", cut(5), {0, 1, 2, 3, 4, 5, 6, 7}},
-		{"127 bytes", cut(127), {7}},
+		{"empty", cut(0), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+		{"5 bytes", cut(5), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+		{"127 bytes", cut(127), {7, 8, 9}},
+		// The file of the first eight windows: the later ones take defaults.
+		{"128 bytes", cut(128), {8, 9}},
+		{"144 bytes", cut(144), {9}},
 		{"NaN", withFrame(1, BRect(nan, 120, 460, 270)), {1}},
 		{"infinite", withFrame(2, BRect(140, 140, inf, 290)), {2}},
 		{"minus infinite", withFrame(3, BRect(160, -inf, 840, 310)), {3}},

@@ -38,7 +38,7 @@ const Line kWindow[] = {
 	{nullptr, 0, 0},
 	{"endless day", 'D', 'oped'},
 	{"endless week", 'W', 'opew'},
-	{"endless month", 'M', 0},
+	{"endless month", 'M', 'opem'},
 };
 
 struct MenuSpec {

@@ -32,6 +32,8 @@ const Slot kSlots[kWindowSlotCount] = {
 	{"average runtime", BRect(200, 200, 700, 350), "ctrl+r"},
 	{"endless day", BRect(220, 220, 320, 370), "ctrl+shift+d"},
 	{"endless week", BRect(240, 240, 340, 390), "ctrl+shift+w"},
+	{"average uptime", BRect(260, 260, 560, 410), "ctrl+u"},
+	{"endless month", BRect(280, 280, 380, 430), "ctrl+shift+m"},
 };
 
 bool IsViewerTitle(const std::string& title)
@@ -82,7 +84,7 @@ protected:
 		return windows;
 	}
 
-	bool AllEightShown() const { return ViewerWindows().size() == kWindowSlotCount; }
+	bool AllShown() const { return ViewerWindows().size() == kWindowSlotCount; }
 
 	bool Shown(const char* title) const { return !x.Find(title).id.empty(); }
 
@@ -114,17 +116,17 @@ protected:
 	XServer x;
 };
 
-TEST_F(Viewer, FirstRunOpensTheEightWindowsAtTheirDefaultFramesAndTheFileMenuQuits)
+TEST_F(Viewer, FirstRunOpensEveryWindowAtItsDefaultFrameAndTheFileMenuQuits)
 {
 	auto viewer = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); })) << x.Run("xwininfo -root -children");
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); })) << x.Run("xwininfo -root -children");
 	for (const Slot& slot : kSlots) {
 		XWindow window = x.Find(slot.title);
 		EXPECT_TRUE(StandsAt(window, slot.defaultFrame))
 			<< slot.title << " at " << window.width << "x" << window.height << "+" << window.x
 			<< "+" << window.y;
 	}
-	EXPECT_EQ(TopTitle(), "endless week") << "opened in slot order, the last on top";
+	EXPECT_EQ(TopTitle(), "endless month") << "opened in slot order, the last on top";
 	// The desktop entry's StartupWMClass, so that desktops group the
 	// windows under Uptraq's entry and icon.
 	EXPECT_NE(x.Run("xprop -id " + x.Find("Logfile").id + " WM_CLASS").find("\"uptraq\""),
@@ -147,7 +149,7 @@ TEST_F(Viewer, FirstRunOpensTheEightWindowsAtTheirDefaultFramesAndTheFileMenuQui
 TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 {
 	auto first = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	XWindow year = x.Find("hours per day (1 year)");
 	x.Run("xdotool windowmove --sync " + year.id + " 500 400");
 	ASSERT_TRUE(WaitFor([&] { return x.Find("hours per day (1 year)").x == 500; }));
@@ -160,7 +162,7 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 	EXPECT_EQ(Saved(), expected);
 
 	auto second = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("endless day"), "ctrl+q");
@@ -169,7 +171,8 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 
 TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)
 {
-	// 127 bytes, so the last frame is cut short, and a NaN in the second.
+	// 127 bytes, so the eighth frame is cut short and the later ones are
+	// missing, and a NaN in the second.
 	SlotFrames stored;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		stored[k] = BRect(600 + 10 * k, 500 + 10 * k, 900 + 10 * k, 650 + 10 * k);
@@ -177,13 +180,13 @@ TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)
 	std::vector<uint8> bytes(kSettingsFileSize);
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EncodeFrame(stored[k], bytes.data() + k * kFrameRecordSize);
-	bytes.pop_back();
+	bytes.resize(127);
 	WriteBytes(env.SettingsPath(), bytes);
 
 	auto viewer = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
-		BRect expected = k == 1 || k == 7 ? kSlots[k].defaultFrame : stored[k];
+		BRect expected = k == 1 || k >= 7 ? kSlots[k].defaultFrame : stored[k];
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected)) << kSlots[k].title;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
@@ -191,10 +194,50 @@ TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)
 	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
 }
 
+TEST_F(Viewer, TheSummaryAndTheMonthTimelineReopenWhereTheyWereClosedInThisRunAndTheNext)
+{
+	auto first = Start();
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
+	SlotFrames expected = Defaults();
+	const struct {
+		int32 slot;
+		int x;
+		int y;
+	} moves[] = {{8, 520, 300}, {9, 610, 350}};
+	for (const auto& move : moves) {
+		const Slot& slot = kSlots[move.slot];
+		SCOPED_TRACE(slot.title);
+		XWindow window = x.Find(slot.title);
+		x.Run("xdotool windowmove --sync " + window.id + " " + std::to_string(move.x) + " "
+			+ std::to_string(move.y));
+		ASSERT_TRUE(WaitFor([&] { return x.Find(slot.title).x == move.x; }));
+		x.Type(window, "ctrl+w");
+		ASSERT_TRUE(WaitFor([&] { return !Shown(slot.title); }));
+		expected[move.slot].OffsetTo(move.x, move.y);
+		x.Type(x.Find("endless day"), slot.key);
+		ASSERT_TRUE(WaitFor([&] { return Shown(slot.title); })) << "reopened from the menu";
+		EXPECT_TRUE(StandsAt(x.Find(slot.title), expected[move.slot]));
+		x.Type(x.Find(slot.title), "ctrl+w");
+		ASSERT_TRUE(WaitFor([&] { return !Shown(slot.title); }));
+	}
+	x.Type(x.Find("endless day"), "ctrl+q");
+	ASSERT_EQ(first->Wait(), 0);
+	EXPECT_EQ(Saved(), expected);
+
+	auto second = Start();
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
+	for (const auto& move : moves) {
+		EXPECT_TRUE(StandsAt(x.Find(kSlots[move.slot].title), expected[move.slot]))
+			<< kSlots[move.slot].title;
+	}
+	x.Type(x.Find("endless day"), "ctrl+q");
+	EXPECT_EQ(second->Wait(), 0);
+}
+
 TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)
 {
 	auto viewer = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		SCOPED_TRACE(kSlots[k].title);
 		const char* typedIn = k == 7 ? "endless day" : "endless week";
@@ -217,7 +260,7 @@ TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)
 TEST_F(Viewer, ClosingTheLastWindowEndsTheViewer)
 {
 	auto viewer = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	for (const Slot& slot : kSlots) {
 		ASSERT_TRUE(viewer->Running()) << "ended before " << slot.title << " closed";
 		x.Type(x.Find(slot.title), "ctrl+w");
@@ -230,7 +273,7 @@ TEST_F(Viewer, ClosingTheLastWindowEndsTheViewer)
 TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 {
 	auto viewer = Start();
-	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	// Another program's window over the whole screen.
 	x.Run("xmessage -geometry 1280x1024+0+0 -name cover cover >/dev/null 2>&1 &");
 	ASSERT_TRUE(WaitFor([&] { return !x.Windows().empty() && x.Windows().front().title == "cover"; }));

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <memory>
 
 #include "View.h"
 
@@ -39,17 +40,16 @@ public:
 // reaches a window's canvas, placed at every change, deleted when the view
 // leaves. Answers whether the host was made just now.
 template<typename Host, typename View>
-bool follow_view(View* view, Host*& host)
+bool follow_view(View* view, std::unique_ptr<Host>& host)
 {
 	QWidget* canvas = ViewHost::Canvas(view);
 	if (canvas == nullptr) {
-		delete host;
-		host = nullptr;
+		host.reset();
 		return false;
 	}
 	const bool made = host == nullptr;
 	if (made)
-		host = new Host(view, canvas);
+		host = std::make_unique<Host>(view, canvas);
 	host->Place();
 	return made;
 }

@@ -26,7 +26,7 @@ public:
 	WindowBackend(const WindowBackend&) = delete;
 	WindowBackend& operator=(const WindowBackend&) = delete;
 
-	static WindowBackend* Of(const BWindow* window) { return window->fBackend; }
+	static WindowBackend* Of(const BWindow* window) { return window->fBackend.get(); }
 
 	BWindow* Window() const { return fWindow; }
 	QWidget* HostWidget() const;

@@ -1,0 +1,108 @@
+#include "SummaryWin.h"
+
+#include <ListView.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "KobboDefs.h"
+#include "LogWin.h"
+#include "WindowSlots.h"
+#include "myLogfile.h"
+
+namespace {
+
+std::string count_text(int64 count)
+{
+	return std::to_string(count);
+}
+
+std::string duration_text(int64 seconds)
+{
+	if (seconds < 0)
+		seconds = 0;
+	const int64 days = seconds / 86400;
+	const int64 rest = seconds % 86400;
+	char text[48];
+	snprintf(text, sizeof text, "%d:%02d:%02d", static_cast<int>(rest / 3600),
+		static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+	return days > 0 ? std::to_string(days) + "d " + text : text;
+}
+
+std::string percent_text(double percent)
+{
+	char text[32];
+	snprintf(text, sizeof text, "%.2f %%", percent);
+	return text;
+}
+
+// "-" for a time the log does not have.
+std::string time_text(int64 when, bool known)
+{
+	const time_t time = static_cast<time_t>(when);
+	struct tm fields {};
+	char text[32] = "";
+	if (!known || localtime_r(&time, &fields) == nullptr
+		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
+		return "-";
+	return text;
+}
+
+} // namespace
+
+std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
+{
+	return {
+		{"first record", time_text(s.firstRecord, s.boots > 0)},
+		{"time covered", duration_text(s.spanSeconds)},
+		{"startups", count_text(s.boots)},
+		{"clean shutdowns", count_text(s.shutdowns)},
+		{"crashes", count_text(s.crashes)},
+		{"uptime", duration_text(s.uptimeSeconds)},
+		{"downtime", duration_text(s.downtimeSeconds)},
+		{"uptime share", percent_text(s.uptimePercent)},
+		{"downtime share", percent_text(s.downtimePercent)},
+		{"average run", duration_text(s.averageRunSeconds)},
+		{"longest run", duration_text(s.longestRunSeconds)},
+		{"shortest run", duration_text(s.shortestRunSeconds)},
+		{"average downtime", duration_text(s.averageDowntimeSeconds)},
+		{"longest downtime", duration_text(s.longestDowntimeSeconds)},
+		{"running since", time_text(s.runningStart, s.running)},
+		{"current run", s.running ? duration_text(s.runningSeconds) : "-"},
+	};
+}
+
+std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows)
+{
+	size_t labelWidth = 0;
+	size_t valueWidth = 0;
+	for (const SummaryRow& row : rows) {
+		labelWidth = std::max(labelWidth, row.label.size());
+		valueWidth = std::max(valueWidth, row.value.size());
+	}
+	std::vector<std::string> lines;
+	for (const SummaryRow& row : rows) {
+		lines.push_back(row.label + std::string(labelWidth - row.label.size() + 2, ' ')
+			+ std::string(valueWidth - row.value.size(), ' ') + row.value);
+	}
+	return lines;
+}
+
+SummaryWin::SummaryWin(BRect frame, myLogfile* log)
+	: BWindow(frame, SlotSpecOfKind(KIND_AVERAGE_UPTIME)->title, B_TITLED_WINDOW, 0,
+		B_CURRENT_WORKSPACE)
+{
+	AddTextList(this, frame, [log](BListView* list) {
+		const UptimeSummary summary = log != nullptr ? SummarizeLog(*log) : UptimeSummary();
+		for (const std::string& line : SummaryLines(SummaryRows(summary)))
+			list->AddItem(new BStringItem(line.c_str(), 0, true));
+	});
+}
+
+SummaryWin::~SummaryWin() = default;
+
+bool SummaryWin::QuitRequested()
+{
+	PostWindowClosed(KIND_AVERAGE_UPTIME, Frame());
+	return true;
+}

@@ -19,10 +19,13 @@ class KobboApp : public BApplication {
 public:
 	// Loads the log, restores the frames and opens all eight windows.
 	KobboApp();
-	// Saves the slots' frames; the open windows are not asked for theirs.
+	// Saves the slots' frames.
 	~KobboApp() override;
 
 	void MessageReceived(BMessage* message) override;
+	// Quitting keeps the arrangement: every open window's frame goes into
+	// its slot, as closing the window would have put it there.
+	bool QuitRequested() override;
 	void AboutRequested() override;
 
 	const WindowSlot& Slot(int32 index) const { return slots[index]; }
@@ -31,6 +34,8 @@ private:
 	// Opens the slot's window at the slot's frame, or brings it to the front.
 	void OpenSlot(int32 index);
 	void WindowClosed(const BMessage* message);
+	// A usable frame becomes the slot's; any other leaves the slot's own.
+	void KeepFrame(int32 slot, BRect frame);
 
 	myLogfile* logfile = nullptr;
 	// In slot order.

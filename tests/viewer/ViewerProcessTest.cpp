@@ -66,10 +66,11 @@ protected:
 		WriteBytes(env.LogPath(), LogBytes(records));
 	}
 
-	std::unique_ptr<ChildProcess> Start()
+	std::unique_ptr<ChildProcess> Start(const char* scaleFactor = "1")
 	{
 		return std::make_unique<ChildProcess>(UPTRAQ_PATH,
-			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"});
+			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+				std::string("QT_SCALE_FACTOR=") + scaleFactor});
 	}
 
 	std::vector<XWindow> ViewerWindows() const
@@ -200,6 +201,21 @@ TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("Logfile"), "ctrl+q");
 	EXPECT_EQ(second->Wait(), 0);
+}
+
+TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
+{
+	auto viewer = Start("2");
+	ASSERT_TRUE(WaitFor([&] { return AllEightShown(); }));
+	for (const Slot& slot : kSlots) {
+		BRect scaled(2 * slot.defaultFrame.left, 2 * slot.defaultFrame.top,
+			2 * slot.defaultFrame.left + 2 * (slot.defaultFrame.Width() + 1) - 1,
+			2 * slot.defaultFrame.top + 2 * (slot.defaultFrame.Height() + 1) - 1);
+		EXPECT_TRUE(StandsAt(x.Find(slot.title), scaled)) << slot.title;
+	}
+	x.Type(x.Find("Logfile"), "ctrl+q");
+	ASSERT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(Saved(), Defaults());
 }
 
 TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)

@@ -35,11 +35,10 @@ QFont& host_font(bool fixed, bool bold)
 }
 
 QFont kit_font(const std::vector<std::string>& families, const char* generic,
-	QFont::StyleHint hint, bool bold)
+	QFont::StyleHint hint)
 {
 	QFont font(QString::fromStdString(kit::choose_font_family(families, generic)));
 	font.setStyleHint(hint);
-	font.setBold(bold);
 	// The family's own advances, not widths rounded to whole pixels: the
 	// labels were measured to fit with them.
 	font.setHintingPreference(QFont::PreferVerticalHinting);
@@ -59,9 +58,11 @@ const BFont* be_fixed_font = &FontAccess::sFixed;
 
 void FontAccess::LoadKitFonts()
 {
-	host_font(false, false) = kit_font(kSansFamilies, "sans-serif", QFont::SansSerif, false);
-	host_font(false, true) = kit_font(kSansFamilies, "sans-serif", QFont::SansSerif, true);
-	host_font(true, false) = kit_font(kMonoFamilies, "monospace", QFont::Monospace, false);
+	QFont sans = kit_font(kSansFamilies, "sans-serif", QFont::SansSerif);
+	host_font(false, false) = sans;
+	sans.setBold(true);
+	host_font(false, true) = sans;
+	host_font(true, false) = kit_font(kMonoFamilies, "monospace", QFont::Monospace);
 }
 
 QFont FontAccess::ToQFont(const BFont& font)

@@ -1,11 +1,11 @@
 #include "WindowBackend.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QCoreApplication>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QWheelEvent>

@@ -211,7 +211,7 @@ TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
 		BRect scaled(2 * slot.defaultFrame.left, 2 * slot.defaultFrame.top,
 			2 * slot.defaultFrame.left + 2 * (slot.defaultFrame.Width() + 1) - 1,
 			2 * slot.defaultFrame.top + 2 * (slot.defaultFrame.Height() + 1) - 1);
-		EXPECT_TRUE(StandsAt(x.Find(slot.title), scaled)) << slot.title;
+		EXPECT_TRUE(WaitFor([&] { return StandsAt(x.Find(slot.title), scaled); })) << slot.title;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
 	ASSERT_EQ(viewer->Wait(), 0);

@@ -4,6 +4,7 @@ set -eu
 
 packages="cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
+  fonts-liberation2 fontconfig libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   faketime xvfb xauth desktop-file-utils systemd
   xdotool x11-utils

@@ -104,9 +104,26 @@ void KobboApp::WindowClosed(const BMessage* message)
 	if (slot >= 0) {
 		slots[slot].window = nullptr;
 		BRect frame;
-		if (message->FindRect(kClosedFrameField, &frame) == B_OK && IsUsableFrame(frame))
-			slots[slot].frame = frame;
+		if (message->FindRect(kClosedFrameField, &frame) == B_OK)
+			KeepFrame(slot, frame);
 	}
 	if (CountWindows() <= 1)
 		PostMessage(B_QUIT_REQUESTED);
+}
+
+// Runs after every window agreed to quit: their closing messages are still
+// queued and will be dropped, but the windows are not deleted yet.
+bool KobboApp::QuitRequested()
+{
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		if (slots[k].window != nullptr)
+			KeepFrame(k, slots[k].window->Frame());
+	}
+	return BApplication::QuitRequested();
+}
+
+void KobboApp::KeepFrame(int32 slot, BRect frame)
+{
+	if (IsUsableFrame(frame))
+		slots[slot].frame = frame;
 }

@@ -22,10 +22,13 @@ public:
 	// other seven open one after another, in slot order, once the loop
 	// runs, so that each is drawn while the next is built.
 	KobboApp();
-	// Saves the slots' frames; the open windows are not asked for theirs.
+	// Saves the slots' frames.
 	~KobboApp() override;
 
 	void MessageReceived(BMessage* message) override;
+	// Quitting keeps the arrangement: every open window's frame goes into
+	// its slot, as closing the window would have put it there.
+	bool QuitRequested() override;
 	void AboutRequested() override;
 
 	const WindowSlot& Slot(int32 index) const { return slots[index]; }
@@ -36,6 +39,8 @@ private:
 	void WindowClosed(const BMessage* message);
 	// Opens the next slot's window of the start, unless a menu already did.
 	void OpenNextAtStart();
+	// A usable frame becomes the slot's; any other leaves the slot's own.
+	void KeepFrame(int32 slot, BRect frame);
 
 	myLogfile* logfile = nullptr;
 	// In slot order.

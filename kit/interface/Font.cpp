@@ -1,13 +1,30 @@
 #include "Font.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "FontAccess.h"
+#include "FontChoice.h"
 #include "HostApplication.h"
 
 namespace {
+
+// The layout of the charts (a label as high as the font's ascent and
+// descent, as wide as its column) was made for a narrow Helvetica-metric
+// sans drawn 10 pixels high, a bold one of 12 and a 12-pixel monospace. Any
+// of these families has those metrics; the first one installed is taken.
+const std::vector<std::string> kSansFamilies
+	= {"Liberation Sans", "Nimbus Sans", "Nimbus Sans L", "TeX Gyre Heros", "Arimo", "Arial",
+		"Helvetica"};
+const std::vector<std::string> kMonoFamilies = {"Liberation Mono", "Nimbus Mono PS",
+	"Nimbus Mono L", "TeX Gyre Cursor", "Cousine", "Courier New", "Courier"};
+constexpr float kPlainSize = 10;
+constexpr float kBoldSize = 12;
+constexpr float kFixedSize = 12;
 
 QFont& host_font(bool fixed, bool bold)
 {
@@ -17,42 +34,44 @@ QFont& host_font(bool fixed, bool bold)
 	return bold ? boldFont : plain;
 }
 
-float size_of(const QFont& font)
+QFont kit_font(const std::vector<std::string>& families, const char* generic,
+	QFont::StyleHint hint)
 {
-	return font.pointSizeF() > 0 ? static_cast<float>(font.pointSizeF())
-								 : static_cast<float>(font.pixelSize());
+	QFont font(QString::fromStdString(kit::choose_font_family(families, generic)));
+	font.setStyleHint(hint);
+	// The family's own advances, not widths rounded to whole pixels: the
+	// labels were measured to fit with them.
+	font.setHintingPreference(QFont::PreferVerticalHinting);
+	return font;
 }
 
 } // namespace
 
-// Filled from the desktop when the host application starts.
-BFont FontAccess::sPlain(BFont::DesktopTag(), false, false);
-BFont FontAccess::sBold(BFont::DesktopTag(), false, true);
-BFont FontAccess::sFixed(BFont::DesktopTag(), true, false);
+// Filled when the host application starts.
+BFont FontAccess::sPlain(BFont::KitTag(), false, false, kPlainSize);
+BFont FontAccess::sBold(BFont::KitTag(), false, true, kBoldSize);
+BFont FontAccess::sFixed(BFont::KitTag(), true, false, kFixedSize);
 
 const BFont* be_plain_font = &FontAccess::sPlain;
 const BFont* be_bold_font = &FontAccess::sBold;
 const BFont* be_fixed_font = &FontAccess::sFixed;
 
-void FontAccess::LoadDesktopFonts()
+void FontAccess::LoadKitFonts()
 {
-	QFont plain = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-	QFont bold = plain;
-	bold.setBold(true);
-	QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-	host_font(false, false) = plain;
-	host_font(false, true) = bold;
-	host_font(true, false) = fixed;
-	sPlain.fSize = size_of(plain);
-	sBold.fSize = size_of(bold);
-	sFixed.fSize = size_of(fixed);
+	QFont sans = kit_font(kSansFamilies, "sans-serif", QFont::SansSerif);
+	host_font(false, false) = sans;
+	sans.setBold(true);
+	host_font(false, true) = sans;
+	host_font(true, false) = kit_font(kMonoFamilies, "monospace", QFont::Monospace);
 }
 
 QFont FontAccess::ToQFont(const BFont& font)
 {
+	// be_plain_font may be measured before anything made the host.
+	kit::ensure_host_application();
 	QFont host = host_font(font.fFixed, font.fBold);
-	if (font.fSize > 0)
-		host.setPointSizeF(font.fSize);
+	// In the screen's logical pixels, which Qt scales with the screen.
+	host.setPixelSize(std::max(1, static_cast<int>(std::lround(font.fSize))));
 	return host;
 }
 

@@ -1,5 +1,6 @@
 // Fonts: family, size and rotation. Text is measured and drawn with the
-// host's font engine.
+// host's font engine. Sizes are in pixels (one point is one pixel), whole
+// ones: a fraction is rounded.
 #pragma once
 
 #include "SupportDefs.h"
@@ -22,7 +23,7 @@ enum : uint32 {
 class BFont {
 public:
 	// The default font: the plain font, not rotated. The first one made
-	// starts the host application, which knows the desktop's fonts.
+	// starts the host application, which finds the kit's fonts.
 	BFont();
 	BFont(const BFont& font) = default;
 	BFont& operator=(const BFont& font) = default;
@@ -44,8 +45,8 @@ public:
 
 private:
 	friend struct FontAccess;
-	struct DesktopTag {};
-	BFont(DesktopTag, bool fixed, bool bold) : fFixed(fixed), fBold(bold) {}
+	struct KitTag {};
+	BFont(KitTag, bool fixed, bool bold, float size) : fFixed(fixed), fBold(bold), fSize(size) {}
 
 	bool fFixed = false;
 	bool fBold = false;
@@ -53,7 +54,12 @@ private:
 	float fRotation = 0.0f;
 };
 
-// The plain, bold and fixed-width fonts of the desktop.
+// The kit's own fonts, the same on every desktop: a Helvetica-metric sans
+// (Liberation Sans, else another family with its metrics) plain at 10
+// pixels and bold at 12, and the matching monospace (Liberation Mono) at 12.
+// Where no such family is installed, the desktop's sans-serif and monospace
+// families stand in at the same sizes. Qt scales all of them, as it scales
+// window frames, on a screen whose scale factor is above 1.
 extern const BFont* be_plain_font;
 extern const BFont* be_bold_font;
 extern const BFont* be_fixed_font;

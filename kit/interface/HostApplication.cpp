@@ -159,7 +159,7 @@ void ensure_host_application()
 		introduce_to_desktop();
 	// The program decides when it ends, not the closing of its last window.
 	QApplication::setQuitOnLastWindowClosed(false);
-	FontAccess::LoadDesktopFonts();
+	FontAccess::LoadKitFonts();
 	static QtLoopDriver driver;
 	set_loop_driver(&driver);
 }

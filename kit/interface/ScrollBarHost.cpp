@@ -1,5 +1,6 @@
 #include "ScrollBarHost.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -16,14 +17,34 @@ int pixels(float value)
 	return static_cast<int>(std::lround(value));
 }
 
+// Qt's scroll bar inverts its controls, so that the wheel turns the way
+// users expect; for the left and right arrow keys that is the wrong way.
+class HostScrollBar : public QScrollBar {
+public:
+	using QScrollBar::QScrollBar;
+
+protected:
+	void keyPressEvent(QKeyEvent* event) override
+	{
+		const bool left = event->key() == Qt::Key_Left;
+		if (orientation() == Qt::Horizontal && (left || event->key() == Qt::Key_Right)) {
+			triggerAction(left ? SliderSingleStepSub : SliderSingleStepAdd);
+			event->accept();
+			return;
+		}
+		QScrollBar::keyPressEvent(event);
+	}
+};
+
 } // namespace
 
 ScrollBarHost::ScrollBarHost(BScrollBar* bar, QWidget* canvas)
 	: fBar(bar),
-	  fWidget(new QScrollBar(bar->Orientation() == B_HORIZONTAL ? Qt::Horizontal : Qt::Vertical,
+	  fWidget(new HostScrollBar(bar->Orientation() == B_HORIZONTAL ? Qt::Horizontal : Qt::Vertical,
 		  canvas))
 {
-	fWidget->setFocusPolicy(Qt::NoFocus);
+	// Clicked or tabbed to, it takes the arrow and page keys, Home and End.
+	fWidget->setFocusPolicy(Qt::StrongFocus);
 	Update();
 	QObject::connect(fWidget, &QScrollBar::valueChanged, [this](int value) {
 		if (!fUpdating)
@@ -43,6 +64,11 @@ ScrollBarHost::ScrollBarHost(BScrollBar* bar, QWidget* canvas)
 ScrollBarHost::~ScrollBarHost()
 {
 	delete fWidget.data();
+}
+
+QScrollBar* ScrollBarHost::WidgetOf(const BScrollBar* bar)
+{
+	return bar->fHost != nullptr ? bar->fHost->Widget() : nullptr;
 }
 
 int ScrollBarHost::PageStep(const BScrollBar* bar)

@@ -97,6 +97,21 @@ QWidget* ViewHost::Canvas(const BView* view)
 	return WindowBackend::Of(view->fWindow)->Canvas();
 }
 
+BView* ViewHost::ViewAt(BView* view, BPoint point)
+{
+	const BRect& frame = view->fFrame;
+	if (view->fHidden || point.x < frame.left || point.x >= frame.right + 1 || point.y < frame.top
+		|| point.y >= frame.bottom + 1)
+		return nullptr;
+	BPoint inner(point.x - frame.left + view->fScroll.x, point.y - frame.top + view->fScroll.y);
+	// The last child added is drawn on top.
+	for (size_t i = view->fChildren.size(); i-- > 0;) {
+		if (BView* hit = ViewAt(view->fChildren[i], inner))
+			return hit;
+	}
+	return view;
+}
+
 // Edges are inclusive: a view covers the canvas from its frame's left-top to
 // one pixel past its right-bottom.
 void ViewHost::Paint(BView* view, QPainter& painter, QPointF frameOrigin, const QRectF& clip)

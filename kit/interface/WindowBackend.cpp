@@ -1,14 +1,21 @@
 #include "WindowBackend.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
 
+#include "ScrollBar.h"
+#include "ScrollBarHost.h"
+#include "ScrollTargets.h"
 #include "View.h"
 #include "ViewHost.h"
 #include "Window.h"
@@ -45,6 +52,7 @@ protected:
 		QPainter painter(this);
 		fBackend->Paint(painter, event->region());
 	}
+	void wheelEvent(QWheelEvent* event) override { fBackend->Wheel(event); }
 
 private:
 	WindowBackend* fBackend;
@@ -182,6 +190,34 @@ void WindowBackend::Paint(QPainter& painter, const QRegion& area)
 		return;
 	for (const QRect& rect : area)
 		ViewHost::Paint(fTopView, painter, QPointF(0, 0), QRectF(rect));
+}
+
+void WindowBackend::Wheel(QWheelEvent* event)
+{
+	event->ignore();
+	if (fTopView == nullptr)
+		return;
+	const QPointF at = event->position();
+	const QPoint delta = event->angleDelta();
+	const orientation way = std::abs(delta.x()) > std::abs(delta.y()) ? B_HORIZONTAL : B_VERTICAL;
+	const orientation other = way == B_HORIZONTAL ? B_VERTICAL : B_HORIZONTAL;
+	for (BView* view = ViewHost::ViewAt(fTopView, BPoint(at.x(), at.y())); view != nullptr;
+		 view = view->Parent()) {
+		BScrollBar* bar = scroll_bar_of(view, way);
+		if (bar == nullptr)
+			bar = scroll_bar_of(view, other);
+		QScrollBar* widget = bar != nullptr ? ScrollBarHost::WidgetOf(bar) : nullptr;
+		if (widget == nullptr)
+			continue;
+		// The host bar scrolls as it does under the pointer: by lines of
+		// its small step, a page with Shift or Ctrl.
+		QWheelEvent forwarded(widget->mapFrom(fCanvas, at), event->globalPosition(),
+			event->pixelDelta(), delta, event->buttons(), event->modifiers(), event->phase(),
+			event->inverted(), event->source());
+		QCoreApplication::sendEvent(widget, &forwarded);
+		event->setAccepted(forwarded.isAccepted());
+		return;
+	}
 }
 
 void WindowBackend::UserClose()

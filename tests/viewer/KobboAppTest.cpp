@@ -131,25 +131,34 @@ TEST_F(ViewerApp, AWindowOpenedBeforeTheStartReachesItsSlotIsNotOpenedTwice)
 	}
 }
 
-TEST_F(ViewerApp, StoredFramesPlaceTheWindowsAndAQuitFromTheMenuSavesThemUnchanged)
+TEST_F(ViewerApp, StoredFramesPlaceTheWindowsAndAQuitFromTheMenuKeepsWhereTheyWentSince)
 {
 	SaveSettings(Moved());
 	Start();
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_EQ(app->Slot(k).window->Frame(), Moved()[k]) << kSlotRows[k].title;
 
-	// Moved and resized during the run: not taken into the slots by a quit.
+	// Moved and resized during the run, one of them closed before the quit.
 	app->Slot(0).window->MoveTo(20, 30);
 	app->Slot(3).window->ResizeTo(150, 90);
+	app->Slot(6).window->MoveTo(600, 10);
 	Settle();
+	kit::testing::CloseByUser(app->Slot(6).window);
+	Settle();
+	ASSERT_EQ(app->Slot(6).window, nullptr);
 	BMenuItem* quit = app->Slot(5).window->KeyMenuBar()->FindItem(B_QUIT_REQUESTED);
 	ASSERT_NE(quit, nullptr);
 	quit->Invoke();
 	Settle();
 	EXPECT_TRUE(Quitted());
 	app.reset();
+	SlotFrames expected = Moved();
+	expected[0].OffsetTo(20, 30);
+	expected[3].right = expected[3].left + 150;
+	expected[3].bottom = expected[3].top + 90;
+	expected[6].OffsetTo(600, 10);
 	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
-	EXPECT_EQ(SavedFrames(), Moved());
+	EXPECT_EQ(SavedFrames(), expected);
 }
 
 TEST_F(ViewerApp, EveryOpenMessageReopensAClosedSlotAtItsFrameOrActivatesAnOpenOne)

@@ -1,130 +1,166 @@
-// Draws the viewer's eight windows, as it opens them on a sample log of half
-// a year, side by side into one PNG with a title strip over each: the
-// README's screenshot. Offscreen, in a temporary home, at a fixed present.
+// The README's two pictures, taken of the real uptraq under a private X
+// server (no window manager, so no title bars) on two years of a sample log
+// at a fixed present, in a temporary home:
+//   viewer.png           the eight windows as a first start opens them;
+//   viewer-arranged.png  the same windows moved and resized, quit, and as
+//                        the next start opens them again.
 //
-// Usage: viewer_screenshot OUTPUT.png
-#include <QFont>
+// Usage: viewer_screenshot DIRECTORY [UPTRAQ]
+// UPTRAQ is the program to take (the one built beside this tool by default).
+#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
-#include "FixedTime.h"
-#include "KitTesting.h"
-#include "KobboApp.h"
+#include "Process.h"
+#include "Rect.h"
+#include "SampleHistory.h"
 #include "TempDir.h"
-#include "Window.h"
-#include "WindowImage.h"
-#include "myLogfile.h"
+#include "XServer.h"
 
 namespace {
 
-constexpr time_t kPresent = 1782381600;  // Thursday 2026-06-25 10:00:00 UTC
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 20;
-constexpr int kSheetWidth = 760;
+const char* const kTitles[] = {"hours per day (1 week)", "hours per day (1 year)",
+	"shutdown reasons", "minutes per hour (1 day)", "Logfile", "average runtime", "endless day",
+	"endless week"};
+constexpr int kWindows = 8;
 
-// Half a year of working days and weekends, with now and then a crash; the
-// last run is in progress since this morning. A fixed sequence, so that the
-// picture changes only when the program does.
-std::vector<RecordSpec> SampleLog()
+// A tidy desk of 1080 by 1020 pixels, in slot order.
+const BRect kArranged[kWindows] = {
+	BRect(10, 10, 339, 229),
+	BRect(350, 10, 849, 229),
+	BRect(860, 10, 1069, 229),
+	BRect(10, 240, 1069, 459),
+	BRect(560, 470, 1069, 689),
+	BRect(10, 470, 549, 689),
+	BRect(10, 700, 1069, 849),
+	BRect(10, 860, 1069, 1009),
+};
+
+std::string pixels(float value)
 {
-	std::vector<RecordSpec> records;
-	uint32 seed = 20260625;
-	auto next = [&seed](uint32 range) {
-		seed = seed * 1103515245u + 12345u;
-		return (seed >> 16) % range;
-	};
-	const time_t firstDay = kPresent - 10 * 3600 - 180 * 86400;
-	for (int day = 0; day < 180; day++) {
-		time_t midnight = firstDay + day * 86400;
-		bool weekend = (day + 5) % 7 >= 5;  // the first day is a Saturday
-		if (weekend && next(3) != 0)
-			continue;
-		int32 start = static_cast<int32>(midnight + (weekend ? 14 : 7) * 3600 + next(120) * 60);
-		int32 length = static_cast<int32>((weekend ? 2 : 6) * 3600 + next(4 * 3600));
-		records.push_back({start, LOG_START});
-		records.push_back({start + length, next(11) == 0 ? LOG_CRASH : LOG_SHUTDOWN});
+	return std::to_string(static_cast<int>(value));
+}
+
+class Viewer {
+public:
+	Viewer(const XServer& x, const std::string& program) : fX(x)
+	{
+		fProcess = std::make_unique<ChildProcess>(program,
+			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+				"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2026-06-25 10:00:00",
+				"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1"});
 	}
-	records.push_back({static_cast<int32>(kPresent - 2 * 3600 - 1500), LOG_START});
-	return records;
+
+	bool AllShown() const
+	{
+		return WaitFor([&] {
+			for (const char* title : kTitles) {
+				if (fX.Find(title).id.empty())
+					return false;
+			}
+			return true;
+		});
+	}
+
+	bool StandsAt(int slot, BRect frame) const
+	{
+		XWindow window = fX.Find(kTitles[slot]);
+		return window.x == frame.left && window.y == frame.top
+			&& window.width == frame.Width() + 1 && window.height == frame.Height() + 1;
+	}
+
+	bool Quit()
+	{
+		fX.Type(fX.Find("Logfile"), "ctrl+q");
+		return fProcess->Wait() == 0;
+	}
+
+private:
+	const XServer& fX;
+	std::unique_ptr<ChildProcess> fProcess;
+};
+
+// The screen's area once painting has settled: two grabs in a row alike.
+QImage Settled(QRect area)
+{
+	QImage last;
+	for (int tries = 0; tries < 50; tries++) {
+		QCoreApplication::processEvents();
+		QImage now = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+			area.width(), area.height()).toImage();
+		if (!last.isNull() && now == last)
+			return now;
+		last = now;
+		std::this_thread::sleep_for(std::chrono::milliseconds(200));
+	}
+	return last;
+}
+
+bool Save(const QImage& image, const std::string& path)
+{
+	if (!image.isNull() && image.save(QString::fromStdString(path), "PNG"))
+		return true;
+	std::fprintf(stderr, "viewer_screenshot: cannot write %s\n", path.c_str());
+	return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-	if (argc != 2) {
-		std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+	if (argc < 2 || argc > 3) {
+		std::fprintf(stderr, "usage: %s DIRECTORY [UPTRAQ]\n", argv[0]);
 		return 2;
 	}
-	setenv("QT_QPA_PLATFORM", "offscreen", 1);
-	setenv("TZ", "UTC", 1);
-	tzset();
+	const std::string directory = argv[1];
+	const std::string program = argc == 3 ? argv[2] : UPTRAQ_PATH;
 	IsolatedEnvironment env;
-	WriteBytes(env.LogPath(), LogBytes(SampleLog()));
-	test_clock::SetPresent(kPresent);
-
-	auto* app = new KobboApp();
-	kit::testing::ProcessPendingEvents();
-
-	// The windows in slot order, flowed into rows.
-	struct Placed {
-		QImage image;
-		QString title;
-		QPoint at;
-	};
-	std::vector<Placed> placed;
-	int x = kMargin;
-	int y = kMargin;
-	int rowHeight = 0;
-	int width = 0;
-	for (int32 k = 0; k < kWindowSlotCount; k++) {
-		BWindow* window = app->Slot(k).window;
-		kit::WindowImage picture(window);
-		QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
-		for (int32 py = 0; py < picture.Height(); py++) {
-			for (int32 px = 0; px < picture.Width(); px++) {
-				rgb_color c = picture.PixelAt(px, py);
-				image.setPixel(px, py, qRgba(c.red, c.green, c.blue, c.alpha));
-			}
-		}
-		if (x > kMargin && x + image.width() > kSheetWidth) {
-			x = kMargin;
-			y += rowHeight + kMargin;
-			rowHeight = 0;
-		}
-		placed.push_back({image, QString::fromUtf8(window->Title()), QPoint(x, y)});
-		x += image.width() + kMargin;
-		width = std::max(width, x);
-		rowHeight = std::max(rowHeight, kTitleHeight + image.height());
-	}
-
-	QImage sheet(width, y + rowHeight + kMargin, QImage::Format_ARGB32);
-	sheet.fill(QColor(72, 96, 120));
-	QPainter painter(&sheet);
-	QFont font = painter.font();
-	font.setPixelSize(12);
-	font.setBold(true);
-	painter.setFont(font);
-	for (const Placed& window : placed) {
-		QRect strip(window.at, QSize(window.image.width(), kTitleHeight));
-		painter.fillRect(strip, QColor(255, 203, 0));
-		painter.setPen(Qt::black);
-		painter.drawText(strip.adjusted(6, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-			window.title);
-		painter.drawImage(window.at + QPoint(0, kTitleHeight), window.image);
-	}
-	painter.end();
-
-	bool saved = sheet.save(QString::fromLocal8Bit(argv[1]), "PNG");
-	app->PostMessage(B_QUIT_REQUESTED);
-	kit::testing::ProcessPendingEvents();
-	delete app;
-	if (!saved) {
-		std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+	WriteBytes(env.LogPath(), LogBytes(sample_history::Records()));
+	XServer x;
+	if (x.Display().empty()) {
+		std::fprintf(stderr, "viewer_screenshot: Xvfb did not start\n");
 		return 1;
 	}
-	return 0;
+	setenv("DISPLAY", x.Display().c_str(), 1);
+	setenv("QT_QPA_PLATFORM", "xcb", 1);
+	QGuiApplication grabber(argc, argv);
+
+	// What a first start opens: the default frames span 100..840 by 100..390.
+	{
+		Viewer viewer(x, program);
+		if (!viewer.AllShown() || !Save(Settled(QRect(90, 90, 761, 311)), directory + "/viewer.png"))
+			return 1;
+		for (int k = 0; k < kWindows; k++) {
+			const std::string id = x.Find(kTitles[k]).id;
+			const BRect& frame = kArranged[k];
+			x.Run("xdotool windowsize --sync " + id + " " + pixels(frame.Width() + 1) + " "
+				+ pixels(frame.Height() + 1) + " windowmove --sync " + id + " "
+				+ pixels(frame.left) + " " + pixels(frame.top));
+			if (!WaitFor([&] { return viewer.StandsAt(k, frame); })) {
+				std::fprintf(stderr, "viewer_screenshot: %s did not move\n", kTitles[k]);
+				return 1;
+			}
+		}
+		if (!viewer.Quit())
+			return 1;
+	}
+	// The next start, where the last one was quit.
+	Viewer viewer(x, program);
+	if (!viewer.AllShown())
+		return 1;
+	for (int k = 0; k < kWindows; k++) {
+		if (!viewer.StandsAt(k, kArranged[k])) {
+			std::fprintf(stderr, "viewer_screenshot: %s did not keep its frame\n", kTitles[k]);
+			return 1;
+		}
+	}
+	const bool saved = Save(Settled(QRect(0, 0, 1080, 1020)), directory + "/viewer-arranged.png");
+	return viewer.Quit() && saved ? 0 : 1;
 }

@@ -68,10 +68,11 @@ protected:
 		WriteBytes(env.LogPath(), LogBytes(records));
 	}
 
-	std::unique_ptr<ChildProcess> Start()
+	std::unique_ptr<ChildProcess> Start(const char* scaleFactor = "1")
 	{
 		return std::make_unique<ChildProcess>(UPTRAQ_PATH,
-			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"});
+			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+				std::string("QT_SCALE_FACTOR=") + scaleFactor});
 	}
 
 	std::vector<XWindow> ViewerWindows() const
@@ -167,6 +168,56 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("endless day"), "ctrl+q");
 	EXPECT_EQ(second->Wait(), 0);
+}
+
+TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
+{
+	auto first = Start();
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
+	SlotFrames expected = Defaults();
+	const struct {
+		int32 slot;
+		BRect frame;
+	} arranged[] = {
+		{0, BRect(700, 40, 896, 189)},   // moved
+		{3, BRect(160, 160, 1199, 459)}, // resized
+		{6, BRect(20, 600, 1219, 899)},  // moved and resized
+	};
+	auto pixels = [](float value) { return std::to_string(static_cast<int>(value)); };
+	for (const auto& a : arranged) {
+		const std::string id = x.Find(kSlots[a.slot].title).id;
+		x.Run("xdotool windowsize --sync " + id + " " + pixels(a.frame.Width() + 1) + " "
+			+ pixels(a.frame.Height() + 1) + " windowmove --sync " + id + " "
+			+ pixels(a.frame.left) + " " + pixels(a.frame.top));
+		ASSERT_TRUE(WaitFor([&] { return StandsAt(x.Find(kSlots[a.slot].title), a.frame); }))
+			<< kSlots[a.slot].title;
+		expected[a.slot] = a.frame;
+	}
+	x.Type(x.Find("Logfile"), "ctrl+q");
+	ASSERT_EQ(first->Wait(), 0);
+	EXPECT_EQ(Saved(), expected);
+
+	auto second = Start();
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
+	x.Type(x.Find("Logfile"), "ctrl+q");
+	EXPECT_EQ(second->Wait(), 0);
+}
+
+TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
+{
+	auto viewer = Start("2");
+	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
+	for (const Slot& slot : kSlots) {
+		BRect scaled(2 * slot.defaultFrame.left, 2 * slot.defaultFrame.top,
+			2 * slot.defaultFrame.left + 2 * (slot.defaultFrame.Width() + 1) - 1,
+			2 * slot.defaultFrame.top + 2 * (slot.defaultFrame.Height() + 1) - 1);
+		EXPECT_TRUE(WaitFor([&] { return StandsAt(x.Find(slot.title), scaled); })) << slot.title;
+	}
+	x.Type(x.Find("Logfile"), "ctrl+q");
+	ASSERT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(Saved(), Defaults());
 }
 
 TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)

@@ -6,9 +6,8 @@
 #include "Font.h"
 
 struct FontAccess {
-	// Takes the desktop's plain, bold and fixed fonts into be_plain_font,
-	// be_bold_font and be_fixed_font.
-	static void LoadDesktopFonts();
+	// Finds the host fonts of be_plain_font, be_bold_font and be_fixed_font.
+	static void LoadKitFonts();
 	// The host font for font, not rotated (rotation is applied when drawing).
 	static QFont ToQFont(const BFont& font);
 

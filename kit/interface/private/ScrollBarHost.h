@@ -22,6 +22,9 @@ public:
 	void Place();
 	QScrollBar* Widget() const { return fWidget; }
 
+	// The host widget of bar, or null while bar is in no window.
+	static QScrollBar* WidgetOf(const BScrollBar* bar);
+
 	// The host's page step: the visible extent that the proportion implies
 	// (it sets the length of the slider), else the large step.
 	static int PageStep(const BScrollBar* bar);

@@ -30,6 +30,10 @@ public:
 	static void Place(QWidget* widget, const BView* view);
 	// The canvas of the view's window, or null.
 	static QWidget* Canvas(const BView* view);
+	// The deepest shown view of the tree under view that covers point, given
+	// in the coordinates of view's parent (the canvas's for the top view);
+	// null when view does not cover it.
+	static BView* ViewAt(BView* view, BPoint point);
 
 	// Paints view and the views under it that meet clip (canvas coordinates);
 	// frameOrigin is the canvas position of the view's frame left-top.

@@ -12,6 +12,7 @@ class BView;
 class BWindow;
 class QPainter;
 class QRegion;
+class QWheelEvent;
 class QWidget;
 
 namespace kit {
@@ -51,6 +52,11 @@ public:
 	void Invalidate(BRect canvasRect);
 	void Paint(QPainter& painter, const QRegion& area);
 
+	// A wheel or touchpad scroll over the canvas moves the scroll bar of the
+	// view under the pointer, or of the nearest view above it that one
+	// targets: one that scrolls the wheel's way if there is one, else the
+	// other (a vertical wheel moves a horizontal-only bar).
+	void Wheel(QWheelEvent* event);
 	// The user closes the window: QuitRequested() now, Quit() if it agrees.
 	void UserClose();
 	// The host window got a new size (width and height in pixels).

@@ -1,5 +1,4 @@
 // The list: a host item view over the kit's items, with no widget per item.
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -252,8 +251,8 @@ TEST_F(Lists, FixedFontOfTheScrollViewReachesTheList)
 	BFont font;
 	list->GetFont(&font);
 	EXPECT_TRUE(font.IsFixed());
-	QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-	EXPECT_EQ(host->font().family(), fixed.family());
+	EXPECT_EQ(host->font().family(), QString("Liberation Mono"));
+	EXPECT_EQ(host->font().pixelSize(), 12);
 	EXPECT_TRUE(QFontInfo(host->font()).fixedPitch());
 }
 

@@ -32,7 +32,7 @@ bool collect_journal(const ImportOptions& options, BootList* boots)
 		// Without journalctl the machine keeps no journal to import; one that
 		// is there but cannot be read would leave a hole in the history.
 		if (options.journalDirectory.empty()) {
-			say_error("no journal on this machine (" + error + "); importing wtmp only");
+			say_error("no journal on this machine (" + error + "); going on without it");
 			return true;
 		}
 		break;
@@ -121,8 +121,9 @@ int RunImport(const ImportOptions& options)
 	const BootList boots = BootsBefore(MergeBoots(std::move(journal), std::move(wtmp)),
 		log.HasRecord(), log.FirstRecordTime());
 	if (boots.empty()) {
-		printf("uptraq-import: nothing to import: no boot that the sources know lies before "
-			   "the log's first record\n");
+		printf("uptraq-import: nothing to import: %s\n",
+			log.HasRecord() ? "no boot that the sources know lies before the log's first record"
+							: "the sources know no finished boot");
 		return kImportNothing;
 	}
 

@@ -6,52 +6,13 @@
 #include <libgen.h>
 #include <unistd.h>
 
-#include "LogWriterLock.h"
-#include "myLogfile.h"
+#include "LogLock.h"
 
 namespace {
 
-std::string reason(const std::string& what, int error)
+std::string errno_reason(const std::string& what)
 {
-	return what + ": " + std::strerror(error);
-}
-
-bool write_all(int fd, const uint8* bytes, size_t size)
-{
-	while (size > 0) {
-		const ssize_t done = write(fd, bytes, size);
-		if (done < 0 && errno == EINTR)
-			continue;
-		if (done <= 0)
-			return false;
-		bytes += done;
-		size -= static_cast<size_t>(done);
-	}
-	return true;
-}
-
-bool read_all(int fd, std::vector<uint8>* bytes)
-{
-	uint8 chunk[65536];
-	for (;;) {
-		const ssize_t got = read(fd, chunk, sizeof chunk);
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got < 0)
-			return false;
-		if (got == 0)
-			return true;
-		bytes->insert(bytes->end(), chunk, chunk + got);
-	}
-}
-
-void put_record(std::vector<uint8>* bytes, int64 time, int8 kind)
-{
-	const uint32 stamp = static_cast<uint32>(time);
-	for (int shift = 0; shift < 32; shift += 8)
-		bytes->push_back(static_cast<uint8>(stamp >> shift));
-	bytes->push_back(static_cast<uint8>(kind));
-	bytes->insert(bytes->end(), 3, 0);
+	return what + ": " + std::strerror(errno);
 }
 
 std::string directory_of(const std::string& path)
@@ -60,71 +21,71 @@ std::string directory_of(const std::string& path)
 	return dirname(copy.data());
 }
 
+// Why the log at path cannot be opened, in the words its status gives.
+std::string open_failure(const std::string& path, status_t status)
+{
+	switch (status) {
+	case B_LINK_LIMIT:
+		return "the log " + path + " is a symbolic link; it is not followed";
+	case B_BAD_TYPE:
+	case B_IS_A_DIRECTORY:
+		return "the log " + path + " is not a regular file";
+	case B_BUSY:
+		return "the log " + path
+			+ " is being recorded by uptraqd; stop the service first "
+			  "(systemctl stop uptraqd), import, then start it again";
+	default:
+		return "cannot open the log " + path + ": " + status_text(status);
+	}
+}
+
+bool read_whole(BFile& file, std::vector<uint8>* bytes)
+{
+	off_t size = 0;
+	if (file.GetSize(&size) != B_OK || size < 0)
+		return false;
+	bytes->resize(static_cast<size_t>(size));
+	const ssize_t got = file.ReadAt(0, bytes->data(), bytes->size());
+	if (got < 0)
+		return false;
+	bytes->resize(static_cast<size_t>(got));
+	return true;
+}
+
 } // namespace
 
 std::vector<uint8> RecordsOf(const BootList& boots)
 {
 	std::vector<uint8> bytes;
 	bytes.reserve(boots.size() * 2 * sizeof(LogRecord));
+	auto put = [&bytes](const LogRecord& record) {
+		const uint8* raw = reinterpret_cast<const uint8*>(&record);
+		bytes.insert(bytes.end(), raw, raw + sizeof record);
+	};
 	for (const Boot& boot : boots) {
-		put_record(&bytes, boot.start, LOG_START);
-		put_record(&bytes, boot.end, boot.clean ? LOG_SHUTDOWN : LOG_CRASH);
+		put(make_record(boot.start, LOG_START));
+		put(make_record(boot.end, boot.clean ? LOG_SHUTDOWN : LOG_CRASH));
 	}
 	return bytes;
-}
-
-LogRewrite::~LogRewrite()
-{
-	if (fFd >= 0)
-		close(fFd);
 }
 
 LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* error)
 {
 	fPath = path;
-	const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-	fFd = open(path.c_str(), flags);
-	if (fFd < 0 && errno == ENOENT && forWriting) {
-		fFd = open(path.c_str(), flags | O_CREAT, 0644);
-		if (fFd >= 0 && fchmod(fFd, 0644) != 0) {
-			*error = reason("cannot make the log " + path + " readable by everyone", errno);
-			return LogOpen::Failed;
-		}
-	}
-	if (fFd < 0 && errno == ENOENT && !forWriting)
+	struct stat before{};
+	fCreated = lstat(path.c_str(), &before) != 0 && errno == ENOENT;
+	const status_t status = forWriting ? open_log_as_writer(path.c_str(), &fLog)
+									   : fLog.SetToRegularFile(path.c_str(), B_READ_ONLY);
+	if (status == B_ENTRY_NOT_FOUND && !forWriting)
 		return LogOpen::Ok;  // nothing recorded yet, and nothing to be written
-	if (fFd < 0 && errno == ELOOP) {
-		*error = "the log " + path + " is a symbolic link; it is not followed";
-		return LogOpen::Failed;
+	if (status != B_OK) {
+		*error = open_failure(path, status);
+		return status == B_BUSY ? LogOpen::Busy : LogOpen::Failed;
 	}
-	if (fFd < 0) {
-		*error = reason("cannot open the log " + path, errno);
-		return LogOpen::Failed;
-	}
-	if (fstat(fFd, &fStatus) != 0) {
-		*error = reason("cannot examine the log " + path, errno);
-		return LogOpen::Failed;
-	}
-	if (!S_ISREG(fStatus.st_mode)) {
-		*error = "the log " + path + " is not a regular file";
-		return LogOpen::Failed;
-	}
-	if (forWriting) {
-		const status_t locked = LockLogWriter(fFd);
-		if (locked == B_ALREADY_RUNNING) {
-			*error = "the log " + path
-				+ " is being recorded by uptraqd; stop the service first "
-				  "(systemctl stop uptraqd), import, then start it again";
-			return LogOpen::Busy;
-		}
-		if (locked != B_OK) {
-			*error = "cannot lock the log " + path;
-			return LogOpen::Failed;
-		}
-	}
-	// Read only once the lock is held, so that no writer changes it meanwhile.
-	if (!read_all(fFd, &fBytes)) {
-		*error = reason("cannot read the log " + path, errno);
+	// Read only once the lock is held, so that no writer changes it meanwhile;
+	// the path names the locked file, which is no link.
+	if (lstat(path.c_str(), &fStatus) != 0 || !read_whole(fLog, &fBytes)) {
+		*error = errno_reason("cannot read the log " + path);
 		return LogOpen::Failed;
 	}
 	return LogOpen::Ok;
@@ -134,8 +95,9 @@ int64 LogRewrite::FirstRecordTime() const
 {
 	if (!HasRecord())
 		return 0;
-	return static_cast<int64>(fBytes[0]) | static_cast<int64>(fBytes[1]) << 8
-		| static_cast<int64>(fBytes[2]) << 16 | static_cast<int64>(fBytes[3]) << 24;
+	LogRecord first;
+	std::memcpy(&first, fBytes.data(), sizeof first);
+	return record_time(first);
 }
 
 bool LogRewrite::Prepend(const BootList& boots, std::string* error)
@@ -144,44 +106,50 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error)
 	bytes.insert(bytes.end(), fBytes.begin(), fBytes.end());
 
 	const std::string temporary = fPath + ".import";
+	const char* name = temporary.c_str();
 	// A new log left behind by an import that was cut short is only a copy.
-	unlink(temporary.c_str());
-	const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-		0644);
-	if (fd < 0) {
-		*error = reason("cannot create " + temporary, errno);
+	unlink(name);
+	BFile fresh;
+	status_t status = fresh.SetToRegularFile(name, B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS);
+	if (status == B_OK)
+		status = fresh.Lock();
+	if (status != B_OK) {
+		*error = "cannot create " + temporary + ": " + status_text(status);
 		return false;
 	}
 	auto fail = [&](const std::string& what) {
-		*error = reason(what, errno);
-		close(fd);
-		unlink(temporary.c_str());
+		*error = what;
+		fresh.Unset();
+		unlink(name);
 		return false;
 	};
 	// The new log keeps the old one's owner, mode and times: the daemon takes
 	// the modification time for the last sign of life of a boot that crashed.
-	if ((fStatus.st_uid != geteuid() || fStatus.st_gid != getegid())
-		&& fchown(fd, fStatus.st_uid, fStatus.st_gid) != 0)
-		return fail("cannot give " + temporary + " the log's owner");
-	if (fchmod(fd, fStatus.st_mode & 07777) != 0)
-		return fail("cannot give " + temporary + " the log's mode");
-	if (!write_all(fd, bytes.data(), bytes.size()))
-		return fail("cannot write " + temporary);
+	// A log made just now is readable by everyone, whatever the umask.
+	const mode_t mode = fCreated ? 0644 : fStatus.st_mode & 07777;
 	const timespec times[2] = {fStatus.st_atim, fStatus.st_mtim};
-	if (futimens(fd, times) != 0)
-		return fail("cannot give " + temporary + " the log's times");
-	if (fsync(fd) != 0)
-		return fail("cannot write " + temporary + " to the disk");
-	if (rename(temporary.c_str(), fPath.c_str()) != 0)
-		return fail("cannot put " + temporary + " in place of the log");
-	close(fd);
+	if ((fStatus.st_uid != geteuid() || fStatus.st_gid != getegid())
+		&& lchown(name, fStatus.st_uid, fStatus.st_gid) != 0)
+		return fail(errno_reason("cannot give " + temporary + " the log's owner"));
+	if (chmod(name, mode) != 0)
+		return fail(errno_reason("cannot give " + temporary + " the log's mode"));
+	const ssize_t written = fresh.WriteAt(0, bytes.data(), bytes.size());
+	if (written != static_cast<ssize_t>(bytes.size()))
+		return fail("cannot write " + temporary + ": "
+			+ status_text(written < 0 ? static_cast<status_t>(written) : B_IO_ERROR));
+	if (utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW) != 0)
+		return fail(errno_reason("cannot give " + temporary + " the log's times"));
+	if ((status = fresh.Sync()) != B_OK)
+		return fail("cannot write " + temporary + " to the disk: " + status_text(status));
+	if (rename(name, fPath.c_str()) != 0)
+		return fail(errno_reason("cannot put " + temporary + " in place of the log"));
 
 	// The rename lasts only once the directory is on the disk too.
 	const int directory = open(directory_of(fPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	const bool synced = directory >= 0 && fsync(directory) == 0;
 	if (!synced)
-		*error = reason("the log is replaced, but its directory could not be written to the disk",
-			errno);
+		*error = errno_reason(
+			"the log is replaced, but its directory could not be written to the disk");
 	if (directory >= 0)
 		close(directory);
 	return synced;

@@ -1,7 +1,7 @@
 // Puts records before everything a log holds, without changing what it holds:
 // the new log is written whole beside the old one, forced to the disk and
 // renamed over it, so that a crash at any moment leaves the old log or the
-// new one.
+// new one. Both files are held with the writer's lock (LogLock.h) meanwhile.
 #pragma once
 
 #include <string>
@@ -9,23 +9,20 @@
 #include <vector>
 
 #include "Boot.h"
+#include "File.h"
+#include "LogRecord.h"
 
 enum class LogOpen { Ok, Busy, Failed };
 
 class LogRewrite {
 public:
-	LogRewrite() = default;
-	~LogRewrite();
-	LogRewrite(const LogRewrite&) = delete;
-	LogRewrite& operator=(const LogRewrite&) = delete;
-
 	// Opens the log at path and reads it. For writing, a missing log is
-	// created (0644) and the writer lock is taken: Busy when the recording
+	// created (0644) and the writer's lock is taken: Busy when the recording
 	// service holds it. Only a regular file is taken, never through a
 	// symbolic link.
 	LogOpen Open(const std::string& path, bool forWriting, std::string* error);
 
-	bool HasRecord() const { return fBytes.size() >= 8; }
+	bool HasRecord() const { return fBytes.size() >= sizeof(LogRecord); }
 	// The first record's time, unsigned.
 	int64 FirstRecordTime() const;
 
@@ -35,7 +32,8 @@ public:
 
 private:
 	std::string fPath;
-	int fFd = -1;
+	BFile fLog;
+	bool fCreated = false;
 	struct stat fStatus {};
 	std::vector<uint8> fBytes;
 };

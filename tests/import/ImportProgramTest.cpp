@@ -1,14 +1,16 @@
 // The real uptraq-import on a journal and a wtmp that the test builds: what
 // it puts before the log, what it leaves alone, and what it refuses.
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "HistoryFixture.h"
 #include "ImportProgram.h"
+#include "Process.h"
 #include "ReportProcess.h"
 #include "TempDir.h"
 
@@ -138,25 +140,42 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT + 30000, 0}}));
 }
 
-TEST_F(ImportProgram, TheLogHeldByTheRecordingServiceIsLeftAloneWithAClearMessage)
+TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMessage)
 {
-	// Given the writer lock held on the log, as the running daemon holds it.
+	// Given the real daemon recording this boot into the log, its clock set
+	// so that the boot started right after the history.
 	MakeOverlappingHistory();
-	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
-	WriteBytes(env.LogPath(), recorded);
-	const int held = open(env.LogPath().c_str(), O_RDONLY | O_CLOEXEC);
-	ASSERT_GE(held, 0);
-	ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+	timespec sinceBoot{};
+	clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
+	const time_t present = kT + 30000 + sinceBoot.tv_sec;
+	char fake[64];
+	struct tm fields{};
+	gmtime_r(&present, &fields);
+	strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
+	const std::string bootId = env.Dir().File("boot_id");
+	WriteBytes(bootId, {'b', 'o', 'o', 't'});
+	ChildProcess daemon(UPTRAQD_PATH, {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
+		"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "TZ=UTC",
+		"UPTRAQ_BOOT_ID_FILE=" + bootId});
+	ASSERT_TRUE(WaitFor([&] { return ReadBytes(env.LogPath()).size() == 8 && daemon.Blocks(SIGTERM); }));
+	const std::vector<uint8> running = ReadBytes(env.LogPath());
 
 	const ReportRun refused = Import(BothSources());
 	EXPECT_EQ(refused.status, 4);
 	EXPECT_NE(refused.err.find("stop the service first"), std::string::npos) << refused.err;
-	EXPECT_EQ(ReadBytes(env.LogPath()), recorded);
+	EXPECT_EQ(ReadBytes(env.LogPath()), running);
 
-	close(held);
+	// Once the service has stopped, the history goes before its records.
+	daemon.Signal(SIGTERM);
+	ASSERT_EQ(daemon.Wait(), 0);
+	const std::vector<uint8> recorded = ReadBytes(env.LogPath());
+	ASSERT_EQ(recorded.size(), 16u);
 	const ReportRun run = Import(BothSources());
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(ReadBytes(env.LogPath()), OverlappingHistoryLog());
+	std::vector<uint8> expected = OverlappingHistoryLog();
+	expected.resize(expected.size() - 8);  // the history's own record of this boot
+	expected.insert(expected.end(), recorded.begin(), recorded.end());
+	EXPECT_EQ(ReadBytes(env.LogPath()), expected);
 }
 
 TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)

@@ -4,6 +4,7 @@
 // 2038. After each the log alternates start, end from its first record,
 // holds one entry per boot and no false crash, and keeps what was written.
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -143,6 +144,8 @@ protected:
 				+ std::to_string(kOtherUser) + " --clear-groups ";
 		command += "\"$0\" \"$@\" >" + Out() + " 2>" + Err();
 		std::vector<std::string> arguments = {"-c", command, UPTRAQD_PATH};
+		if (!run.asOtherUser)
+			fSinceAtStart[present] = since_boot();
 		arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
 		return std::make_unique<ChildProcess>("/bin/sh", extra, arguments);
 	}
@@ -166,7 +169,14 @@ protected:
 	}
 
 	// The boot time the daemon computes with its clock starting at present.
-	static int64 BootTime(time_t present) { return present - since_boot(); }
+	// The daemon's clock starts at present when it starts, whenever that is.
+	int64 BootTime(time_t present) const
+	{
+		auto started = fSinceAtStart.find(present);
+		return present - (started != fSinceAtStart.end() ? started->second : since_boot());
+	}
+	// The seconds since the daemon started at present.
+	int64 RanFor(time_t present) const { return since_boot() - fSinceAtStart.at(present); }
 
 	// The log alternates start, end from its first record, every start
 	// record's time is one of the boots' times (within two seconds), and
@@ -190,6 +200,7 @@ protected:
 	}
 
 	IsolatedEnvironment env;
+	std::map<time_t, int64> fSinceAtStart;
 };
 
 TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
@@ -421,7 +432,8 @@ TEST_F(DaemonIntegrity, RecordsPast2038)
 		Quit(*daemon);
 		const std::vector<Rec> log = Log();
 		EXPECT_NEAR(log[log.size() - 2].time, BootTime(present), 2);
-		EXPECT_NEAR(log.back().time, present, 2);
+		EXPECT_GE(log.back().time, present);
+		EXPECT_LE(log.back().time, present + RanFor(present) + 1);
 		EXPECT_EQ(log.back().kind, 1);
 	}
 	ExpectWhole({BootTime(in2038), BootTime(in2100)});
@@ -497,8 +509,11 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	const std::string trace = env.Dir().File("trace");
 	// The clock and the loop's waits run 120 times faster: a heartbeat
 	// every half second.
+	// The leak check of a sanitized daemon does not work under a tracer.
+	const char* asan = std::getenv("ASAN_OPTIONS");
 	ChildProcess daemon("/usr/bin/strace",
-		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC"},
+		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC",
+			std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"},
 		{"-f", "-y", "-qq", "-o", trace, "-e",
 			"trace=pwrite64,write,ftruncate,fdatasync,fsync,utimensat,close,exit_group",
 			UPTRAQD_PATH});

@@ -28,8 +28,9 @@ import urllib.request
 
 SKIPPED = 77
 DAY = 86400
-# Every wait of the test ends by then, met or not.
-PATIENCE = 30
+# Every wait of the test ends by then, met or not: far more than the few
+# seconds a wait takes, for a machine busy with other tests.
+PATIENCE = 60
 
 
 def wait_for(what, probe, timeout=PATIENCE):
@@ -42,7 +43,7 @@ def wait_for(what, probe, timeout=PATIENCE):
         if answer:
             return answer
         time.sleep(0.1)
-    raise AssertionError("gave up waiting for %s; last seen: %r" % (what, answer))
+    raise AssertionError("gave up waiting %d s for %s; last seen: %r" % (timeout, what, answer))
 
 
 def free_port():

@@ -276,8 +276,8 @@ def main(metrics, uptraqd, rules, service_template, path_unit):
         assert sums() == expected() == {"boots": 9, "crashes": 3, "shutdowns": 3}, sums()
         # The README's examples: the longest running machine, and where
         # recording stopped.
-        longest = prometheus.query("topk(1, time() - uptraq_boot_timestamp_seconds)")
-        assert list(longest) == [instance["beta"]], longest
+        up_longest = prometheus.query("topk(1, time() - uptraq_boot_timestamp_seconds)")
+        assert list(up_longest) == [instance["beta"]], up_longest
         wait_for("beta's recording found stopped",
                  lambda: prometheus.alerts("UptraqRecordingStopped") == {instance["beta"]: "pending"})
         assert prometheus.alerts("UptraqMachineCrashed") == {}

@@ -1,6 +1,6 @@
 """A fleet of three simulated machines watched by a real Prometheus.
 
-  fleet_e2e.py UPTRAQ_METRICS UPTRAQD RULES SERVICE_TEMPLATE
+  fleet_e2e.py UPTRAQ_METRICS UPTRAQD RULES SERVICE_TEMPLATE PATH_UNIT
 
 Each machine has its own log with its own history, its own textfile
 directory and its own node exporter on a loopback port; each directory is
@@ -8,10 +8,13 @@ fed by the command line of uptraq-metrics.service. One Prometheus scrapes the
 three every second and evaluates the shipped alert rules. The test checks
 the fleet's sums against the three logs, then runs the real recorder on one
 machine, whose last boot ended without a shutdown, and waits for the crash
-alert. Everything listens on 127.0.0.1 only; every wait is bounded; every
+alert; the recorder's writes must raise the file events on which the path
+unit starts the service (inotify, with the mask systemd uses for the unit's
+kind of path). Everything listens on 127.0.0.1 only; every wait is bounded; every
 process it starts is stopped. Exits 77 (skipped) where Debian's prometheus or
 prometheus-node-exporter is not installed.
 """
+import ctypes
 import json
 import os
 import shlex
@@ -28,8 +31,9 @@ import urllib.request
 
 SKIPPED = 77
 DAY = 86400
-# Every wait of the test ends by then, met or not.
-PATIENCE = 30
+# Every wait of the test ends by then, met or not: far more than the few
+# seconds a wait takes, for a machine busy with other tests.
+PATIENCE = 60
 
 
 def wait_for(what, probe, timeout=PATIENCE):
@@ -42,7 +46,42 @@ def wait_for(what, probe, timeout=PATIENCE):
         if answer:
             return answer
         time.sleep(0.1)
-    raise AssertionError("gave up waiting for %s; last seen: %r" % (what, answer))
+    raise AssertionError("gave up waiting %d s for %s; last seen: %r" % (timeout, what, answer))
+
+
+# systemd's inotify masks on the watched file, by the kind of path.
+IN_MODIFY, IN_ATTRIB, IN_CLOSE_WRITE = 0x2, 0x4, 0x8
+IN_MOVED_FROM, IN_MOVED_TO, IN_CREATE, IN_DELETE = 0x40, 0x80, 0x100, 0x200
+IN_DELETE_SELF, IN_MOVE_SELF = 0x400, 0x800
+PATH_CHANGED = (IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE
+                | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)
+PATH_MASKS = {"PathChanged": PATH_CHANGED, "PathModified": PATH_CHANGED | IN_MODIFY}
+
+
+class PathWatch:
+    """The file events that would start the path unit's service."""
+
+    def __init__(self, path_unit, path):
+        with open(path_unit) as unit:
+            kinds = [line.split("=", 1)[0] for line in unit if line.split("=", 1)[0] in PATH_MASKS]
+        assert len(kinds) == 1, kinds
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        assert self.fd >= 0, os.strerror(ctypes.get_errno())
+        watch = self.libc.inotify_add_watch(self.fd, path.encode(), PATH_MASKS[kinds[0]])
+        assert watch >= 0, os.strerror(ctypes.get_errno())
+
+    def triggered(self):
+        """Whether an event came since the last call."""
+        came = False
+        while True:
+            try:
+                came = len(os.read(self.fd, 4096)) > 0 or came
+            except BlockingIOError:
+                return came
+
+    def close(self):
+        os.close(self.fd)
 
 
 def free_port():
@@ -167,7 +206,7 @@ class Prometheus:
                 if a["labels"]["alertname"] == name}
 
 
-def main(metrics, uptraqd, rules, service_template):
+def main(metrics, uptraqd, rules, service_template, path_unit):
     prometheus_binary = shutil.which("prometheus")
     exporter_binary = shutil.which("prometheus-node-exporter")
     if prometheus_binary is None or exporter_binary is None:
@@ -237,8 +276,8 @@ def main(metrics, uptraqd, rules, service_template):
         assert sums() == expected() == {"boots": 9, "crashes": 3, "shutdowns": 3}, sums()
         # The README's examples: the longest running machine, and where
         # recording stopped.
-        longest = prometheus.query("topk(1, time() - uptraq_boot_timestamp_seconds)")
-        assert list(longest) == [instance["beta"]], longest
+        up_longest = prometheus.query("topk(1, time() - uptraq_boot_timestamp_seconds)")
+        assert list(up_longest) == [instance["beta"]], up_longest
         wait_for("beta's recording found stopped",
                  lambda: prometheus.alerts("UptraqRecordingStopped") == {instance["beta"]: "pending"})
         assert prometheus.alerts("UptraqMachineCrashed") == {}
@@ -246,12 +285,14 @@ def main(metrics, uptraqd, rules, service_template):
         # alpha boots again: its recorder writes the crash and the new start.
         alpha = machines["alpha"]
         before = os.path.getsize(alpha.log)
+        watch = PathWatch(path_unit, alpha.log)
         recorder = fleet.start([uptraqd], "alpha-uptraqd.out",
                                env=dict(os.environ, UPTRAQ_LOG_DIR=alpha.logs,
                                         XDG_RUNTIME_DIR=alpha.runtime))
         wait_for("alpha's crash and start records",
                  lambda: os.path.getsize(alpha.log) == before + 16)
         assert alpha.records()[-2][1] == 2, alpha.records()
+        wait_for("the path unit's event at alpha's start", watch.triggered)
         fleet.feed(alpha)
         wait_for("the crash alert for alpha",
                  lambda: prometheus.alerts("UptraqMachineCrashed") == {instance["alpha"]: "firing"})
@@ -259,7 +300,10 @@ def main(metrics, uptraqd, rules, service_template):
         assert expected()["crashes"] == 4
 
         # alpha shuts down cleanly.
+        watch.triggered()
         assert fleet.stop(recorder) == 0
+        assert watch.triggered(), "the shutdown record raised no event for the path unit"
+        watch.close()
         fleet.feed(alpha)
         wait_for("the fleet's sums with alpha's shutdown", lambda: sums() == expected())
         assert expected()["shutdowns"] == 4

@@ -388,12 +388,18 @@ ChartColumns RunLengths(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kRunLengthCaptions, 12, false);
 	int64 duration = 0;
-	for (int32 n = 0; log.GetTm(n, &duration) != nullptr; n++) {
+	// Only the durations count, so the entries are walked without their
+	// calendar fields; the walk still ends, as it always has, with the
+	// question for the entry after the last, which says so on standard output.
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
+		log.GetTimestamp(n, &duration);
 		size_t column = 0;
 		while (column < 11 && duration > kRunLengthLimits[column])
 			column++;
 		columns.values[column]++;
 	}
+	log.GetTm(entries, &duration);
 	return columns;
 }
 

@@ -56,7 +56,8 @@ int main(int argc, char** argv)
 		return status;
 	KobboDaemon* daemon = new KobboDaemon();
 	daemon->Run();
-	const int exitStatus = daemon->ExitStatus();
+	// A failure of the kit has been said on standard error.
+	const int exitStatus = daemon->InitCheck() != B_OK ? 1 : daemon->ExitStatus();
 	delete daemon;
 	return exitStatus;
 }

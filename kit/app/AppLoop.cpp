@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "EventQueue.h"
+#include "HostFailure.h"
 
 namespace kit {
 
@@ -48,6 +49,10 @@ AppLoop::AppLoop(BApplication* app)
 	sigset_t set = termination_signals();
 	pthread_sigmask(SIG_BLOCK, &set, nullptr);
 	fSignalFd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+	if (fSignalFd < 0) {
+		fStatus = report_host_failure("cannot receive the termination signals", errno);
+		pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+	}
 }
 
 AppLoop::~AppLoop()
@@ -56,6 +61,11 @@ AppLoop::~AppLoop()
 		close(fSignalFd);
 	sigset_t set = termination_signals();
 	pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+status_t AppLoop::InitCheck() const
+{
+	return fStatus != B_OK ? fStatus : EventQueue::Default().InitCheck();
 }
 
 int AppLoop::QueueFd() const
@@ -142,24 +152,28 @@ void AppLoop::SetDone()
 
 void AppLoop::Poll()
 {
+	EventQueue& queue = EventQueue::Default();
 	while (!fDone) {
 		pollfd fds[3] = {
 			{QueueFd(), POLLIN, 0},
 			{fSignalFd, POLLIN, 0},
 			{fListenFd, POLLIN, 0},
 		};
-		int ready = poll(fds, fListenFd >= 0 ? 3 : 2, MillisecondsToPulse());
-		if (ready < 0 && errno != EINTR)
+		// poll() skips negative descriptors; a queue without one is looked
+		// at on every turn instead.
+		const bool queueUnwatched = QueueFd() < 0;
+		int timeout = queueUnwatched && !queue.IsEmpty() ? 0 : MillisecondsToPulse();
+		int ready = poll(fds, fListenFd >= 0 ? 3 : 2, timeout);
+		if (ready < 0 && errno != EINTR) {
+			fStatus = report_host_failure("cannot wait for events", errno);
+			SetDone();
 			break;
-		if (ready <= 0) {
-			PulseIfDue();
-			continue;
 		}
-		if (fds[1].revents & POLLIN)
+		if (ready > 0 && (fds[1].revents & POLLIN))
 			HandleSignal();
-		if (fListenFd >= 0 && (fds[2].revents & POLLIN))
+		if (ready > 0 && fListenFd >= 0 && (fds[2].revents & POLLIN))
 			HandleListen();
-		if (fds[0].revents & POLLIN)
+		if (queueUnwatched || (ready > 0 && (fds[0].revents & POLLIN)))
 			HandleQueue();
 		PulseIfDue();
 	}

@@ -40,6 +40,8 @@ BApplication::BApplication(const char* signature, status_t* error)
 	settle_time_zone();
 	fLoop = std::make_unique<kit::AppLoop>(this);
 	Launch();
+	if (fInitStatus == B_OK)
+		fInitStatus = fLoop->InitCheck();
 	if (error != nullptr)
 		*error = fInitStatus;
 }
@@ -88,6 +90,8 @@ void BApplication::Run()
 		driver->Run(*fLoop);
 	else
 		fLoop->Poll();
+	if (fInitStatus == B_OK)
+		fInitStatus = fLoop->InitCheck();
 }
 
 void BApplication::Quit()

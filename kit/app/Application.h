@@ -25,6 +25,10 @@ public:
 	BApplication(const char* signature, status_t* error);
 	~BApplication() override;
 
+	// B_OK, or why the application cannot work as it should: a bad
+	// signature, a descriptor of its loop that could not be made, or (after
+	// Run()) a wait for events that failed. The kit has said so on standard
+	// error.
 	status_t InitCheck() const { return fInitStatus; }
 	const char* Signature() const { return fSignature; }
 

@@ -1,9 +1,11 @@
 #include "EventQueue.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "HostFailure.h"
 #include "Looper.h"
 
 namespace kit {
@@ -17,10 +19,15 @@ EventQueue& EventQueue::Default()
 EventQueue::EventQueue()
 	: fFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+	if (fFd < 0)
+		fStatus = report_host_failure("cannot make the message queue's descriptor", errno);
 }
 
+// The write fails only when the counter is full, and then it is readable.
 void EventQueue::Wake()
 {
+	if (fFd < 0)
+		return;
 	uint64_t one = 1;
 	ssize_t ignored = write(fFd, &one, sizeof one);
 	(void)ignored;
@@ -28,6 +35,8 @@ void EventQueue::Wake()
 
 void EventQueue::Drain()
 {
+	if (fFd < 0)
+		return;
 	uint64_t count;
 	ssize_t ignored = read(fFd, &count, sizeof count);
 	(void)ignored;

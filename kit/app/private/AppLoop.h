@@ -32,7 +32,13 @@ public:
 	AppLoop(const AppLoop&) = delete;
 	AppLoop& operator=(const AppLoop&) = delete;
 
+	// B_OK, or the status of the descriptor that could not be made or of the
+	// wait that failed; each is reported on standard error once.
+	status_t InitCheck() const;
+
 	int QueueFd() const;
+	// -1 when the termination signals could not be routed here: then they
+	// are left unblocked, so that they still end the program.
 	int SignalFd() const { return fSignalFd; }
 	// -1 unless the program listens for second launches.
 	int ListenFd() const { return fListenFd; }
@@ -53,7 +59,8 @@ public:
 	void SetDone();
 	bool IsDone() const { return fDone; }
 
-	// The plain loop: poll() on the descriptors until done.
+	// The plain loop: poll() on the descriptors until done, or until poll()
+	// fails (InitCheck() then answers why).
 	void Poll();
 
 private:
@@ -62,6 +69,7 @@ private:
 	bigtime_t fNextPulse = 0;
 	int fSignalFd = -1;
 	int fListenFd = -1;
+	status_t fStatus = B_OK;
 	bool fDone = false;
 };
 

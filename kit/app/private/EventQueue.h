@@ -14,8 +14,11 @@ class EventQueue {
 public:
 	static EventQueue& Default();
 
-	// An eventfd that is readable while there is work queued.
+	// An eventfd that is readable while there is work queued; -1 when it
+	// could not be made (InitCheck() says why), and then whoever runs the
+	// loop looks at the queue on every turn.
 	int Fd() const { return fFd; }
+	status_t InitCheck() const { return fStatus; }
 
 	void Post(BLooper* target, const BMessage& message);
 	// Deletes target when this point of the queue is reached.
@@ -48,6 +51,7 @@ private:
 
 	std::deque<Item> fItems;
 	int fFd = -1;
+	status_t fStatus = B_OK;
 	int fHolds = 0;
 };
 

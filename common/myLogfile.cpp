@@ -258,7 +258,8 @@ void myLogfile::LoadToRam()
 	// never creates it.
 	BFile reader;
 	anzahl = -1;
-	if (reader.SetTo(path.Path(), B_READ_ONLY) != B_OK)
+	loadStatus = reader.SetTo(path.Path(), B_READ_ONLY);
+	if (loadStatus != B_OK)
 		return;
 	// The daemon may change the log while it is read, and a read is not
 	// atomic against that: a record cut off during the read can come back as
@@ -266,14 +267,28 @@ void myLogfile::LoadToRam()
 	ssize_t got = 0;
 	for (int attempt = 1; attempt <= kLoadAttempts; attempt++) {
 		off_t size = 0;
-		if (reader.GetSize(&size) != B_OK || size <= 0 || static_cast<uint64>(size) > SIZE_MAX)
+		if (reader.GetSize(&size) != B_OK) {
+			loadStatus = B_IO_ERROR;
+			return;
+		}
+		if (size > kMaxLoadSize) {
+			loadStatus = B_FILE_TOO_LARGE;
+			return;
+		}
+		if (size <= 0)
 			return;
 		void* grown = realloc(records, static_cast<size_t>(size));
-		if (grown == nullptr)
+		if (grown == nullptr) {
+			loadStatus = B_NO_MEMORY;
 			return;
+		}
 		records = static_cast<LogRecord*>(grown);
 		reader.Seek(0, B_SEEK_SET);
-		got = std::max<ssize_t>(reader.Read(records, static_cast<size_t>(size)), 0);
+		got = reader.Read(records, static_cast<size_t>(size));
+		if (got < 0) {
+			loadStatus = B_IO_ERROR;
+			return;
+		}
 		if (held_still(reader, reinterpret_cast<const uint8*>(records), got, size))
 			break;
 		if (attempt == kLoadAttempts)

@@ -55,9 +55,17 @@ public:
 	// Read side, used by the viewer.
 
 	// Reads the whole file, read-only, and again when the daemon changed its
-	// end meanwhile; a missing or unreadable file is an empty log (Count()
-	// -1).
+	// end meanwhile; a missing or unreadable file, or one larger than
+	// kMaxLoadSize, is an empty log (Count() -1). LoadStatus() says why.
 	void LoadToRam();
+	// What the last LoadToRam found: B_OK (the log is loaded, or the file is
+	// empty), B_ENTRY_NOT_FOUND (no log file), B_FILE_TOO_LARGE, B_NO_MEMORY,
+	// B_IO_ERROR or the status of opening the file; B_NO_INIT before it.
+	status_t LoadStatus() const { return loadStatus; }
+	// The largest log loaded: 64 MiB, about four million boots. A larger file
+	// is not this program's log, or damaged; loading it would take gigabytes
+	// of charts.
+	static constexpr off_t kMaxLoadSize = off_t{64} << 20;
 
 	// Times and durations are answered in 64 bits. A duration is the end
 	// (the end record's time, or the present for a running entry) minus
@@ -104,6 +112,7 @@ private:
 
 	int32 anzahl = 0;
 	LogRecord* records = nullptr;
+	status_t loadStatus = B_NO_INIT;
 	BPath path;
 	// The write side's log, open and locked from WriteStart on.
 	BFile file;

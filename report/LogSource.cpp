@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+#include "LogLoadText.h"
 #include "myLogfile.h"
 
 namespace {
@@ -31,8 +33,23 @@ LogSource::~LogSource()
 		unsetenv("UPTRAQ_LOG_DIR");
 }
 
+std::string LogSource::LoadProblem(const myLogfile& log) const
+{
+	const status_t status = log.LoadStatus();
+	if (status == B_OK)
+		return {};
+	const std::string text
+		= LoadProblemText(status, fLogFile.empty() ? log.FilePath() : fLogFile.c_str());
+	if (status == B_ENTRY_NOT_FOUND && fLogFile.empty()) {
+		fprintf(stderr, "uptraq-report: %s\n", text.c_str());
+		return {};
+	}
+	return text;
+}
+
 std::string LogSource::Use(const std::string& logFile)
 {
+	fLogFile = logFile;
 	if (logFile.empty()) {
 		myLogfile machineLog;
 		const std::string path = machineLog.FilePath() != nullptr ? machineLog.FilePath() : "";

@@ -7,6 +7,8 @@
 
 #include "LogAccess.h"
 
+class myLogfile;
+
 class LogSource {
 public:
 	LogSource() = default;
@@ -21,7 +23,13 @@ public:
 	// cannot be read, or an empty text.
 	std::string Use(const std::string& logFile);
 
+	// After the log is loaded: why the report cannot be made from it, or an
+	// empty text. A missing machine log is no error: it is told on standard
+	// error, with the file looked for, and the report shows an empty log.
+	std::string LoadProblem(const myLogfile& log) const;
+
 private:
+	std::string fLogFile;
 	std::string fDirectory;
 	bool fHadLogDir = false;
 	std::string fLogDir;

@@ -89,6 +89,8 @@ int main(int argc, char** argv)
 	BApplication application(kSignature);
 	myLogfile log;
 	log.LoadToRam();
+	if (std::string reason = source.LoadProblem(log); !reason.empty())
+		return fail(reason);
 	ReportWindows windows(&log, [&options](int32 kind) { return is_wanted(options, kind); });
 	const std::vector<WindowReading> readings = windows.Readings();
 

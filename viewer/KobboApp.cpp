@@ -1,9 +1,11 @@
 #include "KobboApp.h"
 
 #include <Alert.h>
+#include <Screens.h>
 #include <Window.h>
 
 #include "KobboDefs.h"
+#include "LogProblem.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
@@ -29,9 +31,11 @@ KobboApp::KobboApp()
 	logfile->LoadToRam();
 
 	SlotFrames frames = DefaultFrames();
-	ReadFrames(SettingsPath().Path(), &frames);
+	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
+
+	TellLogProblem(*logfile);
 
 	// The first window opens here, and with it the display that the loop
 	// then watches; the others follow through the loop.

@@ -3,8 +3,9 @@
 #include <bit>
 #include <cmath>
 
-#include "File.h"
+#include "FileReplace.h"
 #include "FindDirectory.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ const char kSettingsLeaf[] = "Uptraq_settings";
 // X11 places windows at 16-bit signed coordinates; a frame beyond them
 // cannot be shown and would overflow the window system's integers.
 constexpr float kCoordinateLimit = 32767.0f;
-// Larger than any screen, yet a window of it stays a few hundred megabytes of
-// pixels; a damaged file could otherwise ask for a 17 GB window.
-constexpr float kSizeLimit = 8192.0f;
+// The maximum is larger than any screen, yet a window of it stays a few
+// hundred megabytes of pixels; a damaged file could otherwise ask for a
+// 17 GB window.
 
 void put_float(float value, uint8* bytes)
 {
@@ -49,41 +50,43 @@ BPath SettingsPath(bool createDirectory)
 	return path;
 }
 
-void ReadFrames(const char* path, SlotFrames* frames)
+void ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect>& screens)
 {
-	BFile file;
-	if (path == nullptr || file.SetTo(path, B_READ_ONLY) != B_OK)
-		return;
 	uint8 bytes[kSettingsFileSize];
-	ssize_t got = file.Read(bytes, sizeof bytes);
-	file.Unset();
+	ssize_t got = kit::read_regular_file(path, bytes, sizeof bytes);
 	if (got <= 0)
 		return;
 	size_t records = static_cast<size_t>(got) / kFrameRecordSize;
 	for (size_t k = 0; k < records; k++) {
 		BRect frame = DecodeFrame(bytes + k * kFrameRecordSize);
-		if (IsUsableFrame(frame))
+		if (IsUsableFrame(frame) && (screens.empty() || IsOnAScreen(frame, screens)))
 			(*frames)[k] = frame;
 	}
 }
 
-void WriteFrames(const char* path, const SlotFrames& frames)
+status_t WriteFrames(const char* path, const SlotFrames& frames)
 {
 	uint8 bytes[kSettingsFileSize];
 	for (size_t k = 0; k < frames.size(); k++)
 		EncodeFrame(frames[k], bytes + k * kFrameRecordSize);
-	BFile file;
-	if (path == nullptr || file.SetTo(path, B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE) != B_OK)
-		return;
-	file.Write(bytes, sizeof bytes);
-	file.Unset();
+	return kit::replace_file(path, bytes, sizeof bytes);
 }
 
 bool IsUsableFrame(BRect frame)
 {
 	return is_placeable(frame.left) && is_placeable(frame.top) && is_placeable(frame.right)
-		&& is_placeable(frame.bottom) && frame.Width() > 0 && frame.Height() > 0
-		&& frame.Width() <= kSizeLimit && frame.Height() <= kSizeLimit;
+		&& is_placeable(frame.bottom) && frame.Width() >= kMinimumFrameSize
+		&& frame.Height() >= kMinimumFrameSize && frame.Width() <= kMaximumFrameSize
+		&& frame.Height() <= kMaximumFrameSize;
+}
+
+bool IsOnAScreen(BRect frame, const std::vector<BRect>& screens)
+{
+	for (const BRect& screen : screens) {
+		if (frame.Intersects(screen))
+			return true;
+	}
+	return false;
 }
 
 void EncodeFrame(BRect frame, uint8* record)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "Path.h"
 #include "Rect.h"
@@ -22,17 +23,27 @@ constexpr size_t kSettingsFileSize = kWindowSlotCount * kFrameRecordSize;
 BPath SettingsPath(bool createDirectory = false);
 
 // Replaces each frame with its record from the file when the file holds the
-// record in full and the record is a usable frame; every other frame keeps
-// what it held (the caller fills them with the defaults). Bytes after the
-// last record are not read. A file that cannot be opened changes nothing.
-void ReadFrames(const char* path, SlotFrames* frames);
+// record in full, the record is a usable frame and it lies at least partly on
+// one of the screens (when screens names any); every other frame keeps what
+// it held (the caller fills them with the defaults). Bytes after the last
+// record are not read. Only a regular file is read: a file that is missing,
+// cannot be opened or is something else (a FIFO, a device) changes nothing,
+// and never blocks.
+void ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect>& screens = {});
 
-// Writes all the frames, replacing what the file held.
-void WriteFrames(const char* path, const SlotFrames& frames);
+// Writes all the frames in one piece: a kill or power loss while writing
+// leaves the previous file whole. Answers the kit's status of the write.
+status_t WriteFrames(const char* path, const SlotFrames& frames);
 
-// A frame a window can be made at: finite coordinates the window system can
-// place, and a positive width and height.
+// A frame a window can be made at and used: finite coordinates the window
+// system can place, at least kMinimumFrameSize wide and high (so that its
+// title bar and menu can be reached) and at most kMaximumFrameSize.
 bool IsUsableFrame(BRect frame);
+constexpr float kMinimumFrameSize = 32.0f;
+constexpr float kMaximumFrameSize = 8192.0f;
+
+// Whether some part of frame lies on one of the screens.
+bool IsOnAScreen(BRect frame, const std::vector<BRect>& screens);
 
 void EncodeFrame(BRect frame, uint8* record);
 BRect DecodeFrame(const uint8* record);

@@ -1,10 +1,65 @@
 // uptraq, the viewer: shows the uptime log in seven charts and a list.
-#include "KobboApp.h"
+#include <cstdio>
+#include <getopt.h>
+#include <string>
 
-int main()
+#include "KobboApp.h"
+#include "Resources.h"
+
+namespace {
+
+const char kUsage[] =
+	"Usage: uptraq [--help | --version]\n"
+	"Shows how long and when this machine runs, from the log that uptraqd keeps,\n"
+	"in seven bar charts and a list of all runs.\n"
+	"\n"
+	"  --help     show this help\n"
+	"  --version  show the version\n";
+
+// Answers whether the text reached standard output.
+bool print(const std::string& text)
 {
+	return std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
+}
+
+std::string version_text()
+{
+	const version_info version = app_version();
+	return "uptraq " + std::to_string(version.major) + "." + std::to_string(version.middle) + "."
+		+ std::to_string(version.minor) + "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	// Help and version need no display, so they come before the application.
+	static const option kOptions[] = {
+		{"help", no_argument, nullptr, 'h'},
+		{"version", no_argument, nullptr, 'V'},
+		{nullptr, 0, nullptr, 0},
+	};
+	for (int option; (option = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
+		switch (option) {
+			case 'h':
+				return print(kUsage) ? 0 : 1;
+			case 'V':
+				return print(version_text()) ? 0 : 1;
+			default:  // getopt_long has named the option
+				std::fputs(kUsage, stderr);
+				return 2;
+		}
+	}
+	if (optind < argc) {
+		std::fprintf(stderr, "uptraq: unexpected argument %s\n%s", argv[optind], kUsage);
+		return 2;
+	}
+
 	KobboApp* app = new KobboApp();
-	app->Run();
+	// The kit has said on standard error what failed.
+	if (app->InitCheck() == B_OK)
+		app->Run();
+	const status_t status = app->InitCheck();
 	delete app;
-	return 0;
+	return status == B_OK ? 0 : 1;
 }

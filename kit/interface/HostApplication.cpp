@@ -7,9 +7,12 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 #include "AppLoop.h"
 #include "FontAccess.h"
@@ -104,6 +107,54 @@ void introduce_to_desktop()
 		QGuiApplication::setWindowIcon(icon);
 }
 
+// Without a display Qt ends the program in the application's constructor
+// with a page of advice and abort(). While the application is made, Qt's
+// messages are held: a fatal one becomes one line and exit status 1, the
+// others are passed on once the application stands.
+class HeldMessages {
+public:
+	HeldMessages() { sPrevious = qInstallMessageHandler(&HeldMessages::Hold); }
+	~HeldMessages()
+	{
+		qInstallMessageHandler(sPrevious);
+		for (const Held& message : sHeld) {
+			const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+			qt_message_output(message.type, context, message.text);
+		}
+		sHeld.clear();
+	}
+	HeldMessages(const HeldMessages&) = delete;
+	HeldMessages& operator=(const HeldMessages&) = delete;
+
+private:
+	struct Held {
+		QtMsgType type;
+		QByteArray category;
+		QString text;
+	};
+
+	static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+	{
+		if (type != QtFatalMsg) {
+			sHeld.push_back(Held{type, QByteArray(context.category), text});
+			return;
+		}
+		const char* display = std::getenv("DISPLAY");
+		if (display == nullptr || display[0] == '\0')
+			std::fprintf(stderr, "%s: cannot open a display: DISPLAY is not set\n",
+				program_invocation_short_name);
+		else
+			std::fprintf(stderr, "%s: cannot open a display: cannot connect to DISPLAY=%s\n",
+				program_invocation_short_name, display);
+		std::fflush(stderr);
+		// Not exit(): the half-made application must not be torn down.
+		_exit(1);
+	}
+
+	static inline QtMessageHandler sPrevious = nullptr;
+	static inline std::vector<Held> sHeld;
+};
+
 // A background application shows no window on the screen: its windows are
 // drawn offscreen (for pictures), with no display needed, unless the caller
 // chose a platform.
@@ -140,7 +191,10 @@ void make_host_application()
 	bool quiet = choose_offscreen_platform() && (runtime == nullptr || *runtime == '\0');
 	if (quiet)
 		sPassedOn = qInstallMessageHandler(drop_runtime_dir_warning);
-	new QApplication(argc, argv);  // lives as long as the process
+	{
+		HeldMessages held;
+		new QApplication(argc, argv);  // lives as long as the process
+	}
 	if (quiet)
 		qInstallMessageHandler(sPassedOn);
 }

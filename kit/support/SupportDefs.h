@@ -36,6 +36,7 @@ enum : status_t {
 	B_DEVICE_FULL = static_cast<status_t>(0x80006007),
 	B_READ_ONLY_DEVICE = static_cast<status_t>(0x80006008),
 	B_IS_A_DIRECTORY = static_cast<status_t>(0x80006009),
+	B_FILE_TOO_LARGE = static_cast<status_t>(0x8000600a),
 	B_LINK_LIMIT = static_cast<status_t>(0x8000600c),
 };
 

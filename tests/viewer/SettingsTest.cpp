@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Settings.h"
@@ -73,7 +75,12 @@ TEST(SettingsRecord, UsableFramesAreFinitePlaceableAndHaveAPositiveSize)
 	} cases[] = {
 		{"ordinary", BRect(100, 100, 297, 250), true},
 		{"left of and above the screen", BRect(-500, -20, -100, 100), true},
-		{"fractional", BRect(0.5f, 0.25f, 1.5f, 1.25f), true},
+		{"fractional", BRect(0.5f, 0.25f, 100.5f, 60.25f), true},
+		{"as small as allowed", BRect(10, 10, 42, 42), true},
+		{"a thousandth of a pixel wide", BRect(10, 10, 10.001f, 200), false},
+		{"a thousandth of a pixel high", BRect(10, 10, 200, 10.001f), false},
+		{"narrower than a usable window", BRect(10, 10, 41, 200), false},
+		{"lower than a usable window", BRect(10, 10, 200, 41), false},
 		{"the unset frame", BRect(0, 0, -1, -1), false},
 		{"zero width", BRect(10, 10, 10, 50), false},
 		{"zero height", BRect(10, 10, 50, 10), false},
@@ -90,6 +97,55 @@ TEST(SettingsRecord, UsableFramesAreFinitePlaceableAndHaveAPositiveSize)
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(IsUsableFrame(c.frame), c.usable) << c.name;
+}
+
+TEST(SettingsRecord, AFrameIsOnAScreenWhenSomePartOfItIs)
+{
+	const std::vector<BRect> screens = {BRect(0, 0, 1919, 1079), BRect(1920, 0, 3199, 1023)};
+	struct Case {
+		const char* name;
+		BRect frame;
+		bool on;
+	} cases[] = {
+		{"inside the first", BRect(100, 100, 297, 250), true},
+		{"inside the second", BRect(2000, 100, 2300, 250), true},
+		{"across both", BRect(1800, 100, 2100, 250), true},
+		{"one corner showing", BRect(-200, -100, 0, 0), true},
+		{"left of every screen", BRect(-500, 100, -1, 250), false},
+		{"below the second, beside the first's bottom", BRect(2000, 1030, 2300, 1070), false},
+		{"right of every screen", BRect(3200, 0, 3500, 200), false},
+		{"below every screen", BRect(100, 1080, 300, 1300), false},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(IsOnAScreen(c.frame, screens), c.on) << c.name;
+}
+
+TEST_F(SettingsFile, FramesWhollyOffEveryScreenGetTheirDefaults)
+{
+	SlotFrames stored = Stored();
+	stored[2] = BRect(5000, 200, 5300, 400);
+	stored[5] = BRect(300, -900, 700, -500);
+	WriteBytes(path, FileOf(stored));
+	SlotFrames frames = Defaults();
+	ReadFrames(path.c_str(), &frames, {BRect(0, 0, 1279, 1023)});
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EXPECT_EQ(frames[k], k == 2 || k == 5 ? Defaults()[k] : stored[k]) << "slot " << k;
+	frames = Defaults();
+	ReadFrames(path.c_str(), &frames);
+	EXPECT_EQ(frames, stored) << "without known screens every usable frame is taken";
+}
+
+TEST_F(SettingsFile, OnlyARegularFileIsReadAndNothingElseBlocks)
+{
+	// Given a FIFO with no writer, opening it for reading would wait forever.
+	ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+	SlotFrames frames = Defaults();
+	ReadFrames(path.c_str(), &frames);
+	EXPECT_EQ(frames, Defaults());
+	unlink(path.c_str());
+	ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+	ReadFrames(path.c_str(), &frames);
+	EXPECT_EQ(frames, Defaults());
 }
 
 TEST_F(SettingsFile, MissingFileLeavesEveryFrameAtItsDefault)

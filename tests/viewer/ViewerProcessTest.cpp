@@ -1,11 +1,19 @@
 // The real uptraq under a private X server, with a sample log and a
 // temporary home: the windows it opens and where, the settings it saves, its
-// menus and shortcuts typed as a user types them, and single launch.
+// menus and shortcuts typed as a user types them, single launch, and what it
+// does with bad input: damaged or strange settings, a kill while saving them,
+// an oversized or missing log, no display.
 #include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Process.h"
@@ -344,6 +352,227 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	viewer->Signal(SIGTERM);
 	EXPECT_EQ(viewer->Wait(), 0) << "a termination signal quits as the menu does";
 	EXPECT_EQ(Saved(), Defaults());
+}
+
+std::string TextOf(const std::string& path)
+{
+	std::ifstream file(path);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+std::vector<std::string> EntriesOf(const std::string& directory)
+{
+	std::vector<std::string> names;
+	if (DIR* dir = opendir(directory.c_str())) {
+		while (dirent* entry = readdir(dir)) {
+			std::string name = entry->d_name;
+			if (name != "." && name != "..")
+				names.push_back(name);
+		}
+		closedir(dir);
+	}
+	return names;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+	struct stat info{};
+	return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<uint8> SettingsOf(const SlotFrames& frames)
+{
+	std::vector<uint8> bytes(kSettingsFileSize);
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EncodeFrame(frames[k], bytes.data() + k * kFrameRecordSize);
+	return bytes;
+}
+
+// Frames unlike the defaults, all on the 1280x1024 screen.
+SlotFrames Moved()
+{
+	SlotFrames frames;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		frames[k] = BRect(600 + 10 * k, 500 + 10 * k, 900 + 10 * k, 650 + 10 * k);
+	return frames;
+}
+
+class ViewerBadInput : public Viewer {
+protected:
+	// How the run ends.
+	enum class Ending {
+		NoWindows,        // the program ends by itself before any window
+		Quit,             // the user quits once the windows are shown
+		DismissThenQuit,  // an alert first, dismissed with Return
+	};
+
+	struct Case {
+		const char* name;
+		std::function<void()> prepare;
+		// Run before the program: "env -u ..." or strace.
+		std::vector<std::string> wrapper;
+		Ending ending;
+		int exitStatus;
+		// A line its standard error holds, or, with onlyLine, all it holds;
+		// empty: standard error stays empty.
+		std::string message;
+		bool onlyLine;
+		// The frames the windows stand at, when they open.
+		std::function<SlotFrames()> shownAt;
+		std::function<void()> afterwards;
+	};
+
+	// The program with its standard error kept in a file, under wrapper.
+	std::unique_ptr<ChildProcess> StartWrapped(const std::vector<std::string>& wrapper)
+	{
+		std::vector<std::string> arguments = {"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh",
+			ErrPath()};
+		arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
+		arguments.push_back(UPTRAQ_PATH);
+		return std::make_unique<ChildProcess>("/bin/sh",
+			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"}, arguments);
+	}
+
+	// Runs the program under strace, which kills it with SIGKILL at its first
+	// call of syscall. The viewer calls fsync and rename only to save its
+	// settings; were there another call, the kill would come before the
+	// windows open and the row would fail.
+	static std::vector<std::string> KilledAt(const std::string& syscall)
+	{
+		return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall, "-e",
+			"inject=" + syscall + ":signal=KILL"};
+	}
+
+	std::string ErrPath() const { return env.Dir().File("stderr"); }
+
+	void RunCase(const Case& c)
+	{
+		SCOPED_TRACE(c.name);
+		c.prepare();
+		auto viewer = StartWrapped(c.wrapper);
+		if (c.ending == Ending::DismissThenQuit) {
+			ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); })) << "no alert";
+			EXPECT_TRUE(ViewerWindows().empty()) << "the charts open after the alert";
+			x.Type(x.Find("Uptraq"), "Return");
+		}
+		if (c.ending != Ending::NoWindows) {
+			ASSERT_TRUE(WaitFor([&] { return AllShown(); })) << TextOf(ErrPath());
+			const SlotFrames at = c.shownAt();
+			for (int32 k = 0; k < kWindowSlotCount; k++)
+				EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), at[k])) << kSlots[k].title;
+			x.Type(x.Find("Logfile"), "ctrl+q");
+		}
+		EXPECT_EQ(viewer->Wait(), c.exitStatus);
+		const std::string err = TextOf(ErrPath());
+		if (c.message.empty())
+			EXPECT_EQ(err, "");
+		else if (c.onlyLine)
+			EXPECT_EQ(err, c.message + "\n");
+		else
+			EXPECT_NE(("\n" + err).find("\n" + c.message + "\n"), std::string::npos) << err;
+		c.afterwards();
+		unlink(ErrPath().c_str());
+		EXPECT_TRUE(WaitFor([&] { return ViewerWindows().empty(); })) << "windows left";
+	}
+};
+
+TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
+{
+	const std::string settings = env.SettingsPath();
+	const std::string config = env.Dir().File("config");
+	const std::string log = env.LogPath();
+	const std::string noLog = "uptraq: no log at " + log
+		+ " (the recording service uptraqd may not be running)";
+	auto keepsLog = [&] { EXPECT_EQ(ReadBytes(env.LogPath()).size(), 61 * 8u); };
+	auto savedDefaults = [&] {
+		EXPECT_TRUE(IsRegularFile(settings));
+		EXPECT_EQ(Saved(), Defaults());
+		keepsLog();
+	};
+	SlotFrames damaged = Moved();
+	damaged[1] = BRect(200, 200, 200.001f, 400);  // a thousandth of a pixel wide
+	damaged[3] = BRect(5000, 100, 5300, 300);     // right of the screen
+	damaged[6] = BRect(100, -900, 300, -600);     // above it
+	auto damagedShown = [&] {
+		SlotFrames frames = Moved();
+		for (int32 k : {1, 3, 6})
+			frames[k] = kSlots[k].defaultFrame;
+		return frames;
+	};
+
+	auto oldSettingsWhole = [&] {
+		EXPECT_EQ(ReadBytes(settings), SettingsOf(Moved()));
+		// Beside it, the temporary file the kill left.
+		std::vector<std::string> entries = EntriesOf(config);
+		EXPECT_EQ(entries.size(), 2u);
+		for (const std::string& entry : entries)
+			EXPECT_EQ(entry.rfind("Uptraq_settings", 0), 0u) << entry;
+	};
+
+	const Case cases[] = {
+		{"a FIFO as the settings file: read as none, replaced at the end",
+			[&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }, {}, Ending::Quit, 0,
+			"", false, Defaults, savedDefaults},
+		{"tiny and off-screen frames: their windows open at the defaults",
+			[&] { WriteBytes(settings, SettingsOf(damaged)); }, {}, Ending::Quit, 0, "",
+			false, damagedShown,
+			[&] { EXPECT_EQ(Saved(), damagedShown()); }},
+		{"killed once the new settings are written, before they replace the old",
+			[&] { WriteBytes(settings, SettingsOf(Moved())); }, KilledAt("fsync"),
+			Ending::Quit, 128 + SIGKILL, "", false, Moved, oldSettingsWhole},
+		{"killed as the new settings replace the old", [&] {
+				WriteBytes(settings, SettingsOf(Moved()));
+			}, KilledAt("rename"), Ending::Quit, 128 + SIGKILL, "", false, Moved,
+			oldSettingsWhole},
+		{"a log larger than 64 MiB: an alert, then empty charts",
+			[&] { ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0); }, {},
+			Ending::DismissThenQuit, 0,
+			"uptraq: the log " + log + " is larger than 64 MiB and is not loaded: it is damaged "
+				"or not a log",
+			false, Defaults,
+			[&] {
+				EXPECT_EQ(ReadBytes(env.LogPath()).size(), (size_t{64} << 20) + 8);
+				EXPECT_EQ(Saved(), Defaults());
+			}},
+		{"no log: said on standard error, the charts stay empty",
+			[&] { ASSERT_EQ(unlink(log.c_str()), 0); }, {}, Ending::Quit, 0, noLog,
+			false, Defaults,
+			[&] {
+				EXPECT_FALSE(FileExists(log)) << "the viewer never creates the log";
+				EXPECT_TRUE(IsRegularFile(settings));
+			}},
+		{"no display: one line, exit 1, nothing written",
+			[&] {}, {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, Ending::NoWindows,
+			1, "uptraq: cannot open a display: DISPLAY is not set", true, Defaults,
+			[&] {
+				EXPECT_FALSE(FileExists(settings));
+				keepsLog();
+			}},
+	};
+	for (const Case& c : cases) {
+		RunCase(c);
+		unlink(settings.c_str());
+		for (const std::string& entry : EntriesOf(config))
+			unlink((config + "/" + entry).c_str());
+		WriteBytes(log, std::vector<uint8>());
+		SetUp();
+	}
+}
+
+TEST(ViewerWithoutDisplay, HelpAndVersionNeedNone)
+{
+	IsolatedEnvironment env;
+	for (const char* option : {"--help", "--version"}) {
+		ChildProcess viewer("/bin/sh", {"DISPLAY=", "QT_QPA_PLATFORM=xcb"},
+			{"-c", std::string("exec \"$0\" ") + option + " >\"$1\"", UPTRAQ_PATH,
+				env.Dir().File("out")});
+		EXPECT_EQ(viewer.Wait(), 0) << option;
+		const std::string out = TextOf(env.Dir().File("out"));
+		EXPECT_EQ(out.rfind(option == std::string("--help") ? "Usage: uptraq" : "uptraq ", 0), 0u)
+			<< out;
+	}
 }
 
 } // namespace

@@ -17,9 +17,12 @@ XServer::XServer()
 	if (pipe(pipe_fds) != 0)
 		return;
 	// Xvfb picks a free display and writes its number to the descriptor.
+	// Without -noreset it resets when its last client leaves and refuses
+	// connections meanwhile, so a program started right after another one
+	// ended could find no display.
 	std::string fd = std::to_string(pipe_fds[1]);
 	const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-		"-nolisten", "tcp", nullptr};
+		"-nolisten", "tcp", "-noreset", nullptr};
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);

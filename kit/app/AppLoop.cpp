@@ -90,25 +90,39 @@ bigtime_t monotonic_now()
 
 } // namespace
 
+void PulseSchedule::SetRate(bigtime_t rate, bigtime_t now)
+{
+	fRate = rate > 0 ? rate : 0;
+	fNext = now + fRate;
+}
+
+int PulseSchedule::MillisecondsFrom(bigtime_t now) const
+{
+	if (fRate <= 0)
+		return -1;
+	bigtime_t left = fNext - now;
+	return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+}
+
+bool PulseSchedule::TakeDue(bigtime_t now)
+{
+	if (fRate <= 0 || now < fNext)
+		return false;
+	fNext += fRate;
+	if (fNext <= now)
+		fNext = now + fRate;
+	return true;
+}
+
 int AppLoop::MillisecondsToPulse() const
 {
-	if (fPulseRate <= 0)
-		return -1;
-	bigtime_t left = fNextPulse - monotonic_now();
-	return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+	return fPulses.MillisecondsFrom(monotonic_now());
 }
 
 void AppLoop::PulseIfDue()
 {
-	if (fPulseRate <= 0 || fDone)
+	if (fDone || !fPulses.TakeDue(monotonic_now()))
 		return;
-	bigtime_t now = monotonic_now();
-	if (now < fNextPulse)
-		return;
-	// A late wake-up gives one pulse, not a burst of the missed ones.
-	fNextPulse += fPulseRate;
-	if (fNextPulse <= now)
-		fNextPulse = now + fPulseRate;
 	if (!EventQueue::Default().IsHeld())
 		fApp->Pulse();
 }
@@ -139,8 +153,7 @@ void AppLoop::HandleListen()
 
 void AppLoop::SetPulseRate(bigtime_t rate)
 {
-	fPulseRate = rate > 0 ? rate : 0;
-	fNextPulse = monotonic_now() + fPulseRate;
+	fPulses.SetRate(rate, monotonic_now());
 }
 
 void AppLoop::SetDone()

@@ -1,7 +1,10 @@
 // The read side of the log: loading real files and answering for entries.
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "FixedTime.h"
 #include "TempDir.h"
@@ -59,6 +62,46 @@ TEST_F(LogRead, EmptyOrMissingLogHasNoEntries)
 		EXPECT_EQ(fresh.GetFirstTimestamp(), kPresent);
 		EXPECT_EQ(FileExists(env.LogPath()), !missing) << "the reader never creates the log";
 	}
+}
+
+TEST_F(LogRead, LoadStatusSaysWhyNothingWasLoaded)
+{
+	EXPECT_EQ(log.LoadStatus(), B_NO_INIT) << "before LoadToRam";
+	const std::string path = env.LogPath();
+	struct Case {
+		const char* name;
+		std::function<void()> make;
+		status_t status;
+		int32 count;
+	} cases[] = {
+		{"no log file", [] {}, B_ENTRY_NOT_FOUND, -1},
+		{"an empty log", [&] { WriteBytes(path, {}); }, B_OK, -1},
+		{"two records", [&] { WriteBytes(path, LogBytes({{100, 0}, {200, 1}})); }, B_OK, 2},
+		{"exactly the largest log loaded",
+			[&] {
+				WriteBytes(path, {});
+				ASSERT_EQ(truncate(path.c_str(), myLogfile::kMaxLoadSize), 0);
+			},
+			B_OK, static_cast<int32>(myLogfile::kMaxLoadSize / 8)},
+		{"one byte more",
+			[&] {
+				WriteBytes(path, {});
+				ASSERT_EQ(truncate(path.c_str(), myLogfile::kMaxLoadSize + 1), 0);
+			},
+			B_FILE_TOO_LARGE, -1},
+		{"a directory in its place", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }, B_IO_ERROR,
+			-1},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::remove(path.c_str());
+		c.make();
+		myLogfile fresh;
+		fresh.LoadToRam();
+		EXPECT_EQ(fresh.LoadStatus(), c.status);
+		EXPECT_EQ(fresh.Count(), c.count);
+	}
+	std::remove(path.c_str());
 }
 
 TEST_F(LogRead, EntriesPairRecordsByPosition)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AppLoop.h"
 #include "Application.h"
 #include "ApplicationAccess.h"
 #include "EventQueue.h"
@@ -158,7 +159,40 @@ TEST_F(AppKit, TerminationSignalBecomesTheQuitRequest)
 	EXPECT_EQ(journal, (std::vector<std::string>{"ready", "app 1", "app asked"}));
 }
 
-TEST_F(AppKit, PulsesArriveAtTheSetRate)
+TEST(PulseSchedule, PulsesFallDueAtTheSetRateOnTheGivenClock)
+{
+	// Given pulses every 2.5 ms from t = 10 ms on, a loop that asks at each
+	// of these moments.
+	kit::PulseSchedule schedule;
+	schedule.SetRate(2500, 10000);
+	struct Step {
+		const char* name;
+		bigtime_t now;
+		int waitMs;  // before the question
+		bool due;
+	} steps[] = {
+		{"just after the rate was set", 10000, 3, false},
+		{"a microsecond early", 12499, 1, false},
+		{"on time", 12500, 0, true},
+		{"the same moment again", 12500, 3, false},
+		{"the next, a little late", 15100, 0, true},
+		{"the one after keeps the beat", 17500, 0, true},
+		{"a wake-up seven pulses late", 35000, 0, true},
+		{"no burst of the missed ones", 35001, 3, false},
+		{"the beat starts again from the late one", 37500, 0, true},
+	};
+	for (const Step& step : steps) {
+		EXPECT_EQ(schedule.MillisecondsFrom(step.now), step.waitMs) << step.name;
+		EXPECT_EQ(schedule.TakeDue(step.now), step.due) << step.name;
+	}
+	schedule.SetRate(0, 40000);
+	EXPECT_EQ(schedule.MillisecondsFrom(40000), -1) << "no pulses";
+	EXPECT_FALSE(schedule.TakeDue(1000000000));
+}
+
+// The rate itself is the schedule's (above); here only that the plain loop
+// calls Pulse() while it runs.
+TEST_F(AppKit, TheRunningLoopPulsesUntilTheApplicationQuits)
 {
 	TestApp app(&journal);
 	app.SetPulseRate(1000);

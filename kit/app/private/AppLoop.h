@@ -25,6 +25,25 @@ public:
 void set_loop_driver(LoopDriver* driver);
 LoopDriver* loop_driver();
 
+// When pulses are due, on a microsecond clock the caller reads.
+class PulseSchedule {
+public:
+	// Pulses every rate microseconds from now on; 0 or less turns them off.
+	void SetRate(bigtime_t rate, bigtime_t now);
+	bigtime_t Rate() const { return fRate; }
+	// Milliseconds from now until the next pulse, rounded up so that a wait
+	// of that long never ends early; -1 without pulses.
+	int MillisecondsFrom(bigtime_t now) const;
+	// Whether a pulse is due at now. If so the next one is scheduled a rate
+	// after it, or a rate after now when the loop woke later than that: a
+	// late wake-up gives one pulse, not a burst of the missed ones.
+	bool TakeDue(bigtime_t now);
+
+private:
+	bigtime_t fRate = 0;
+	bigtime_t fNext = 0;
+};
+
 class AppLoop {
 public:
 	explicit AppLoop(BApplication* app);
@@ -51,7 +70,7 @@ public:
 	// Pulses come from the loop's own timeout, not from a timer descriptor,
 	// so that a pulse costs no system call of its own.
 	void SetPulseRate(bigtime_t rate);
-	bigtime_t PulseRate() const { return fPulseRate; }
+	bigtime_t PulseRate() const { return fPulses.Rate(); }
 	// Milliseconds until the next pulse is due; -1 without pulses.
 	int MillisecondsToPulse() const;
 	// Calls Pulse() when it is due and schedules the next one.
@@ -65,8 +84,7 @@ public:
 
 private:
 	BApplication* fApp;
-	bigtime_t fPulseRate = 0;
-	bigtime_t fNextPulse = 0;
+	PulseSchedule fPulses;
 	int fSignalFd = -1;
 	int fListenFd = -1;
 	status_t fStatus = B_OK;

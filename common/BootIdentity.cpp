@@ -1,12 +1,11 @@
 #include "BootIdentity.h"
 
+#include <File.h>
+#include <OS.h>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "File.h"
-#include "OS.h"
 
 namespace {
 

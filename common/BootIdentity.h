@@ -9,9 +9,9 @@
 // one that speaks of another start record, tells nothing.
 #pragma once
 
+#include <Path.h>
 #include <string>
 
-#include "Path.h"
 #include "StartDecision.h"
 
 class BootIdentity {

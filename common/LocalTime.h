@@ -7,9 +7,8 @@
 // without a change; no zone has such a day.
 #pragma once
 
+#include <SupportDefs.h>
 #include <ctime>
-
-#include "SupportDefs.h"
 
 class LocalTime {
 public:

@@ -10,8 +10,8 @@
 // rename, so that the daemon never writes into a file being replaced.
 #pragma once
 
-#include "File.h"
-#include "StorageDefs.h"
+#include <File.h>
+#include <StorageDefs.h>
 
 // Opens the log at path read-write (with B_CREATE_FILE in extraMode, created
 // 0644 when missing) as a regular file, never through a symbolic link at

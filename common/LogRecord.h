@@ -8,7 +8,7 @@
 // position; an entry without an end record is running and lasts until now.
 #pragma once
 
-#include "SupportDefs.h"
+#include <SupportDefs.h>
 
 struct LogRecord {
 	uint32 time;

@@ -1,5 +1,7 @@
 #include "myLogfile.h"
 
+#include <FindDirectory.h>
+#include <OS.h>
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -8,9 +10,7 @@
 #include <endian.h>
 
 #include "BootIdentity.h"
-#include "FindDirectory.h"
 #include "LogLock.h"
-#include "OS.h"
 #include "StartDecision.h"
 
 namespace {

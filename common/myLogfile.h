@@ -3,14 +3,14 @@
 // described in LogRecord.h.
 #pragma once
 
+#include <File.h>
+#include <Path.h>
+#include <SupportDefs.h>
 #include <ctime>
 #include <memory>
 
-#include "File.h"
 #include "LocalTime.h"
 #include "LogRecord.h"
-#include "Path.h"
-#include "SupportDefs.h"
 
 class BootIdentity;
 struct StartPlan;

@@ -1,8 +1,8 @@
 #include "KobboDaemon.h"
 
+#include <OS.h>
 #include <cstdio>
 
-#include "OS.h"
 #include "myLogfile.h"
 
 namespace {

@@ -1,8 +1,8 @@
+#include <Resources.h>
 #include <cstdio>
 #include <getopt.h>
 
 #include "KobboDaemon.h"
-#include "Resources.h"
 
 namespace {
 

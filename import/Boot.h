@@ -2,9 +2,8 @@
 // the last time the source saw it running, and whether it shut down cleanly.
 #pragma once
 
+#include <SupportDefs.h>
 #include <vector>
-
-#include "SupportDefs.h"
 
 enum class BootSource { Journal, Wtmp, Both };
 

@@ -1,6 +1,7 @@
 #include "Metrics.h"
 
-#include "File.h"
+#include <File.h>
+
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 

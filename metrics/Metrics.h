@@ -5,10 +5,9 @@
 // current run is time() - uptraq_boot_timestamp_seconds.
 #pragma once
 
+#include <SupportDefs.h>
 #include <optional>
 #include <string>
-
-#include "SupportDefs.h"
 
 class myLogfile;
 

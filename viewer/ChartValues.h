@@ -7,10 +7,9 @@
 // conversion of a floating-point result to an integer truncates toward zero.
 #pragma once
 
+#include <SupportDefs.h>
 #include <string>
 #include <vector>
-
-#include "SupportDefs.h"
 
 class myLogfile;
 

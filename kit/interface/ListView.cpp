@@ -31,6 +31,8 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
 
 BListView::~BListView()
 {
+	// The host reads the items while it goes.
+	fHost.reset();
 	for (BListItem* item : fItems)
 		delete item;
 }

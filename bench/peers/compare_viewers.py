@@ -23,7 +23,7 @@ from pathlib import Path
 RUNS = 5
 # A command slower than this is timed once, and given up after LIMIT.
 SLOW = 10.0
-LIMIT = 120.0
+LIMIT = 300.0
 HERE = Path(__file__).resolve().parent
 
 

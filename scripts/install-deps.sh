@@ -1,6 +1,13 @@
 #!/bin/sh
-# Installs the Debian 12 packages Uptraq needs to build, run and test.
+# Installs the Debian 12 packages Uptraq needs: with "packages", only what
+# building its Debian packages takes (the main job); without, everything the
+# tests need as well.
 set -eu
+cd "$(dirname "$0")/.."
+
+# Building the packages takes these and debian/control's Build-Depends; the
+# packages' run-time dependencies come with them through apt.
+package_tools="dpkg-dev git"
 
 packages="cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
@@ -25,6 +32,12 @@ as_root() {
 	fi
 }
 
+if [ "${1:-}" = packages ]; then
+	packages=$package_tools
+else
+	packages="$packages $package_tools lintian"
+fi
+
 missing=""
 for package in $packages; do
 	dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
@@ -34,4 +47,8 @@ if [ -n "$missing" ]; then
 	as_root apt-get update -q
 	# shellcheck disable=SC2086
 	as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+if ! dpkg-checkbuilddeps 2>/dev/null; then
+	as_root apt-get update -q
+	as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends ./
 fi

@@ -1,78 +1,97 @@
 #!/bin/sh
-# Installs what Uptraq needs, builds and installs it, and starts recording
-# this machine: as the systemd service where systemd runs, otherwise as a
-# background process. Then, when there is a display, it opens the viewer on
-# this machine's log.
+# Records this machine with Uptraq: builds the Debian packages uptraqd and
+# uptraq from this tree, installs them with apt, which brings what they
+# need and starts the recording service where systemd runs, and opens the
+# viewer when there is a display. Says what it did, and what it could not.
 set -eu
 cd "$(dirname "$0")/.."
 
+log=/var/log/Uptraq.log
+private=${XDG_STATE_HOME:-$HOME/.local/state}/uptraq
+
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+	cat >&2 <<-END
+	Recording this machine needs root: the recording service writes $log
+	from every boot to every shutdown. Run scripts/run.sh as root, or
+	install sudo and run it again.
+
+	To try the programs without root on a private log instead (cmake, ninja,
+	g++ and qt6-base-dev must be installed):
+	    cmake -S . -B build -G Ninja -DUPTRAQ_BUILD_TESTS=OFF -DUPTRAQ_BUILD_BENCH=OFF
+	    cmake --build build
+	    mkdir -p $private
+	    UPTRAQ_LOG_DIR=$private build/daemon/uptraqd &
+	    UPTRAQ_LOG_DIR=$private build/viewer/uptraq
+	The viewer started this way reads the same private log; the daemon
+	records only while it runs.
+	END
+	exit 1
+fi
+
 as_root() {
-	if [ "$(id -u)" -eq 0 ]; then
-		"$@"
+	if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+first_install=yes
+dpkg-query -W -f='${Status}' uptraqd 2>/dev/null | grep -q "ok installed" && first_install=no
+
+scripts/install-deps.sh packages
+scripts/build-packages.sh build/packages >/dev/null
+if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall \
+	--no-install-recommends ./build/packages/uptraqd_*.deb ./build/packages/uptraq_*.deb \
+	>build/packages/install.log 2>&1; then
+	cat build/packages/install.log >&2
+	echo "run.sh: apt could not install the packages (above)" >&2
+	exit 1
+fi
+echo "Installed the packages uptraqd and uptraq (remove them with: apt remove uptraq uptraqd)."
+
+# The daemon's exclusive lock on the log tells whether it records now.
+recording() {
+	[ -e "$log" ] && ! flock -n "$log" true 2>/dev/null
+}
+
+if [ -d /run/systemd/system ]; then
+	if as_root systemctl is-active --quiet uptraqd.service; then
+		echo "uptraqd.service is enabled and running: every boot is recorded to $log."
 	else
-		sudo "$@"
+		echo "uptraqd.service is enabled but did not start; see: journalctl -u uptraqd" >&2
 	fi
-}
-
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_BUILD_TESTS=OFF \
-	-DUPTRAQ_BUILD_BENCH=OFF
-cmake --build build -j "$(nproc)"
-
-can_be_root=no
-if [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1; then
-	can_be_root=yes
-fi
-
-if [ "$can_be_root" = yes ]; then
-	as_root cmake --install build
-	daemon=/usr/local/sbin/uptraqd
-	viewer=/usr/local/bin/uptraq
 else
-	cmake --install build --prefix "$HOME/.local"
-	daemon=$HOME/.local/sbin/uptraqd
-	viewer=$HOME/.local/bin/uptraq
+	echo "systemd is not running on this machine, so nothing starts uptraqd at boot:"
+	echo "the next boot will not be recorded. Have your init system start"
+	echo "/usr/sbin/uptraqd once at every boot and stop it with SIGTERM at shutdown."
+	if recording; then
+		echo "uptraqd is already recording this boot to $log."
+	else
+		as_root setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>&1
+		tries=0
+		while ! recording && [ "$tries" -lt 50 ]; do
+			sleep 0.1
+			tries=$((tries + 1))
+		done
+		if recording; then
+			echo "Started uptraqd in the background for this boot; it records to $log."
+		else
+			echo "uptraqd did not start; run /usr/sbin/uptraqd to see why." >&2
+		fi
+	fi
 fi
 
-# Opens the viewer in the background; a viewer already running comes to the
-# front instead. It reads the log the daemon writes: UPTRAQ_LOG_DIR where the
-# daemon runs unprivileged, /var/log otherwise.
-start_viewer() {
-	if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-		echo "no display: open the viewer later with $viewer"
-		return 0
-	fi
-	setsid "$viewer" </dev/null >/dev/null 2>&1 &
-	echo "uptraq shows the log in its eight windows (also in the desktop's menu as Uptraq)"
-}
+if [ "$first_install" = yes ] && command -v uptraq-import >/dev/null 2>&1; then
+	echo "The boots this machine made before Uptraq, as the journal and wtmp kept"
+	echo "them, can be added to the log: sudo uptraq-import (--dry-run lists them)."
+fi
 
-if [ "$can_be_root" = yes ] && [ -d /run/systemd/system ]; then
-	as_root systemctl daemon-reload
-	as_root systemctl enable --now uptraqd.service
-	echo "uptraqd runs as the systemd service uptraqd.service; the log is /var/log/Uptraq.log"
-	unset UPTRAQ_LOG_DIR
-	start_viewer
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+	echo "No display: open the viewer later with uptraq (or from the menu: System, Uptraq)."
 	exit 0
 fi
-
-# No systemd: run the daemon in the background. Without root it cannot
-# write /var/log, so it keeps the log under the user's state directory.
-if [ "$(id -u)" -ne 0 ]; then
-	UPTRAQ_LOG_DIR=${UPTRAQ_LOG_DIR:-${XDG_STATE_HOME:-$HOME/.local/state}/uptraq}
-	mkdir -p "$UPTRAQ_LOG_DIR"
-	export UPTRAQ_LOG_DIR
-fi
-log_dir=${UPTRAQ_LOG_DIR:-/var/log}
-if pgrep -x uptraqd >/dev/null 2>&1; then
-	echo "uptraqd is already running; the log is $log_dir/Uptraq.log"
+# The viewer runs as the user who asked for it, never as root through sudo.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
+	sudo -u "$SUDO_USER" -- env DISPLAY="${DISPLAY:-}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" \
+		XAUTHORITY="${XAUTHORITY:-}" setsid -f uptraq </dev/null >/dev/null 2>&1
 else
-	setsid "$daemon" </dev/null >/dev/null 2>&1 &
-	# The daemon writes this boot's start record as soon as its loop runs.
-	tries=0
-	while [ ! -s "$log_dir/Uptraq.log" ] && [ "$tries" -lt 50 ]; do
-		sleep 0.1
-		tries=$((tries + 1))
-	done
-	echo "uptraqd runs in the background (pid $(pgrep -x uptraqd | head -n 1)); the log is $log_dir/Uptraq.log"
+	setsid -f uptraq </dev/null >/dev/null 2>&1
 fi
-start_viewer
+echo "uptraq shows the log in its windows (also in the menu: System, Uptraq)."

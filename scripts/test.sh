@@ -13,6 +13,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=O
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
+# The Debian packages: built, checked, installed on this machine and purged.
+# UPTRAQ_TEST_PACKAGES=0 leaves them out.
+if [ "${UPTRAQ_TEST_PACKAGES:-1}" != 0 ]; then
+	scripts/test-packages.sh
+fi
+
 # Each fuzz target for a short while; UPTRAQ_TEST_FUZZ=0 leaves them out.
 if [ "${UPTRAQ_TEST_FUZZ:-1}" != 0 ]; then
 	fuzz/run.sh log 30

@@ -51,7 +51,40 @@ recording() {
 	[ -e "$log" ] && ! flock -n "$log" true 2>/dev/null
 }
 
+# On the first install, offers to put the boots that the journal and wtmp
+# kept before the log's first record. The import needs the log to itself,
+# so a running service is stopped for it (which writes its shutdown record)
+# and started again, continuing this boot's entry.
+offer_import() {
+	[ "$first_install" = yes ] || return 0
+	as_root uptraq-import --dry-run >build/packages/import.txt 2>&1 || return 0
+	boots=$(grep -c . build/packages/import.txt)
+	boots=$((boots - 1))
+	answer=n
+	if [ -t 0 ]; then
+		printf "The journal and wtmp know %s boots from before Uptraq. Add them to the log? [Y/n] " "$boots"
+		read -r answer || answer=n
+		answer=${answer:-y}
+	fi
+	case $answer in
+	[yY]*)
+		if [ -d /run/systemd/system ]; then
+			as_root systemctl stop uptraqd.service
+			as_root uptraq-import || true
+			as_root systemctl start uptraqd.service
+		else
+			as_root uptraq-import || true
+		fi
+		;;
+	*)
+		echo "The journal and wtmp know $boots boots from before Uptraq; add them to the log"
+		echo "later with: sudo systemctl stop uptraqd && sudo uptraq-import && sudo systemctl start uptraqd"
+		;;
+	esac
+}
+
 if [ -d /run/systemd/system ]; then
+	offer_import
 	if as_root systemctl is-active --quiet uptraqd.service; then
 		echo "uptraqd.service is enabled and running: every boot is recorded to $log."
 	else
@@ -64,6 +97,7 @@ else
 	if recording; then
 		echo "uptraqd is already recording this boot to $log."
 	else
+		offer_import
 		as_root setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>&1
 		tries=0
 		while ! recording && [ "$tries" -lt 50 ]; do
@@ -76,11 +110,6 @@ else
 			echo "uptraqd did not start; run /usr/sbin/uptraqd to see why." >&2
 		fi
 	fi
-fi
-
-if [ "$first_install" = yes ] && command -v uptraq-import >/dev/null 2>&1; then
-	echo "The boots this machine made before Uptraq, as the journal and wtmp kept"
-	echo "them, can be added to the log: sudo uptraq-import (--dry-run lists them)."
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

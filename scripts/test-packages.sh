@@ -52,7 +52,7 @@ test -L /etc/systemd/system/multi-user.target.wants/uptraqd.service ||
 	fail "the package did not enable uptraqd.service"
 [ "$(/usr/bin/uptraq-report --version)" = "uptraq-report $(dpkg-parsechangelog -S Version)" ] ||
 	fail "the packaged uptraq-report does not answer its version"
-timeout 10 /usr/bin/uptraq --version >/dev/null 2>&1 ||
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 /usr/bin/uptraq --version)" = "uptraq $(dpkg-parsechangelog -S Version)" ] ||
 	fail "the packaged uptraq does not run"
 
 # The packaged daemon records this boot's start and, on SIGTERM, its shutdown.

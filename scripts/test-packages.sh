@@ -20,7 +20,8 @@ if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
 fi
 for package in uptraqd uptraq; do
 	if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
-		fail "$package is installed on this machine already; the test would replace it"
+		echo "test-packages: skipped: $package is installed on this machine, and the test would purge it"
+		exit 0
 	fi
 done
 

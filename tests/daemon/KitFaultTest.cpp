@@ -62,7 +62,7 @@ TEST(KitFaults, AreSaidOnceAndTheDaemonStillRecordsAndEnds)
 		const std::string err = env.Dir().File("stderr");
 		const std::string inject = std::string("inject=") + c.syscall + ":error=" + c.error
 			+ ":when=1";
-		ChildProcess daemon("/bin/sh", {"TZ=UTC"},
+		ChildProcess daemon("/bin/sh", {"TZ=UTC", TracedSanitizerOptions()},
 			{"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", err, "strace", "-f", "-qq", "-o",
 				"/dev/null", "-e", std::string("trace=") + c.syscall, "-e", inject, UPTRAQD_PATH});
 		ASSERT_TRUE(WaitFor([&] { return ReadBytes(env.LogPath()).size() >= 8; }))

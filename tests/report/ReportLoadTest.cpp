@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Process.h"
 #include "ReportProcess.h"
 #include "TempDir.h"
 
@@ -74,7 +75,10 @@ TEST(ReportLoad, ALogThatCannotBeLoadedEndsTheReportWithItsReason)
 			arguments.insert(arguments.begin(), failingReads.begin(), failingReads.end());
 			program = "/usr/bin/strace";
 		}
-		ReportRun run = RunProgram(program, arguments, {"TZ=UTC", "QT_QPA_PLATFORM=offscreen"});
+		std::vector<std::string> environment = {"TZ=UTC", "QT_QPA_PLATFORM=offscreen"};
+		if (c.readsFail)
+			environment.push_back(TracedSanitizerOptions());
+		ReportRun run = RunProgram(program, arguments, environment);
 		EXPECT_EQ(run.status, c.status);
 		if (c.failed) {
 			EXPECT_EQ(run.err, c.message + "\n");

@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -93,4 +94,10 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	}
 	return true;
+}
+
+std::string TracedSanitizerOptions()
+{
+	const char* options = std::getenv("ASAN_OPTIONS");
+	return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
 }

@@ -35,6 +35,10 @@ private:
 	int fStatus = -1;
 };
 
+// "ASAN_OPTIONS=..." for a child run under strace: the current options with
+// leak checking off, since LeakSanitizer cannot work under ptrace.
+std::string TracedSanitizerOptions();
+
 // Polls condition until it holds or timeout passes; answers the last result.
 bool WaitFor(const std::function<bool()>& condition,
 	std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -431,8 +431,10 @@ protected:
 			ErrPath()};
 		arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
 		arguments.push_back(UPTRAQ_PATH);
-		return std::make_unique<ChildProcess>("/bin/sh",
-			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"}, arguments);
+		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"};
+		if (!wrapper.empty() && wrapper.front() == "strace")
+			environment.push_back(TracedSanitizerOptions());
+		return std::make_unique<ChildProcess>("/bin/sh", environment, arguments);
 	}
 
 	// Runs the program under strace, which kills it with SIGKILL at its first

@@ -32,6 +32,37 @@ int open_flags(uint32 openMode)
 	return flags;
 }
 
+int open_retrying(const char* path, int flags)
+{
+	int fd;
+	do {
+		fd = open(path, flags, 0644);
+	} while (fd < 0 && errno == EINTR);
+	return fd;
+}
+
+// Moves size bytes in as many steps as the system takes; step(done) moves
+// the bytes from offset done on. A step that moves nothing (the end of the
+// file) ends it early. Answers the bytes moved, or the error when none were.
+template<typename Step>
+ssize_t transfer(int fd, size_t size, Step step)
+{
+	if (fd < 0)
+		return B_NO_INIT;
+	size_t done = 0;
+	while (done < size) {
+		const ssize_t moved = step(done);
+		if (moved < 0 && errno == EINTR)
+			continue;
+		if (moved < 0)
+			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
+		if (moved == 0)
+			break;
+		done += static_cast<size_t>(moved);
+	}
+	return static_cast<ssize_t>(done);
+}
+
 } // namespace
 
 status_t BFile::SetTo(const char* path, uint32 openMode)
@@ -39,10 +70,7 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 	Unset();
 	if (path == nullptr)
 		return B_BAD_VALUE;
-	int fd;
-	do {
-		fd = open(path, open_flags(openMode), 0644);
-	} while (fd < 0 && errno == EINTR);
+	const int fd = open_retrying(path, open_flags(openMode));
 	if (fd < 0)
 		return status_from_errno(errno);
 	fFd = fd;
@@ -54,10 +82,7 @@ status_t BFile::SetToRegularFile(const char* path, uint32 openMode)
 	Unset();
 	if (path == nullptr)
 		return B_BAD_VALUE;
-	int fd;
-	do {
-		fd = open(path, open_flags(openMode) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
-	} while (fd < 0 && errno == EINTR);
+	const int fd = open_retrying(path, open_flags(openMode) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0)
 		return status_from_errno(errno);
 	struct stat info{};
@@ -72,72 +97,32 @@ status_t BFile::SetToRegularFile(const char* path, uint32 openMode)
 
 ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (fFd < 0)
-		return B_NO_INIT;
-	size_t done = 0;
-	while (done < size) {
-		ssize_t got = pread(fFd, static_cast<char*>(buffer) + done, size - done,
+	return transfer(fFd, size, [&](size_t done) {
+		return pread(fFd, static_cast<char*>(buffer) + done, size - done,
 			position + static_cast<off_t>(done));
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got < 0)
-			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
-		if (got == 0)
-			break;
-		done += static_cast<size_t>(got);
-	}
-	return static_cast<ssize_t>(done);
+	});
 }
 
 ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
 {
-	if (fFd < 0)
-		return B_NO_INIT;
-	size_t done = 0;
-	while (done < size) {
-		ssize_t put = pwrite(fFd, static_cast<const char*>(buffer) + done, size - done,
+	return transfer(fFd, size, [&](size_t done) {
+		return pwrite(fFd, static_cast<const char*>(buffer) + done, size - done,
 			position + static_cast<off_t>(done));
-		if (put < 0 && errno == EINTR)
-			continue;
-		if (put < 0)
-			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
-		done += static_cast<size_t>(put);
-	}
-	return static_cast<ssize_t>(done);
+	});
 }
 
 ssize_t BFile::Read(void* buffer, size_t size)
 {
-	if (fFd < 0)
-		return B_NO_INIT;
-	size_t done = 0;
-	while (done < size) {
-		ssize_t got = read(fFd, static_cast<char*>(buffer) + done, size - done);
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got < 0)
-			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
-		if (got == 0)
-			break;
-		done += static_cast<size_t>(got);
-	}
-	return static_cast<ssize_t>(done);
+	return transfer(fFd, size, [&](size_t done) {
+		return read(fFd, static_cast<char*>(buffer) + done, size - done);
+	});
 }
 
 ssize_t BFile::Write(const void* buffer, size_t size)
 {
-	if (fFd < 0)
-		return B_NO_INIT;
-	size_t done = 0;
-	while (done < size) {
-		ssize_t put = write(fFd, static_cast<const char*>(buffer) + done, size - done);
-		if (put < 0 && errno == EINTR)
-			continue;
-		if (put < 0)
-			return done > 0 ? static_cast<ssize_t>(done) : status_from_errno(errno);
-		done += static_cast<size_t>(put);
-	}
-	return static_cast<ssize_t>(done);
+	return transfer(fFd, size, [&](size_t done) {
+		return write(fFd, static_cast<const char*>(buffer) + done, size - done);
+	});
 }
 
 off_t BFile::Seek(off_t offset, int32 seekMode)

@@ -68,10 +68,8 @@ WindowReading ReadWindow(BWindow* window, int32 slot, int32 kind, WindowRole rol
 	reading.title = window->Title() != nullptr ? window->Title() : "";
 	if (const StatistikView* chart = find_in<StatistikView>(window)) {
 		read_chart(*chart, &reading);
-	} else {
-		reading.isChart = false;
-		if (const BListView* list = find_in<BListView>(window))
-			read_list(*list, &reading);
+	} else if (const BListView* list = find_in<BListView>(window)) {
+		read_list(*list, &reading);
 	}
 	return reading;
 }

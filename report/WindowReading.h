@@ -47,5 +47,4 @@ struct WindowReading {
 	std::vector<ColumnReading> columns;
 	// The log window's lines, oldest first.
 	std::vector<std::string> lines;
-	bool isChart = true;
 };

@@ -35,7 +35,6 @@ WindowReading LogList(std::vector<std::string> lines)
 	log.title = "Logfile";
 	log.kind = 5;
 	log.role = WindowRole::List;
-	log.isChart = false;
 	log.lines = std::move(lines);
 	return log;
 }

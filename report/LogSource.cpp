@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "LogLoadText.h"
+#include "TemporaryFiles.h"
 #include "myLogfile.h"
 
 namespace {
@@ -25,8 +26,11 @@ LogSource::~LogSource()
 {
 	if (fDirectory.empty())
 		return;
-	unlink((fDirectory + "/" + kLeafName).c_str());
+	const std::string link = fDirectory + "/" + kLeafName;
+	unlink(link.c_str());
 	rmdir(fDirectory.c_str());
+	temporary_files::Forget(link);
+	temporary_files::Forget(fDirectory);
 	if (fHadLogDir)
 		setenv("UPTRAQ_LOG_DIR", fLogDir.c_str(), 1);
 	else
@@ -71,6 +75,8 @@ std::string LogSource::Use(const std::string& logFile)
 	if (mkdtemp(pattern.data()) == nullptr)
 		return "cannot make a directory for reading " + logFile + ": " + errno_text(errno);
 	fDirectory = pattern;
+	temporary_files::Add(fDirectory);
+	temporary_files::Add(fDirectory + "/" + kLeafName);
 	if (const char* previous = std::getenv("UPTRAQ_LOG_DIR")) {
 		fHadLogDir = true;
 		fLogDir = previous;

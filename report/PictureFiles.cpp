@@ -5,11 +5,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ReportFormats.h"
-
-std::string PicturePath(const std::string& directory, int32 slot, const std::string& title)
+std::string FileNameOf(const std::string& title)
 {
-	return directory + "/" + std::to_string(slot) + "-" + FileNameOf(title) + ".png";
+	std::string name;
+	bool gap = false;
+	for (unsigned char c : title) {
+		const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+		const bool upper = c >= 'A' && c <= 'Z';
+		if (keep || upper) {
+			if (gap && !name.empty())
+				name += '-';
+			name += upper ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+			gap = false;
+		} else {
+			gap = true;
+		}
+	}
+	return name.empty() ? "window" : name;
+}
+
+std::string PicturePath(const std::string& directory, int32 slot, const std::string& title,
+	int32 page)
+{
+	return directory + "/" + std::to_string(slot) + "-" + FileNameOf(title)
+		+ (page > 0 ? "-" + std::to_string(page) : "") + ".png";
 }
 
 std::string PreparePictureDirectory(const std::string& directory)

@@ -1,126 +1,104 @@
 #include "ReportFormats.h"
 
-#include <algorithm>
+#include "CsvReport.h"
+#include "HtmlReport.h"
+#include "JsonReport.h"
+#include "LogRuns.h"
+#include "Metrics.h"
+#include "TextReport.h"
 
 namespace {
 
-std::string padded_right(const std::string& text, size_t width)
+bool text_windows(const ReportOptions& options, WindowRole role)
 {
-	return text + std::string(width - std::min(width, text.size()), ' ');
-}
-
-std::string padded_left(const std::string& text, size_t width)
-{
-	return std::string(width - std::min(width, text.size()), ' ') + text;
-}
-
-void append_chart(std::string* out, const WindowReading& chart)
-{
-	size_t captionWidth = 0;
-	size_t quantityWidth = 0;
-	size_t fractionWidth = 0;
-	std::vector<std::string> fractions;
-	for (const ColumnReading& column : chart.columns) {
-		fractions.push_back(
-			"(" + std::to_string(column.value) + " / " + std::to_string(column.divisor) + ")");
-		captionWidth = std::max(captionWidth, column.caption.size());
-		quantityWidth = std::max(quantityWidth, std::to_string(column.quantity).size());
-		fractionWidth = std::max(fractionWidth, fractions.back().size());
+	switch (role) {
+		case WindowRole::Chart:
+		case WindowRole::ShutdownReasons:
+			return true;
+		case WindowRole::Timeline:
+			return options.timelines;
+		case WindowRole::List:
+			return options.list;
+		case WindowRole::Other:
+			break;
 	}
-	*out += chart.title + "\n";
-	for (size_t i = 0; i < chart.columns.size(); i++) {
-		const ColumnReading& column = chart.columns[i];
-		*out += "  " + padded_right(column.caption, captionWidth) + "  "
-			+ padded_left(std::to_string(column.quantity), quantityWidth) + " "
-			+ padded_right(fractions[i], fractionWidth) + "  " + column.label + "\n";
-	}
+	return false;
 }
 
-void append_list(std::string* out, const WindowReading& log)
+bool no_windows(const ReportOptions&, WindowRole)
 {
-	*out += log.title + "\n";
-	for (const std::string& line : log.lines)
-		*out += "  " + line + "\n";
+	return false;
 }
 
-void append_row(std::string* out, std::initializer_list<std::string> fields)
+bool every_chart(const ReportOptions&, WindowRole role)
 {
-	bool first = true;
-	for (const std::string& field : fields) {
-		if (!first)
-			*out += ',';
-		*out += CsvField(field);
-		first = false;
-	}
-	*out += '\n';
+	return IsChart(role);
 }
+
+std::string write_text(const ReportInput& input)
+{
+	return SummaryText(input.summary) + "\n" + TextReport(input.windows, input.options.list);
+}
+
+std::string write_summary(const ReportInput& input)
+{
+	return SummaryText(input.summary);
+}
+
+std::string write_csv(const ReportInput& input)
+{
+	return CsvReport(input.windows, input.options.list ? RunsOf(input.log) : std::vector<LogRun>());
+}
+
+std::string write_json(const ReportInput& input)
+{
+	return JsonReport(input.summary, input.windows, input.options.list,
+		input.options.list ? RunsOf(input.log) : std::vector<LogRun>());
+}
+
+std::string write_html(const ReportInput& input)
+{
+	return HtmlReport(input.summary, input.windows);
+}
+
+std::string write_metrics(const ReportInput& input)
+{
+	return MetricsText(MetricsOf(input.log));
+}
+
+constexpr uint32 kTakesAll = kTakesList | kTakesTimelines | kTakesRange;
 
 } // namespace
 
-std::string TextReport(const std::vector<WindowReading>& windows, bool withList)
+const std::vector<FormatSpec>& FormatTable()
 {
-	std::string out;
-	for (const WindowReading& window : windows) {
-		if (!window.isChart && !withList)
-			continue;
-		if (!out.empty())
-			out += '\n';
-		if (window.isChart)
-			append_chart(&out, window);
-		else
-			append_list(&out, window);
-	}
-	return out;
+	static const std::vector<FormatSpec> table = {
+		{ReportFormat::Text, nullptr, nullptr, kTakesAll, text_windows, write_text},
+		{ReportFormat::Summary, "--summary", nullptr, kTakesRange, no_windows, write_summary},
+		{ReportFormat::Csv, "--csv", nullptr, kTakesList | kTakesRange, every_chart, write_csv},
+		{ReportFormat::Json, "--json", nullptr, kTakesList | kTakesRange, every_chart, write_json},
+		{ReportFormat::Html, "--html", &ReportOptions::htmlFile, kTakesRange, every_chart,
+			write_html},
+		// Counters over the whole log: a range would make them go back.
+		{ReportFormat::Metrics, "--metrics", nullptr, 0, no_windows, write_metrics},
+	};
+	return table;
 }
 
-std::string CsvReport(const std::vector<WindowReading>& windows, bool withList)
+const FormatSpec& FormatSpecOf(ReportFormat format)
 {
-	std::string out;
-	append_row(&out, {"chart", "column", "caption", "value", "divisor", "quantity", "label"});
-	for (const WindowReading& window : windows) {
-		if (window.isChart) {
-			for (size_t i = 0; i < window.columns.size(); i++) {
-				const ColumnReading& column = window.columns[i];
-				append_row(&out, {window.title, std::to_string(i), column.caption,
-					std::to_string(column.value), std::to_string(column.divisor),
-					std::to_string(column.quantity), column.label});
-			}
-		} else if (withList) {
-			for (size_t i = 0; i < window.lines.size(); i++)
-				append_row(&out, {window.title, std::to_string(i), "", "", "", "", window.lines[i]});
-		}
+	for (const FormatSpec& row : FormatTable()) {
+		if (row.format == format)
+			return row;
 	}
-	return out;
+	return FormatTable().front();
 }
 
-std::string CsvField(const std::string& field)
+const FormatSpec* FormatOfOption(const std::string& option)
 {
-	if (field.find_first_of(",\"\r\n") == std::string::npos)
-		return field;
-	std::string quoted = "\"";
-	for (char c : field) {
-		if (c == '"')
-			quoted += '"';
-		quoted += c;
+	for (const FormatSpec& row : FormatTable()) {
+		if (row.option != nullptr && option == row.option)
+			return &row;
 	}
-	return quoted + "\"";
-}
-
-std::string FileNameOf(const std::string& title)
-{
-	std::string name;
-	bool gap = false;
-	for (unsigned char c : title) {
-		const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-		const bool upper = c >= 'A' && c <= 'Z';
-		if (keep || upper) {
-			if (gap && !name.empty())
-				name += '-';
-			name += upper ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-			gap = false;
-		} else {
-			gap = true;
-		}
-	}
-	return name.empty() ? "window" : name;
+	return nullptr;
 }

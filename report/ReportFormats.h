@@ -1,27 +1,49 @@
-// The report as text and as CSV, from the windows' readings in slot order.
+// The report's formats, one row each: the option that chooses it, what it
+// needs built and the writer that makes the report of it. A new format is
+// one writer and one row.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "ReportOptions.h"
+#include "UptimeSummary.h"
 #include "WindowReading.h"
 
-// Each chart's title, then one line per column: caption, quantity
-// (value / divisor), label. With withList the log window's lines follow its
-// title at its slot. Sections are separated by an empty line.
-std::string TextReport(const std::vector<WindowReading>& windows, bool withList);
+class myLogfile;
 
-// A header row "chart,column,caption,value,divisor,quantity,label", then one
-// row per chart column. With withList the log window adds one row per line
-// (chart the log window's title, column the line's number, the line as label, the other
-// fields empty). Fields are quoted as CSV requires.
-std::string CsvReport(const std::vector<WindowReading>& windows, bool withList);
+// What a writer reads: the options, the log limited to the range, its
+// summary over the range and the windows built for the format, in slot
+// order.
+struct ReportInput {
+	const ReportOptions& options;
+	const myLogfile& log;
+	const UptimeSummary& summary;
+	const std::vector<WindowReading>& windows;
+};
 
-// One CSV field: quoted when it holds a comma, a quote or a line break, with
-// quotes doubled.
-std::string CsvField(const std::string& field);
+// The options beside the format's own that a format takes.
+enum : uint32 {
+	kTakesList = 1,
+	kTakesTimelines = 2,
+	kTakesRange = 4,
+};
 
-// A file name made from a window title: lower-case letters and digits, every
-// other run of characters one '-' ("hours per day (1 month)" gives
-// "hours-per-day-1-month").
-std::string FileNameOf(const std::string& title);
+struct FormatSpec {
+	ReportFormat format;
+	// The option that chooses the format; null for the text report, the
+	// default.
+	const char* option;
+	// The file the format writes, given with its option; null: it writes to
+	// standard output.
+	std::string ReportOptions::*file;
+	uint32 takes;
+	// Whether the format needs a window of that role built.
+	bool (*needs)(const ReportOptions& options, WindowRole role);
+	std::string (*write)(const ReportInput& input);
+};
+
+const std::vector<FormatSpec>& FormatTable();
+const FormatSpec& FormatSpecOf(ReportFormat format);
+// The row chosen by option ("--csv"); null when option chooses no format.
+const FormatSpec* FormatOfOption(const std::string& option);

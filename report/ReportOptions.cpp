@@ -2,22 +2,37 @@
 
 #include <charconv>
 #include <cstring>
+#include <vector>
+
+#include "LocalTime.h"
+
+#include "ReportFormats.h"
 
 namespace {
 
 const char kUsage[] =
-	"Usage: uptraq-report [--csv | --metrics] [--list] [--png DIR [--size WxH]]\n"
-	"                     [--log FILE]\n"
-	"Reports what the viewer's charts and log window show, without a display.\n"
+	"Usage: uptraq-report [--summary | --csv | --json | --html FILE | --metrics]\n"
+	"                     [--list] [--timelines] [--since DATE] [--until DATE]\n"
+	"                     [--png DIR [--size WxH]] [--log FILE]\n"
+	"Reports the uptime summary and what the viewer's charts and log window show,\n"
+	"without a display. By default: the summary and the profile charts as text.\n"
 	"\n"
-	"  --list        add the log window's lines\n"
-	"  --csv         write CSV: chart,column,caption,value,divisor,quantity,label\n"
-	"  --metrics     write the log's totals in the Prometheus text format\n"
-	"  --png DIR     also render each window to DIR/<slot>-<name>.png\n"
-	"  --size WxH    render at W x H pixels instead of each default frame\n"
-	"  --log FILE    read FILE instead of this machine's log\n"
-	"  --help        show this help\n"
-	"  --version     show the version\n";
+	"  --summary       write the summary alone\n"
+	"  --csv           write CSV: one row per chart column, with --list per run\n"
+	"  --json          write one JSON document: the summary and every chart,\n"
+	"                  with --list the runs\n"
+	"  --html FILE     write FILE, one page with the summary and every chart\n"
+	"  --metrics       write the log's totals in the Prometheus text format\n"
+	"  --list          add the runs (the text report: the log window's lines)\n"
+	"  --timelines     add the day, week and month timelines to the text report\n"
+	"  --since DATE    report from DATE on: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS],\n"
+	"                  local time; runs crossing it are cut there\n"
+	"  --until DATE    report up to DATE (a date alone: to the end of that day)\n"
+	"  --png DIR       also draw each chart to DIR/<slot>-<name>.png\n"
+	"  --size WxH      draw at W x H pixels instead of a size fitting each chart\n"
+	"  --log FILE      read FILE instead of this machine's log\n"
+	"  --help          show this help\n"
+	"  --version       show the version\n";
 
 // A whole decimal number from 1 to max, nothing else.
 bool parse_side(std::string_view text, int32* side)
@@ -36,8 +51,10 @@ bool parse_side(std::string_view text, int32* side)
 struct ValueOption {
 	const char* name;
 	const char* what;  // said when the value is missing or empty
-	std::string ReportOptions::*target;
+	std::string* target;
 };
+
+const char kDateForms[] = "give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]";
 
 } // namespace
 
@@ -65,17 +82,23 @@ const char* UsageText()
 
 ParsedOptions ParseOptions(int argc, const char* const* argv)
 {
-	std::string size;
-	const ValueOption valueOptions[] = {
-		{"--png", "a directory", &ReportOptions::pngDirectory},
-		{"--log", "a file", &ReportOptions::logFile},
-		{"--size", "a size such as 640x480", nullptr},
-	};
-
 	ParsedOptions parsed;
 	ReportOptions& options = parsed.options;
-	bool csv = false;
-	bool metrics = false;
+	std::string size;
+	std::string since;
+	std::string until;
+	std::vector<ValueOption> valueOptions = {
+		{"--png", "a directory", &options.pngDirectory},
+		{"--log", "a file", &options.logFile},
+		{"--size", "a size such as 640x480", &size},
+		{"--since", "a date", &since},
+		{"--until", "a date", &until},
+	};
+	for (const FormatSpec& format : FormatTable()) {
+		if (format.file != nullptr)
+			valueOptions.push_back({format.option, "a file", &(options.*format.file)});
+	}
+	std::vector<const FormatSpec*> chosen;
 	auto fail = [&parsed](std::string error) {
 		parsed.error = std::move(error);
 		return parsed;
@@ -95,12 +118,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 			options.list = true;
 			continue;
 		}
-		if (argument == "--csv") {
-			csv = true;
+		if (argument == "--timelines") {
+			options.timelines = true;
 			continue;
 		}
-		if (argument == "--metrics") {
-			metrics = true;
+		if (const FormatSpec* format = FormatOfOption(argument); format != nullptr
+			&& format->file == nullptr) {
+			chosen.push_back(format);
 			continue;
 		}
 
@@ -131,16 +155,49 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 		}
 		if (!hasValue || value.empty())
 			return fail(std::string(option->name) + " needs " + option->what);
-		std::string& target = option->target != nullptr ? options.*(option->target) : size;
+		std::string& target = *option->target;
 		if (!target.empty())
 			return fail(std::string(option->name) + " given twice");
 		target = value;
 	}
 
-	if (csv && metrics)
-		return fail("--csv and --metrics choose different outputs; give one");
-	if (metrics && options.list)
-		return fail("--list does not apply to --metrics");
+	for (const FormatSpec& format : FormatTable()) {
+		if (format.file != nullptr && !(options.*format.file).empty())
+			chosen.push_back(&format);
+	}
+	for (const FormatSpec* other : chosen) {
+		if (other != chosen.front())
+			return fail(std::string(chosen.front()->option) + " and " + other->option
+				+ " choose different outputs; give one");
+	}
+	const FormatSpec& format = chosen.empty() ? FormatSpecOf(ReportFormat::Text) : *chosen.front();
+	const char* formatName = format.option != nullptr ? format.option : "the text report";
+	const struct {
+		bool given;
+		uint32 need;
+		const char* option;
+	} applies[] = {
+		{options.list, kTakesList, "--list"},
+		{options.timelines, kTakesTimelines, "--timelines"},
+		{!since.empty(), kTakesRange, "--since"},
+		{!until.empty(), kTakesRange, "--until"},
+	};
+	for (const auto& check : applies) {
+		if (check.given && (format.takes & check.need) == 0)
+			return fail(std::string(check.option) + " does not apply to " + formatName);
+	}
+	if (!since.empty()) {
+		options.hasSince = ParseLocalTime(since, false, &options.since);
+		if (!options.hasSince)
+			return fail("bad --since '" + since + "': " + kDateForms);
+	}
+	if (!until.empty()) {
+		options.hasUntil = ParseLocalTime(until, true, &options.until);
+		if (!options.hasUntil)
+			return fail("bad --until '" + until + "': " + kDateForms);
+	}
+	if (options.hasSince && options.hasUntil && options.since >= options.until)
+		return fail("--since must come before --until");
 	if (!size.empty()) {
 		if (options.pngDirectory.empty())
 			return fail("--size applies to --png only");
@@ -149,6 +206,6 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 				+ std::to_string(kMaxImageSide) + " pixels, at most "
 				+ std::to_string(kMaxImagePixels) + " pixels in all");
 	}
-	options.format = csv ? ReportFormat::Csv : metrics ? ReportFormat::Metrics : ReportFormat::Text;
+	options.format = format.format;
 	return parsed;
 }

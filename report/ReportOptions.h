@@ -1,19 +1,29 @@
 // The command line of uptraq-report.
 #pragma once
 
+#include <SupportDefs.h>
 #include <string>
 
-#include "SupportDefs.h"
-
-enum class ReportFormat { Text, Csv, Metrics };
+// The report's formats; each is one row of the format table (ReportFormats.h).
+enum class ReportFormat { Text, Summary, Csv, Json, Html, Metrics };
 
 struct ReportOptions {
 	ReportFormat format = ReportFormat::Text;
-	// Adds the log window's lines to the text or CSV report.
+	// Adds the log's runs (the text report: the log window's lines).
 	bool list = false;
-	// Where the window pictures go; empty for none.
+	// Adds the timelines to the text report.
+	bool timelines = false;
+	// The range reported, [since, until), in seconds since 1970; without a
+	// bound from the first record, or to the present.
+	bool hasSince = false;
+	int64 since = 0;
+	bool hasUntil = false;
+	int64 until = 0;
+	// Where --html writes its page.
+	std::string htmlFile;
+	// Where the chart pictures go; empty for none.
 	std::string pngDirectory;
-	// The picture size; 0 x 0 renders each window at its default frame.
+	// The picture size; 0 x 0 draws each chart at a size that fits it.
 	int32 width = 0;
 	int32 height = 0;
 	// The log to read; empty for this machine's log.

@@ -14,13 +14,17 @@ class myLogfile;
 struct BuiltWindow {
 	int32 slot;
 	int32 kind;
+	WindowRole role;
 	BWindow* window;
 };
 
+// What the window of kind is to the report.
+WindowRole RoleOfKind(int32 kind);
+
 class ReportWindows {
 public:
-	// Builds the window of every slot whose kind wanted accepts.
-	ReportWindows(myLogfile* log, const std::function<bool(int32 kind)>& wanted);
+	// Builds the window of every slot whose role wanted accepts.
+	ReportWindows(myLogfile* log, const std::function<bool(WindowRole role)>& wanted);
 	// Deletes the windows.
 	~ReportWindows();
 	ReportWindows(const ReportWindows&) = delete;

@@ -3,6 +3,7 @@
 #include <ListView.h>
 #include <Window.h>
 
+#include "LocalTime.h"
 #include "StatistikView.h"
 
 namespace {
@@ -30,6 +31,7 @@ template<typename T> T* find_in(BWindow* window)
 
 void read_chart(const StatistikView& chart, WindowReading* reading)
 {
+	reading->displayMode = chart.TextDisp();
 	for (int32 i = 0; i < chart.Elements(); i++) {
 		const myShadowBox* bar = chart.Bar(i);
 		const BStringView* label = chart.Label(i);
@@ -41,6 +43,8 @@ void read_chart(const StatistikView& chart, WindowReading* reading)
 		column.divisor = bar->divisor;
 		column.quantity = StatistikView::Quotient(*bar);
 		column.label = label->Text() != nullptr ? label->Text() : "";
+		if (reading->role == WindowRole::Timeline)
+			column.date = IsoDateOfCaption(column.caption);
 		reading->columns.push_back(std::move(column));
 	}
 }
@@ -55,18 +59,17 @@ void read_list(const BListView& list, WindowReading* reading)
 
 } // namespace
 
-WindowReading ReadWindow(BWindow* window, int32 slot, int32 kind)
+WindowReading ReadWindow(BWindow* window, int32 slot, int32 kind, WindowRole role)
 {
 	WindowReading reading;
 	reading.slot = slot;
 	reading.kind = kind;
+	reading.role = role;
 	reading.title = window->Title() != nullptr ? window->Title() : "";
 	if (const StatistikView* chart = find_in<StatistikView>(window)) {
 		read_chart(*chart, &reading);
-	} else {
-		reading.isChart = false;
-		if (const BListView* list = find_in<BListView>(window))
-			read_list(*list, &reading);
+	} else if (const BListView* list = find_in<BListView>(window)) {
+		read_list(*list, &reading);
 	}
 	return reading;
 }

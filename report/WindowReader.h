@@ -6,4 +6,4 @@
 
 class BWindow;
 
-WindowReading ReadWindow(BWindow* window, int32 slot, int32 kind);
+WindowReading ReadWindow(BWindow* window, int32 slot, int32 kind, WindowRole role);

@@ -1,20 +1,28 @@
-// uptraq-report: builds the viewer's windows offscreen from the log and
-// reports what they show, as text, CSV or metrics, and as pictures.
+// uptraq-report: the uptime summary and the viewer's windows, built offscreen
+// from the log, reported in one of the formats of the format table, and the
+// charts as pictures.
+#include <Application.h>
+#include <Resources.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
-#include "Application.h"
-#include "KobboDefs.h"
+#include "ChartPictures.h"
+#include "LoadRecords.h"
+#include "LogRuns.h"
 #include "LogSource.h"
-#include "Metrics.h"
+#include "OutputFile.h"
 #include "PictureFiles.h"
+#include "ReportClock.h"
 #include "ReportFormats.h"
 #include "ReportOptions.h"
 #include "ReportOutput.h"
 #include "ReportWindows.h"
-#include "Resources.h"
-#include "WindowPictures.h"
+#include "TemporaryFiles.h"
+#include "UptimeSummary.h"
 #include "myLogfile.h"
 
 namespace {
@@ -34,36 +42,25 @@ std::string version_text()
 		+ "." + std::to_string(version.minor) + "\n";
 }
 
-// The windows a report needs: the charts for text and CSV, the log window
-// for its lines, all for pictures (the summary window only there: its
-// figures are the log's own); the metrics come from the log alone.
-bool is_wanted(const ReportOptions& options, int32 kind)
+// The log within the options' range, read as of the range's end; without a
+// range the log itself. Answers why it could not be made, or an empty text.
+std::string limit_to_range(const ReportOptions& options, std::unique_ptr<myLogfile>* log)
 {
-	if (!options.pngDirectory.empty())
-		return true;
-	if (options.format == ReportFormat::Metrics || kind == KIND_AVERAGE_UPTIME)
-		return false;
-	return kind != KIND_LOGFILE || options.list;
-}
-
-std::string report_text(const ReportOptions& options, const myLogfile& log,
-	const std::vector<WindowReading>& readings)
-{
-	switch (options.format) {
-		case ReportFormat::Csv:
-			return CsvReport(readings, options.list);
-		case ReportFormat::Metrics:
-			return MetricsText(MetricsOf(log));
-		case ReportFormat::Text:
-			break;
-	}
-	return TextReport(readings, options.list);
+	if (!options.hasSince && !options.hasUntil)
+		return {};
+	const time_t now = time(nullptr);
+	const int64 until = options.hasUntil && options.until < now ? options.until : now;
+	const std::vector<LogRecord> records = RecordsWithin(RunsOf(**log),
+		options.hasSince ? options.since : INT64_MIN, until);
+	SetReportPresent(static_cast<time_t>(until));
+	return LoadRecords(records, log);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+	temporary_files::EndOnTerminationSignals();
 	ReportOutput output;
 
 	const ParsedOptions parsed = ParseOptions(argc, argv);
@@ -87,20 +84,43 @@ int main(int argc, char** argv)
 	}
 
 	BApplication application(kSignature);
-	myLogfile log;
-	log.LoadToRam();
-	if (std::string reason = source.LoadProblem(log); !reason.empty())
+	auto log = std::make_unique<myLogfile>();
+	log->LoadToRam();
+	if (std::string reason = source.LoadProblem(*log); !reason.empty())
 		return fail(reason);
-	ReportWindows windows(&log, [&options](int32 kind) { return is_wanted(options, kind); });
+	if (std::string reason = limit_to_range(options, &log); !reason.empty())
+		return fail(reason);
+	const UptimeSummary summary = options.hasSince
+		? SummarizeLog(*log, options.since, time(nullptr))
+		: SummarizeLog(*log);
+
+	const FormatSpec& format = FormatSpecOf(options.format);
+	// Pictures show every chart.
+	ReportWindows windows(log.get(), [&options, &format](WindowRole role) {
+		return (!options.pngDirectory.empty() && IsChart(role)) || format.needs(options, role);
+	});
 	const std::vector<WindowReading> readings = windows.Readings();
 
+	std::vector<WindowReading> charts;
+	std::vector<WindowReading> wanted;
+	for (const WindowReading& reading : readings) {
+		if (IsChart(reading.role))
+			charts.push_back(reading);
+		if (format.needs(options, reading.role))
+			wanted.push_back(reading);
+	}
 	if (!options.pngDirectory.empty()) {
-		std::string reason = SavePictures(windows.Windows(), options.pngDirectory, options.width,
+		std::string reason = SaveChartPictures(charts, options.pngDirectory, options.width,
 			options.height);
 		if (!reason.empty())
 			return fail(reason);
 	}
-	if (!output.Write(report_text(options, log, readings)))
+	const std::string report = format.write({options, *log, summary, wanted});
+	if (format.file != nullptr) {
+		if (std::string reason = WriteWholeFile(options.*format.file, report); !reason.empty())
+			return fail(reason);
+	} else if (!output.Write(report)) {
 		return fail(std::string("cannot write the report: ") + std::strerror(errno));
+	}
 	return 0;
 }

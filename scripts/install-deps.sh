@@ -19,7 +19,8 @@ packages="cmake ninja-build g++ pkg-config
   strace bubblewrap
   clang libclang-rt-14-dev
   prometheus prometheus-node-exporter
-  nlohmann-json3-dev systemd-journal-remote"
+  nlohmann-json3-dev systemd-journal-remote
+  python3-jsonschema chromium"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

@@ -1,6 +1,8 @@
 #include "WindowImage.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QSaveFile>
 #include <QWidget>
 #include <cmath>
 
@@ -8,6 +10,11 @@
 #include "WindowBackend.h"
 
 namespace kit {
+
+namespace {
+// Qt takes a PNG quality of q as zlib level (100 - q) * 9 / 91: 80 is level 1.
+constexpr int kPngQuality = 80;
+} // namespace
 
 WindowImage::WindowImage(BWindow* window)
 {
@@ -39,15 +46,40 @@ rgb_color WindowImage::PixelAt(int32 x, int32 y) const
 }
 
 // The one place where a failure of the host's image writer becomes a status.
-status_t WindowImage::SavePNG(const char* path) const
+status_t WindowImage::EncodePNG(std::vector<uint8>* bytes) const
 {
-	if (path == nullptr)
+	if (bytes == nullptr)
 		return B_BAD_VALUE;
 	if (fPixels.empty())
 		return B_NO_INIT;
 	QImage image(reinterpret_cast<const uchar*>(fPixels.data()), fWidth, fHeight,
 		fWidth * 4, QImage::Format_ARGB32);
-	return image.save(QString::fromUtf8(path), "PNG") ? B_OK : B_IO_ERROR;
+	QByteArray encoded;
+	QBuffer buffer(&encoded);
+	// A light compression: charts are flat colour, which compresses well
+	// anyway, and a long timeline is millions of pixels.
+	if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality))
+		return B_ERROR;
+	bytes->assign(encoded.begin(), encoded.end());
+	return B_OK;
+}
+
+// QSaveFile checks every write and renames only a complete file: a full
+// disk leaves the old file, or none, never a truncated one.
+status_t WindowImage::SavePNG(const char* path) const
+{
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	std::vector<uint8> bytes;
+	if (status_t status = EncodePNG(&bytes); status != B_OK)
+		return status;
+	QSaveFile file(QString::fromUtf8(path));
+	if (!file.open(QIODevice::WriteOnly)
+		|| file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+			!= static_cast<qint64>(bytes.size())
+		|| !file.commit())
+		return B_IO_ERROR;
+	return B_OK;
 }
 
 } // namespace kit

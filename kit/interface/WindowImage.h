@@ -20,6 +20,9 @@ public:
 	// The colour at x, y of the window's content (0, 0 its left-top pixel).
 	rgb_color PixelAt(int32 x, int32 y) const;
 	status_t SavePNG(const char* path) const;
+	// The picture as the bytes of a PNG file, for a caller that writes and
+	// checks the file itself.
+	status_t EncodePNG(std::vector<uint8>* bytes) const;
 
 private:
 	int32 fWidth = 0;

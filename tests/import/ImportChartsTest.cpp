@@ -1,5 +1,6 @@
 // The charts of an imported history show what the fixture holds: counted
 // here from the fixture's own table, read back from the real report.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -48,20 +49,28 @@ int run_length_column(int64 seconds)
 	return column;
 }
 
-// value of each chart column in the report's CSV, by chart and column.
+// value of each chart column in the report's CSV, by chart and column; the
+// value's field is found by its name in the header.
 std::map<std::string, std::map<int, int64>> chart_values(const std::string& csv)
 {
-	std::map<std::string, std::map<int, int64>> values;
-	std::istringstream lines(csv);
-	std::string line;
-	std::getline(lines, line);  // the header
-	while (std::getline(lines, line)) {
+	auto split = [](const std::string& line) {
 		std::vector<std::string> fields;
 		std::stringstream row(line);
 		for (std::string field; std::getline(row, field, ',');)
 			fields.push_back(field);
-		if (fields.size() == 7)
-			values[fields[0]][std::stoi(fields[1])] = std::stoll(fields[3]);
+		return fields;
+	};
+	std::map<std::string, std::map<int, int64>> values;
+	std::istringstream lines(csv);
+	std::string line;
+	std::getline(lines, line);
+	const std::vector<std::string> header = split(line);
+	const size_t value = static_cast<size_t>(
+		std::find(header.begin(), header.end(), "value") - header.begin());
+	while (std::getline(lines, line)) {
+		const std::vector<std::string> fields = split(line);
+		if (fields.size() > value && !fields[value].empty())
+			values[fields[0]][std::stoi(fields[1])] = std::stoll(fields[value]);
 	}
 	return values;
 }

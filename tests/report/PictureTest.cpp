@@ -1,5 +1,6 @@
-// The pictures decode to images of the window's size in which the bars lie
-// where the chart view laid them.
+// Each chart's picture decodes to an image of the size that fits its
+// columns, with its title drawn above the bars, which lie where the chart
+// view laid them.
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include "PictureFiles.h"
 #include "ReportFixture.h"
 #include "KobboDefs.h"
-#include "WindowPictures.h"
+#include "ChartPictures.h"
+#include "ReportWindows.h"
+#include "WindowImage.h"
 
 namespace {
 
@@ -63,60 +66,96 @@ int ExpectBarsWhereLaid(const QImage& image, const StatistikView& chart)
 
 class Pictures : public ReportFixture {
 protected:
-	QImage Picture(const BuiltWindow& built) const
+	std::vector<WindowReading> Charts()
 	{
-		return QImage(QString::fromStdString(
-			PicturePath(dir.Path(), built.slot, built.window->Title())));
+		ReportWindows windows(log.get(), [](WindowRole role) { return IsChart(role); });
+		return windows.Readings();
+	}
+
+	QImage Picture(const WindowReading& chart, int32 page = 0) const
+	{
+		return QImage(QString::fromStdString(PicturePath(dir.Path(), chart.slot, chart.title, page)));
+	}
+
+	// Whether a row of the title band holds a dark pixel of its text.
+	static bool HasTitle(const QImage& image)
+	{
+		for (int y = 4; y < 32; y++) {
+			for (int x = 10; x < std::min(image.width(), 200); x++) {
+				if (qGray(image.pixel(x, y)) < 80)
+					return true;
+			}
+		}
+		return false;
 	}
 
 	TempDir dir;
 };
 
-TEST_F(Pictures, ShowEachWindowAtItsDefaultFrameWithTheBarsWhereTheChartLaidThem)
+TEST_F(Pictures, ShowEachChartAloneUnderItsTitleWithEveryColumnAndTheBarsWhereLaid)
 {
-	ReportWindows windows(log.get(), [](int32) { return true; });
-	ASSERT_EQ(SavePictures(windows.Windows(), dir.Path(), 0, 0), "");
-	for (const BuiltWindow& built : windows.Windows()) {
-		SCOPED_TRACE(built.window->Title());
-		const QImage image = Picture(built);
+	const std::vector<WindowReading> charts = Charts();
+	ASSERT_EQ(charts.size(), 8u);
+	ASSERT_EQ(SaveChartPictures(charts, dir.Path(), 0, 0), "");
+	for (const WindowReading& chart : charts) {
+		SCOPED_TRACE(chart.title);
+		const QImage image = Picture(chart);
 		ASSERT_FALSE(image.isNull());
-		const BRect frame = kSlotTable[built.slot].defaultFrame;
-		EXPECT_EQ(image.width(), static_cast<int>(frame.Width()) + 1);
-		EXPECT_EQ(image.height(), static_cast<int>(frame.Height()) + 1);
-		StatistikView* chart = ChartOf(built.window);
-		if (chart == nullptr)
-			continue;
-		const int checked = ExpectBarsWhereLaid(image, *chart);
-		// The endless day's 100 pixels show its first five days, each bar
-		// shorter than its upright caption; the larger size below shows more.
-		if (built.kind != KIND_ENDLESS_DAY) {
-			EXPECT_GT(checked, 0);
-		}
+		const int pitch = chart.role == WindowRole::Timeline ? 20 : 48;
+		EXPECT_EQ(image.width(), std::max(640, static_cast<int>(chart.columns.size()) * pitch));
+		EXPECT_EQ(image.height(), 480);
+		EXPECT_TRUE(HasTitle(image));
+
+		ChartPicture drawn(chart, 0, chart.columns.size(), chart.title, 0, 0);
+		ASSERT_EQ(drawn.Chart()->Elements(), static_cast<int32>(chart.columns.size()));
+		// No column lies beyond the picture: nothing scrolls.
+		EXPECT_LE(drawn.Chart()->Bar(drawn.Chart()->Elements() - 1)->Frame().right,
+			drawn.Chart()->Bounds().right);
+		EXPECT_GT(ExpectBarsWhereLaid(image, *drawn.Chart()), 0);
 	}
 }
 
-TEST_F(Pictures, AtAnotherSizeShowTheChartsLaidOutForThatSize)
+TEST_F(Pictures, AtAGivenSizeAreDrawnAtThatSize)
 {
-	ReportWindows windows(log.get(), [](int32) { return true; });
-	ASSERT_EQ(SavePictures(windows.Windows(), dir.Path(), 800, 600), "");
-	for (const BuiltWindow& built : windows.Windows()) {
-		SCOPED_TRACE(built.window->Title());
-		const QImage image = Picture(built);
+	const std::vector<WindowReading> charts = Charts();
+	ASSERT_EQ(SaveChartPictures(charts, dir.Path(), 800, 600), "");
+	for (const WindowReading& chart : charts) {
+		SCOPED_TRACE(chart.title);
+		const QImage image = Picture(chart);
 		EXPECT_EQ(image.width(), 800);
 		EXPECT_EQ(image.height(), 600);
-		// Every chart has a bar tall enough to be seen at this size.
-		if (StatistikView* chart = ChartOf(built.window)) {
-			EXPECT_GT(ExpectBarsWhereLaid(image, *chart), 0);
-		}
 	}
+}
+
+TEST(PicturePages, ALongTimelineIsDrawnInPagesOfConsecutiveColumns)
+{
+	WindowReading timeline;
+	timeline.title = "endless day";
+	timeline.role = WindowRole::Timeline;
+	timeline.columns.resize(2000);
+	const std::vector<PicturePage> pages = PagesOf(timeline, 0);
+	ASSERT_EQ(pages.size(), 3u);
+	EXPECT_EQ(pages[0].first, 0u);
+	EXPECT_EQ(pages[0].count, 800u);
+	EXPECT_EQ(pages[2].first, 1600u);
+	EXPECT_EQ(pages[2].count, 400u);
+	EXPECT_EQ(pages[1].title, "endless day (2 of 3)");
+	EXPECT_EQ(pages[1].page, 2);
+	EXPECT_EQ(PagesOf(timeline, 400).size(), 100u);  // 20 columns a page
+
+	timeline.columns.resize(800);
+	ASSERT_EQ(PagesOf(timeline, 0).size(), 1u);
+	EXPECT_EQ(PagesOf(timeline, 0)[0].page, 0);
+	WindowReading profile = timeline;
+	profile.role = WindowRole::Chart;
+	EXPECT_EQ(PagesOf(profile, 400).size(), 1u);
 }
 
 TEST_F(Pictures, ThatCannotBeWrittenSayWhich)
 {
-	ReportWindows windows(log.get(), [](int32 kind) { return kind == 3; });
 	const std::string gone = dir.File("gone");
-	EXPECT_EQ(SavePictures(windows.Windows(), gone, 0, 0),
-		"cannot write the picture " + gone + "/0-hours-per-day-1-week.png");
+	EXPECT_EQ(SaveChartPictures(Charts(), gone, 0, 0),
+		"cannot write " + gone + "/0-hours-per-day-1-week.png: No such file or directory");
 }
 
 } // namespace

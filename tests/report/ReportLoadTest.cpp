@@ -85,7 +85,7 @@ TEST(ReportLoad, ALogThatCannotBeLoadedEndsTheReportWithItsReason)
 			EXPECT_EQ(run.out, "") << "no report of a log that was not loaded";
 		} else {
 			EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
-			EXPECT_EQ(run.out.rfind("hours per day (1 week)\n", 0), 0u) << run.out;
+			EXPECT_EQ(run.out.rfind("summary\n", 0), 0u) << run.out;
 		}
 		EXPECT_EQ(SizeOf(log), c.logSize) << "the log is left as it was";
 		if (c.oversizedOther) {

@@ -1,8 +1,16 @@
 // The real uptraq-report: exit codes, what goes to which stream, and the
 // report of a log copied from another machine. The present is fixed for it
 // by libfaketime.
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "ReportProcess.h"
@@ -14,13 +22,33 @@ const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
 
 class ReportProgram : public testing::Test {
 protected:
-	// Runs the report with the clock stopped at 2000-01-10 12:00:00 UTC.
+	// The environment of a report with the clock stopped at 2000-01-10
+	// 12:00:00 UTC and its temporary files in a directory of the test's.
+	std::vector<std::string> Environment() const
+	{
+		return {"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
+			"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=offscreen",
+			"TMPDIR=" + tmp.Path()};
+	}
+
 	ReportRun Run(const std::vector<std::string>& arguments, const std::string& stdoutPath = "")
 	{
-		return RunProgram(UPTRAQ_REPORT_PATH, arguments,
-			{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
-				"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=offscreen"},
-			stdoutPath);
+		return RunProgram(UPTRAQ_REPORT_PATH, arguments, Environment(), stdoutPath);
+	}
+
+	// The names in directory, "." and ".." left out.
+	static std::vector<std::string> Names(const std::string& directory)
+	{
+		std::vector<std::string> names;
+		if (DIR* dir = opendir(directory.c_str())) {
+			while (const dirent* entry = readdir(dir)) {
+				const std::string name = entry->d_name;
+				if (name != "." && name != "..")
+					names.push_back(name);
+			}
+			closedir(dir);
+		}
+		return names;
 	}
 
 	// A log of three finished runs, one of them ended by a crash.
@@ -35,6 +63,7 @@ protected:
 	static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 	IsolatedEnvironment env;
+	TempDir tmp;
 };
 
 TEST_F(ReportProgram, AnUnusableCommandLineGivesOneLineAndTheUsageAndExitStatusTwo)
@@ -116,12 +145,11 @@ TEST_F(ReportProgram, StandardOutputHoldsTheReportAndTheWindowsLinesGoToStandard
 {
 	ReportRun run = Run({"--log", SampleLog()});
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(FirstLine(run.out), "hours per day (1 week)");
+	EXPECT_EQ(FirstLine(run.out), "summary");
 	EXPECT_EQ(run.out.find("Start"), std::string::npos) << run.out;
 	EXPECT_NE(run.err.find("Start DayWin \n"), std::string::npos) << run.err;
-	EXPECT_NE(run.err.find("Start EndlDayWin balkenanzahl:10\n"), std::string::npos) << run.err;
-	EXPECT_NE(run.out.find("shutdown reasons\n  crash     1 (1 / 1)  1\n"
-						   "  shutdown  2 (2 / 1)  2\n"),
+	EXPECT_NE(run.err.find("Start AvRunWin \n"), std::string::npos) << run.err;
+	EXPECT_NE(run.out.find("shutdown reasons\n  crash     1 runs\n  shutdown  2 runs\n"),
 		std::string::npos) << run.out;
 }
 
@@ -140,11 +168,12 @@ TEST_F(ReportProgram, ThisMachinesMissingLogIsReportedAsAnEmptyLog)
 {
 	ReportRun run = Run({});
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_NE(run.out.find("shutdown reasons\n  crash     0 (0 / 1)  0\n"
-						   "  shutdown  0 (0 / 1)  0\n"),
+	EXPECT_NE(run.out.find("shutdown reasons\n  crash     0 runs\n  shutdown  0 runs\n"),
 		std::string::npos) << run.out;
 	// The timelines of an empty log have no columns.
-	EXPECT_NE(run.out.find("\nendless day\n\nendless week\n"), std::string::npos) << run.out;
+	ReportRun timelines = Run({"--timelines"});
+	EXPECT_NE(timelines.out.find("\nendless day\n\nendless week\n"), std::string::npos)
+		<< timelines.out;
 	EXPECT_FALSE(FileExists(env.LogPath()));
 }
 
@@ -158,6 +187,190 @@ TEST_F(ReportProgram, StandardErrorStaysEmptyWithoutDisplayOrRuntimeDirectory)
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.err, "");
 	EXPECT_NE(run.out.find("uptraq_crashes_total 1\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ReportProgram, TheSummaryAloneNamesEveryFigure)
+{
+	ReportRun run = Run({"--summary", "--log", SampleLog()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.out,
+		"summary\n"
+		"  span        2000-01-01 01:00:00 to 2000-01-10 12:00:00 (9d 11:00:00)\n"
+		"  boots       3 (2 shutdowns, 1 crash)\n"
+		"  uptime      2:40:00 (1.17 %)\n"
+		"  downtime    9d 08:20:00 (98.83 %)\n"
+		"  runs        3, average 0:53:20, longest 1:30:00, shortest 0:10:00\n"
+		"  downtimes   2, average 1d 10:55:00, longest 1d 23:50:00\n"
+		"  running     no\n"
+		"  last crash  2000-01-02 00:10:00\n");
+}
+
+TEST_F(ReportProgram, TheTextShowsTheSummaryAndTheProfilesAndTimelinesOnlyWhenAsked)
+{
+	auto titles = [](const std::string& text) {
+		std::vector<std::string> found;
+		size_t at = 0;
+		while (at < text.size()) {
+			const size_t end = text.find('\n', at);
+			const std::string line = text.substr(at, end - at);
+			if (!line.empty() && line[0] != ' ')
+				found.push_back(line);
+			at = end == std::string::npos ? text.size() : end + 1;
+		}
+		return found;
+	};
+	const std::vector<std::string> profiles = {"summary", "hours per day (1 week)",
+		"hours per day (1 year)", "shutdown reasons", "minutes per hour (1 day)",
+		"average runtime"};
+	ReportRun run = Run({"--log", SampleLog()});
+	EXPECT_EQ(titles(run.out), profiles);
+	EXPECT_LE(LineCount(run.out), 60);
+	EXPECT_NE(run.out.find("  JAN  0:16 h:mm per day (960 s)"), std::string::npos) << run.out;
+
+	std::vector<std::string> all = profiles;
+	all.insert(all.end(), {"endless day", "endless week", "endless month"});
+	EXPECT_EQ(titles(Run({"--timelines", "--log", SampleLog()}).out), all);
+}
+
+TEST_F(ReportProgram, ARangeLimitsTheReportAndCutsTheRunsCrossingIt)
+{
+	ReportRun run = Run({"--summary", "--since", "2000-01-02", "--until", "2000-01-04T00:30",
+		"--log", SampleLog()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(FirstLine(run.out.substr(run.out.find('\n') + 1)),
+		"  span        2000-01-02 00:00:00 to 2000-01-04 00:30:00 (2d 00:30:00)");
+	EXPECT_NE(run.out.find("  uptime      0:40:00 (1.37 %)\n"), std::string::npos) << run.out;
+	EXPECT_NE(run.out.find("  running     since 2000-01-04 00:00:00 (0:30:00)\n"),
+		std::string::npos) << run.out;
+
+	ReportRun csv = Run({"--csv", "--list", "--since=2000-01-03", "--log", SampleLog()});
+	EXPECT_NE(csv.out.find("\nruns,0,,,,,,,2000-01-04T00:00:00+00:00,"
+						   "2000-01-04T01:30:00+00:00,5400,shutdown\n"),
+		std::string::npos) << csv.out;
+	EXPECT_EQ(csv.out.find("runs,1,"), std::string::npos) << csv.out;
+	EXPECT_NE(csv.out.find("endless day,0,04.01.2000,2000-01-04,"), std::string::npos) << csv.out;
+}
+
+TEST_F(ReportProgram, ABadRangeIsAnUnusableCommandLine)
+{
+	struct Case {
+		std::vector<std::string> arguments;
+		const char* line;
+	} cases[] = {
+		{{"--since", "yesterday"},
+			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+		{{"--until", "2000-02-30"},
+			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+		{{"--since", "2000-01-05T12:00", "--until", "2000-01-05 12:00"},
+			"uptraq-report: --since must come before --until"},
+		{{"--metrics", "--since", "2000-01-05"},
+			"uptraq-report: --since does not apply to --metrics"},
+		{{"--summary", "--list"}, "uptraq-report: --list does not apply to --summary"},
+		{{"--json", "--html", "x.html"},
+			"uptraq-report: --json and --html choose different outputs; give one"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.line);
+		ReportRun run = Run(c.arguments);
+		EXPECT_EQ(run.status, 2);
+		EXPECT_EQ(FirstLine(run.err), c.line);
+	}
+}
+
+TEST_F(ReportProgram, TheHtmlPageGoesToItsFileAndNothingToStandardOutput)
+{
+	const std::string page = env.Dir().File("report.html");
+	ReportRun run = Run({"--html", page, "--log", SampleLog()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.out, "");
+	const std::vector<uint8> bytes = ReadBytes(page);
+	const std::string html(bytes.begin(), bytes.end());
+	EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+	EXPECT_NE(html.find("<title>crash: 1 runs</title>"), std::string::npos);
+}
+
+// Given a disk with no room left, a picture or a page that cannot be
+// written ends the report with its reason and leaves no file, not even an
+// empty one. Needs root for the small tmpfs.
+TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
+{
+	const std::string disk = env.Dir().File("disk");
+	ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+	if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+		GTEST_SKIP() << "needs root to mount a tmpfs";
+	struct Unmount {
+		std::string path;
+		~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+	} unmount{disk};
+	// Fill the disk, then make room for a directory entry or two only.
+	const std::string filler = disk + "/filler";
+	const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+	ASSERT_GE(fd, 0);
+	const std::vector<char> block(4096, 'x');
+	while (write(fd, block.data(), block.size()) > 0) {
+	}
+	close(fd);
+	ASSERT_EQ(mkdir((disk + "/pictures").c_str(), 0755), 0);
+
+	struct Case {
+		std::vector<std::string> arguments;
+		std::string line;
+		std::string directory;
+	} cases[] = {
+		{{"--png", disk + "/pictures"},
+			"uptraq-report: cannot write " + disk
+				+ "/pictures/0-hours-per-day-1-week.png: No space left on device\n",
+			disk + "/pictures"},
+		{{"--html", disk + "/report.html"},
+			"uptraq-report: cannot write " + disk + "/report.html: No space left on device\n",
+			disk},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.line);
+		std::vector<std::string> arguments = c.arguments;
+		arguments.insert(arguments.end(), {"--log", SampleLog()});
+		ReportRun run = Run(arguments);
+		EXPECT_EQ(run.status, 1);
+		EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+		std::vector<std::string> left = Names(c.directory);
+		std::erase_if(left, [](const std::string& name) {
+			return name == "filler" || name == "pictures";
+		});
+		EXPECT_EQ(left, std::vector<std::string>()) << "left behind";
+	}
+	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
+}
+
+// Given a report that runs for a while on a large log, SIGINT and SIGTERM
+// end it at once with their exit status, and its temporary directory (made
+// for --log at the start) is gone.
+TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
+{
+	std::vector<RecordSpec> records;
+	for (int32 i = 0; i < 400000; i++) {
+		records.push_back({kT - 400000 * 1000 + i * 1000, 0});
+		records.push_back({kT - 400000 * 1000 + i * 1000 + 500, 1});
+	}
+	const std::string large = env.Dir().File("large.log");
+	WriteBytes(large, LogBytes(records));
+
+	for (int signal : {SIGINT, SIGTERM}) {
+		SCOPED_TRACE(signal);
+		const int pid = StartProgram(UPTRAQ_REPORT_PATH,
+			{"--json", "--list", "--png", env.Dir().File("pictures"), "--log", large},
+			Environment());
+		ASSERT_GT(pid, 0);
+		// Once its temporary directory exists, the report is under way.
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (Names(tmp.Path()).empty() && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		ASSERT_FALSE(Names(tmp.Path()).empty());
+		kill(pid, signal);
+		EXPECT_EQ(WaitForExit(pid), 128 + signal);
+		EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
+		for (const std::string& name : Names(env.Dir().File("pictures")))
+			EXPECT_EQ(name.find(".png."), std::string::npos) << name << " left behind";
+	}
 }
 
 } // namespace

@@ -21,10 +21,10 @@ def write_log(directory, records, name="Uptraq.log"):
     return path
 
 
-def run_report(program, faketime, arguments, log_dir):
+def run_report(program, faketime, arguments, log_dir, zone="UTC"):
     # NO_FAKE_STAT: files keep their real times, which the tests set.
     env = dict(os.environ, LD_PRELOAD=faketime, FAKETIME=PRESENT, NO_FAKE_STAT="1",
-               FAKETIME_DONT_FAKE_MONOTONIC="1", TZ="UTC", UPTRAQ_LOG_DIR=log_dir,
+               FAKETIME_DONT_FAKE_MONOTONIC="1", TZ=zone, UPTRAQ_LOG_DIR=log_dir,
                QT_QPA_PLATFORM="offscreen")
     done = subprocess.run([program] + arguments, env=env, capture_output=True, text=True,
                           check=False, stdin=subprocess.DEVNULL)

@@ -13,4 +13,5 @@ version=$("$report" --version) || fail "the installed uptraq-report does not run
 for page in man1/uptraq.1 man1/uptraq-report.1 man8/uptraqd.8; do
 	test -f "$prefix/share/man/$page" || fail "no share/man/$page"
 done
-echo "uptraq-report installs with the three manual pages"
+test -f "$prefix/share/uptraq/uptraq-report.schema.json" || fail "no share/uptraq/uptraq-report.schema.json"
+echo "uptraq-report installs with the three manual pages and its JSON schema"

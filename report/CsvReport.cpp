@@ -1,0 +1,57 @@
+#include "CsvReport.h"
+
+#include "LocalTime.h"
+
+namespace {
+
+void append_row(std::string* out, std::initializer_list<std::string> fields)
+{
+	bool first = true;
+	for (const std::string& field : fields) {
+		if (!first)
+			*out += ',';
+		*out += CsvField(field);
+		first = false;
+	}
+	*out += '\n';
+}
+
+} // namespace
+
+std::string CsvReport(const std::vector<WindowReading>& windows, const std::vector<LogRun>& runs)
+{
+	std::string out;
+	append_row(&out, {"chart", "column", "caption", "date", "value", "divisor", "quantity", "label",
+		"start", "end", "duration_seconds", "end_kind"});
+	for (const WindowReading& window : windows) {
+		if (!IsChart(window.role))
+			continue;
+		for (size_t i = 0; i < window.columns.size(); i++) {
+			const ColumnReading& column = window.columns[i];
+			append_row(&out, {window.title, std::to_string(i), column.caption, column.date,
+				std::to_string(column.value), std::to_string(column.divisor),
+				std::to_string(column.quantity), column.label, "", "", "", ""});
+		}
+	}
+	for (size_t i = 0; i < runs.size(); i++) {
+		const LogRun& run = runs[i];
+		append_row(&out, {"runs", std::to_string(i), "", "", "", "", "", "",
+			IsoLocalTime(run.start), run.endKind == kRunning ? "" : IsoLocalTime(run.end),
+			std::to_string(run.duration), EndKindName(run.endKind)});
+	}
+	return out;
+}
+
+std::string CsvField(const std::string& field)
+{
+	if (field.find_first_of(",\"\r\n") == std::string::npos)
+		return field;
+	std::string quoted = "\"";
+	for (char c : field) {
+		if (c == '"')
+			quoted += '"';
+		quoted += c;
+	}
+	return quoted + "\"";
+}
+

@@ -1,0 +1,124 @@
+#include "HtmlReport.h"
+
+#include <algorithm>
+
+#include "TextReport.h"
+
+namespace {
+
+constexpr int32 kBarAreaHeight = 200;
+constexpr int32 kCaptionHeight = 20;
+// The width of a column: wide for the profiles, narrow for timelines with a
+// column per day or week, so that years stay a few screens wide.
+constexpr int32 kChartPitch = 36;
+constexpr int32 kTimelinePitch = 4;
+// A timeline's dates stand at most this close.
+constexpr int32 kDateSpacing = 84;
+
+const char kPageStart[] =
+	"<!DOCTYPE html>\n"
+	"<html lang=\"en\">\n"
+	"<head>\n"
+	"<meta charset=\"utf-8\">\n"
+	"<title>Uptime report</title>\n"
+	"<style>\n"
+	"body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+	"table{border-collapse:collapse}\n"
+	"td{padding:2px 12px 2px 0}\n"
+	"figure{margin:1.5em 0;overflow-x:auto}\n"
+	"figcaption{font-weight:bold;margin-bottom:4px}\n"
+	"rect.bar{fill:#f00000}\n"
+	"rect.bar:hover{fill:#a00000}\n"
+	"text{font-size:11px;fill:#222}\n"
+	"</style>\n"
+	"</head>\n"
+	"<body>\n"
+	"<h1>Uptime report</h1>\n";
+
+void append_summary(std::string* out, const UptimeSummary& summary)
+{
+	*out += "<h2>Summary</h2>\n<table class=\"summary\">\n";
+	for (const SummaryFigure& figure : SummaryFigures(summary))
+		*out += "<tr><td>" + HtmlEscaped(figure.name) + "</td><td>" + HtmlEscaped(figure.value)
+			+ "</td></tr>\n";
+	*out += "</table>\n";
+}
+
+void append_chart(std::string* out, const WindowReading& chart)
+{
+	const bool timeline = chart.role == WindowRole::Timeline;
+	const int32 pitch = timeline ? kTimelinePitch : kChartPitch;
+	const int32 count = static_cast<int32>(chart.columns.size());
+	const int32 width = std::max(count * pitch, 200);
+	const int32 height = kBarAreaHeight + kCaptionHeight;
+	int32 largest = 1;
+	for (const ColumnReading& column : chart.columns)
+		largest = std::max(largest, column.quantity);
+	const std::string unit = HtmlEscaped(UnitText(chart));
+
+	*out += "<figure>\n<figcaption>" + HtmlEscaped(chart.title) + " <small>(" + unit
+		+ ")</small></figcaption>\n";
+	*out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" width=\""
+		+ std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 "
+		+ std::to_string(width) + " " + std::to_string(height) + "\">\n";
+	const int32 dateEvery = std::max(1, (kDateSpacing + pitch - 1) / pitch);
+	for (int32 i = 0; i < count; i++) {
+		const ColumnReading& column = chart.columns[static_cast<size_t>(i)];
+		const int32 quantity = std::max(column.quantity, 0);
+		const int32 barHeight = static_cast<int32>(int64(quantity) * kBarAreaHeight / largest);
+		const int32 x = i * pitch;
+		const int32 barWidth = timeline ? pitch : pitch - 6;
+		*out += "<rect class=\"bar\" x=\"" + std::to_string(timeline ? x : x + 3) + "\" y=\""
+			+ std::to_string(kBarAreaHeight - barHeight) + "\" width=\"" + std::to_string(barWidth)
+			+ "\" height=\"" + std::to_string(barHeight) + "\"><title>"
+			+ HtmlEscaped(column.caption) + ": " + HtmlEscaped(column.label) + " " + unit
+			+ "</title></rect>\n";
+		if (!timeline || i % dateEvery == 0)
+			*out += "<text x=\"" + std::to_string(timeline ? x : x + pitch / 2) + "\" y=\""
+				+ std::to_string(height - 5) + "\"" + (timeline ? "" : " text-anchor=\"middle\"")
+				+ ">" + HtmlEscaped(column.caption) + "</text>\n";
+	}
+	*out += "</svg>\n</figure>\n";
+}
+
+} // namespace
+
+std::string HtmlEscaped(const std::string& text)
+{
+	std::string escaped;
+	escaped.reserve(text.size());
+	for (char c : text) {
+		switch (c) {
+			case '&':
+				escaped += "&amp;";
+				break;
+			case '<':
+				escaped += "&lt;";
+				break;
+			case '>':
+				escaped += "&gt;";
+				break;
+			case '"':
+				escaped += "&quot;";
+				break;
+			case '\'':
+				escaped += "&#39;";
+				break;
+			default:
+				escaped += c;
+		}
+	}
+	return escaped;
+}
+
+std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows)
+{
+	std::string out = kPageStart;
+	append_summary(&out, summary);
+	for (const WindowReading& window : windows) {
+		if (IsChart(window.role))
+			append_chart(&out, window);
+	}
+	out += "</body>\n</html>\n";
+	return out;
+}

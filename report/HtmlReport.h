@@ -1,0 +1,15 @@
+// The report as one self-contained HTML page: the summary as a table and
+// every chart as inline SVG, each bar with its caption and label as its
+// tooltip. No script, style sheet, font or picture is loaded from elsewhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "UptimeSummary.h"
+#include "WindowReading.h"
+
+std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows);
+
+// text with &, <, >, " and ' as character references.
+std::string HtmlEscaped(const std::string& text);

@@ -1,0 +1,98 @@
+#include "JsonReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "LocalTime.h"
+#include "TextReport.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json time_or_null(bool exists, int64 when)
+{
+	return exists ? Json(IsoLocalTime(when)) : Json(nullptr);
+}
+
+Json summary_object(const UptimeSummary& summary)
+{
+	return {
+		{"first_record", time_or_null(summary.boots > 0 || summary.firstRecord != 0,
+			summary.firstRecord)},
+		{"span_start", IsoLocalTime(summary.spanStart)},
+		{"span_end", IsoLocalTime(summary.spanEnd)},
+		{"span_seconds", summary.spanSeconds},
+		{"boots", summary.boots},
+		{"shutdowns", summary.shutdowns},
+		{"crashes", summary.crashes},
+		{"last_crash", time_or_null(summary.crashes > 0, summary.lastCrash)},
+		{"uptime_seconds", summary.uptimeSeconds},
+		{"downtime_seconds", summary.downtimeSeconds},
+		{"uptime_percent", summary.uptimePercent},
+		{"downtime_percent", summary.downtimePercent},
+		{"runs", summary.runs},
+		{"average_run_seconds", summary.averageRunSeconds},
+		{"longest_run_seconds", summary.longestRunSeconds},
+		{"shortest_run_seconds", summary.shortestRunSeconds},
+		{"downtimes", summary.downtimes},
+		{"average_downtime_seconds", summary.averageDowntimeSeconds},
+		{"longest_downtime_seconds", summary.longestDowntimeSeconds},
+		{"running", summary.running},
+		{"running_start", time_or_null(summary.running, summary.runningStart)},
+		{"running_seconds", summary.runningSeconds},
+	};
+}
+
+Json chart_object(const WindowReading& chart)
+{
+	Json columns = Json::array();
+	for (const ColumnReading& column : chart.columns) {
+		Json object = {{"caption", column.caption}, {"value", column.value},
+			{"divisor", column.divisor}, {"quantity", column.quantity}, {"label", column.label}};
+		if (chart.role == WindowRole::Timeline)
+			object["date"] = column.date;
+		columns.push_back(std::move(object));
+	}
+	return {{"title", chart.title}, {"unit", chart.unit}, {"display", UnitText(chart)},
+		{"columns", std::move(columns)}};
+}
+
+// The runs are written directly rather than built as one document: a log
+// of a hundred thousand boots would otherwise spend most of its time in the
+// allocations of the document. Their texts (times, kind names) need no
+// escaping.
+void append_runs(std::string* out, const std::vector<LogRun>& runs)
+{
+	*out += "[";
+	for (size_t i = 0; i < runs.size(); i++) {
+		const LogRun& run = runs[i];
+		*out += i == 0 ? "\n" : ",\n";
+		*out += "\t\t{\"start\": \"" + IsoLocalTime(run.start) + "\", \"end\": ";
+		*out += run.endKind == kRunning ? std::string("null") : "\"" + IsoLocalTime(run.end) + "\"";
+		*out += ", \"duration_seconds\": " + std::to_string(run.duration) + ", \"end_kind\": \""
+			+ EndKindName(run.endKind) + "\"}";
+	}
+	*out += runs.empty() ? "]" : "\n\t]";
+}
+
+} // namespace
+
+std::string JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
+	bool withList, const std::vector<LogRun>& runs)
+{
+	Json charts = Json::array();
+	for (const WindowReading& window : windows) {
+		if (IsChart(window.role))
+			charts.push_back(chart_object(window));
+	}
+	const Json document = {{"summary", summary_object(summary)}, {"charts", std::move(charts)}};
+	std::string out = document.dump(1, '\t');
+	if (withList) {
+		// Into the document's closing brace: its last member gets a comma.
+		out.pop_back();
+		out += ",\n\t\"runs\": ";
+		append_runs(&out, runs);
+		out += "\n}";
+	}
+	return out + "\n";
+}

@@ -1,0 +1,133 @@
+#include "LocalTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+bool local_fields(int64 when, struct tm* fields)
+{
+	const time_t t = static_cast<time_t>(when);
+	return localtime_r(&t, fields) != nullptr;
+}
+
+} // namespace
+
+std::string IsoLocalTime(int64 when)
+{
+	struct tm fields{};
+	if (!local_fields(when, &fields))
+		return {};
+	const int32 year = fields.tm_year + 1900;
+	if (year < 0 || year > 9999)
+		return {};
+	// Written digit by digit: a report of every run calls this twice a run,
+	// and snprintf would be most of its time.
+	const long offset = fields.tm_gmtoff;
+	const long minutes = (offset < 0 ? -offset : offset) / 60;
+	char text[] = "0000-00-00T00:00:00+00:00";
+	auto put = [&text](size_t at, long value) {
+		text[at] = static_cast<char>('0' + value / 10 % 10);
+		text[at + 1] = static_cast<char>('0' + value % 10);
+	};
+	put(0, year / 100);
+	put(2, year % 100);
+	put(5, fields.tm_mon + 1);
+	put(8, fields.tm_mday);
+	put(11, fields.tm_hour);
+	put(14, fields.tm_min);
+	put(17, fields.tm_sec);
+	text[19] = offset < 0 ? '-' : '+';
+	put(20, minutes / 60);
+	put(23, minutes % 60);
+	return text;
+}
+
+std::string LocalTimeText(int64 when)
+{
+	struct tm fields{};
+	char text[40];
+	if (!local_fields(when, &fields) || strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields) == 0)
+		return {};
+	return text;
+}
+
+bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when)
+{
+	struct Form {
+		const char* format;
+		bool dateOnly;
+	} const forms[] = {
+		{"%Y-%m-%d", true},
+		{"%Y-%m-%dT%H:%M", false},
+		{"%Y-%m-%dT%H:%M:%S", false},
+		{"%Y-%m-%d %H:%M", false},
+		{"%Y-%m-%d %H:%M:%S", false},
+	};
+	for (const Form& form : forms) {
+		struct tm fields{};
+		const char* end = strptime(text.c_str(), form.format, &fields);
+		if (end == nullptr || *end != '\0')
+			continue;
+		// strptime takes "2023-02-31"; mktime would move it to March.
+		const struct tm asGiven = fields;
+		if (form.dateOnly && endOfDate)
+			fields.tm_mday += 1;
+		fields.tm_isdst = -1;
+		struct tm check = asGiven;
+		check.tm_isdst = -1;
+		if (mktime(&check) == -1 || check.tm_mday != asGiven.tm_mday
+			|| check.tm_mon != asGiven.tm_mon || check.tm_year != asGiven.tm_year)
+			return false;
+		// A clock time skipped by the change to summer time moves on by the
+		// gap, as mktime does it.
+		const time_t t = mktime(&fields);
+		if (t == -1)
+			return false;
+		*when = t;
+		return true;
+	}
+	return false;
+}
+
+std::string DurationText(int64 seconds)
+{
+	if (seconds < 0)
+		seconds = 0;
+	const int64 days = seconds / 86400;
+	const int64 rest = seconds % 86400;
+	char text[64];
+	if (days > 0)
+		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
+			static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
+			static_cast<long long>(rest % 60));
+	else
+		snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(rest / 3600),
+			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+	return text;
+}
+
+std::string IsoDateOfCaption(const std::string& caption)
+{
+	std::vector<std::string> parts;
+	size_t from = 0;
+	for (size_t dot = caption.find('.'); ; dot = caption.find('.', from)) {
+		parts.push_back(caption.substr(from, dot - from));
+		if (dot == std::string::npos)
+			break;
+		from = dot + 1;
+	}
+	const bool digits = std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+		return !part.empty()
+			&& std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+	});
+	if (!digits || parts.size() < 2 || parts.size() > 3 || parts.back().size() != 4)
+		return {};
+	std::string date = parts.back();
+	for (size_t i = parts.size() - 1; i-- > 0;)
+		date += "-" + parts[i];
+	return date;
+}

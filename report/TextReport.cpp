@@ -1,0 +1,151 @@
+#include "TextReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "LocalTime.h"
+
+namespace {
+
+// Charts with more columns than this are shown in two halves side by side.
+constexpr size_t kOneColumnMost = 7;
+const char kSecondsUnit[] = "seconds";
+
+std::string padded_right(const std::string& text, size_t width)
+{
+	return text + std::string(width - std::min(width, text.size()), ' ');
+}
+
+bool counts_seconds(const WindowReading& chart)
+{
+	return chart.unit.compare(0, sizeof kSecondsUnit - 1, kSecondsUnit) == 0;
+}
+
+std::string percent_text(double percent)
+{
+	char text[32];
+	snprintf(text, sizeof text, "%.2f %%", percent);
+	return text;
+}
+
+std::string plural(int64 count, const char* one, const char* many)
+{
+	return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void append_chart(std::string* out, const WindowReading& chart)
+{
+	size_t captionWidth = 0;
+	for (const ColumnReading& column : chart.columns)
+		captionWidth = std::max(captionWidth, column.caption.size());
+	const std::string unit = UnitText(chart);
+	const bool seconds = counts_seconds(chart);
+	std::vector<std::string> lines;
+	for (const ColumnReading& column : chart.columns) {
+		std::string line = padded_right(column.caption, captionWidth) + "  ";
+		if (seconds)
+			line += column.label + " " + unit + " (" + std::to_string(column.quantity) + " s)";
+		else
+			line += std::to_string(column.quantity) + " " + unit;
+		lines.push_back(line);
+	}
+
+	*out += chart.title + "\n";
+	const bool halves = lines.size() > kOneColumnMost && chart.role != WindowRole::Timeline;
+	const size_t rows = halves ? (lines.size() + 1) / 2 : lines.size();
+	size_t leftWidth = 0;
+	for (size_t i = 0; i < rows; i++)
+		leftWidth = std::max(leftWidth, lines[i].size());
+	for (size_t i = 0; i < rows; i++) {
+		std::string line = "  " + lines[i];
+		if (halves && i + rows < lines.size())
+			line = "  " + padded_right(lines[i], leftWidth) + "    " + lines[i + rows];
+		*out += line + "\n";
+	}
+}
+
+void append_list(std::string* out, const WindowReading& log)
+{
+	*out += log.title + "\n";
+	for (const std::string& line : log.lines)
+		*out += "  " + line + "\n";
+}
+
+} // namespace
+
+std::string UnitText(const WindowReading& chart)
+{
+	if (!counts_seconds(chart))
+		return chart.unit;
+	const char* clock = "s";
+	switch (chart.displayMode) {
+		case 1:
+			clock = "h:mm";
+			break;
+		case 2:
+			clock = "h:mm:ss";
+			break;
+		case 3:
+			clock = "m:ss";
+			break;
+		default:
+			break;
+	}
+	return clock + chart.unit.substr(sizeof kSecondsUnit - 1);
+}
+
+std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
+{
+	std::vector<SummaryFigure> figures;
+	auto append_figure = [&figures](const char* name, const std::string& value) {
+		figures.push_back({name, value});
+	};
+	append_figure("span", LocalTimeText(summary.spanStart) + " to "
+		+ LocalTimeText(summary.spanEnd) + " (" + DurationText(summary.spanSeconds) + ")");
+	append_figure("boots", std::to_string(summary.boots) + " ("
+		+ plural(summary.shutdowns, "shutdown", "shutdowns") + ", "
+		+ plural(summary.crashes, "crash", "crashes") + ")");
+	append_figure("uptime", DurationText(summary.uptimeSeconds) + " ("
+		+ percent_text(summary.uptimePercent) + ")");
+	append_figure("downtime", DurationText(summary.downtimeSeconds) + " ("
+		+ percent_text(summary.downtimePercent) + ")");
+	append_figure("runs", std::to_string(summary.runs) + ", average "
+		+ DurationText(summary.averageRunSeconds) + ", longest "
+		+ DurationText(summary.longestRunSeconds) + ", shortest "
+		+ DurationText(summary.shortestRunSeconds));
+	append_figure("downtimes", std::to_string(summary.downtimes) + ", average "
+		+ DurationText(summary.averageDowntimeSeconds) + ", longest "
+		+ DurationText(summary.longestDowntimeSeconds));
+	append_figure("running", summary.running
+		? "since " + LocalTimeText(summary.runningStart) + " ("
+			+ DurationText(summary.runningSeconds) + ")"
+		: std::string("no"));
+	append_figure("last crash",
+		summary.crashes > 0 ? LocalTimeText(summary.lastCrash) : std::string("none"));
+	return figures;
+}
+
+std::string SummaryText(const UptimeSummary& summary)
+{
+	std::string out = "summary\n";
+	for (const SummaryFigure& figure : SummaryFigures(summary))
+		out += "  " + padded_right(figure.name, 12) + figure.value + "\n";
+	return out;
+}
+
+std::string TextReport(const std::vector<WindowReading>& windows, bool withList)
+{
+	std::string out;
+	for (const WindowReading& window : windows) {
+		const bool chart = IsChart(window.role);
+		if (!chart && !(withList && window.role == WindowRole::List))
+			continue;
+		if (!out.empty())
+			out += '\n';
+		if (chart)
+			append_chart(&out, window);
+		else
+			append_list(&out, window);
+	}
+	return out;
+}

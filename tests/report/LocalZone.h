@@ -1,0 +1,21 @@
+// Tests that read and write local times run in Berlin, a zone with summer
+// time, and leave the process in UTC.
+#pragma once
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+class InBerlin : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		setenv("TZ", "Europe/Berlin", 1);
+		tzset();
+	}
+	void TearDown() override
+	{
+		setenv("TZ", "UTC", 1);
+		tzset();
+	}
+};

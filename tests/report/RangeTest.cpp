@@ -1,0 +1,114 @@
+// Dates given on the command line, times written in the reports, and the
+// log cut to a range.
+#include <gtest/gtest.h>
+
+#include "FixedTime.h"
+#include "LocalTime.h"
+#include "LocalZone.h"
+#include "LogRuns.h"
+
+namespace {
+
+// In Berlin, where 2021-03-28 02:00 to 03:00 does not exist and the offset
+// changes from +01:00 to +02:00.
+using LocalTimes = InBerlin;
+
+TEST_F(LocalTimes, DatesAndDateTimesAreReadInTheLocalZoneAndNothingElse)
+{
+	struct Case {
+		const char* text;
+		bool endOfDate;
+		bool ok;
+		const char* utc;  // the time read, in UTC
+	} cases[] = {
+		{"2021-03-01", false, true, "2021-02-28 23:00:00"},
+		{"2021-03-01", true, true, "2021-03-01 23:00:00"},  // an end date includes its day
+		{"2021-07-01T12:30", false, true, "2021-07-01 10:30:00"},
+		{"2021-07-01 12:30:15", true, true, "2021-07-01 10:30:15"},  // a time is no date
+		{"2021-03-27", true, true, "2021-03-27 23:00:00"},  // the next midnight is +01:00
+		{"2021-03-28", true, true, "2021-03-28 22:00:00"},  // a day of 23 hours
+		{"2021-02-29", false, false, ""},  // no leap year
+		{"2021-13-01", false, false, ""},
+		{"2021-03-01x", false, false, ""},
+		{"01.03.2021", false, false, ""},
+		{"", false, false, ""},
+		{"2021-03-01T25:00", false, false, ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		int64 when = -1;
+		EXPECT_EQ(ParseLocalTime(c.text, c.endOfDate, &when), c.ok);
+		if (c.ok) {
+			EXPECT_EQ(when, test_clock::Utc(c.utc));
+		}
+	}
+}
+
+TEST_F(LocalTimes, AreWrittenAsIso8601WithTheirOffset)
+{
+	EXPECT_EQ(IsoLocalTime(test_clock::Utc("2021-01-10 11:00:00")), "2021-01-10T12:00:00+01:00");
+	EXPECT_EQ(IsoLocalTime(test_clock::Utc("2021-07-10 11:00:00")), "2021-07-10T13:00:00+02:00");
+	EXPECT_EQ(LocalTimeText(test_clock::Utc("2021-07-10 11:00:00")), "2021-07-10 13:00:00");
+}
+
+TEST(TimelineDates, AreTheCaptionsDateInIsoOrder)
+{
+	EXPECT_EQ(IsoDateOfCaption("10.01.2000"), "2000-01-10");
+	EXPECT_EQ(IsoDateOfCaption("03.2024"), "2024-03");
+	EXPECT_EQ(IsoDateOfCaption("MO"), "");
+	EXPECT_EQ(IsoDateOfCaption("<1m"), "");
+	EXPECT_EQ(IsoDateOfCaption("1.2.3"), "");
+}
+
+TEST(Durations, ShowDaysOnlyFromOneDayOn)
+{
+	EXPECT_EQ(DurationText(0), "0:00:00");
+	EXPECT_EQ(DurationText(3725), "1:02:05");
+	EXPECT_EQ(DurationText(86399), "23:59:59");
+	EXPECT_EQ(DurationText(86400 + 61), "1d 00:01:01");
+	EXPECT_EQ(DurationText(-5), "0:00:00");
+}
+
+// Given runs from 100 to 200 (shutdown), 300 to 400 (crash) and 500 running
+// until 700, the range keeps what lies inside it and cuts what crosses it.
+TEST(Range, KeepsTheRunsInsideAndCutsThoseThatCrossABound)
+{
+	const std::vector<LogRun> runs = {
+		{100, 200, 100, LOG_SHUTDOWN},
+		{300, 400, 100, LOG_CRASH},
+		{500, 700, 200, kRunning},
+	};
+	struct Case {
+		const char* name;
+		int64 since;
+		int64 until;
+		std::vector<std::pair<int32, int8>> records;
+	} cases[] = {
+		{"everything", 0, 700, {{100, 0}, {200, 1}, {300, 0}, {400, 2}, {500, 0}}},
+		{"a start is cut to since", 150, 700, {{150, 0}, {200, 1}, {300, 0}, {400, 2}, {500, 0}}},
+		{"a run ending at since is out", 200, 700, {{300, 0}, {400, 2}, {500, 0}}},
+		{"a run crossing until runs there", 0, 350, {{100, 0}, {200, 1}, {300, 0}}},
+		{"a run starting at until is out", 0, 300, {{100, 0}, {200, 1}}},
+		{"a gap only", 210, 290, {}},
+		{"inside one run", 320, 330, {{320, 0}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<std::pair<int32, int8>> got;
+		for (const LogRecord& record : RecordsWithin(runs, c.since, c.until))
+			got.push_back({static_cast<int32>(record_time(record)), record.kind});
+		EXPECT_EQ(got, c.records);
+	}
+}
+
+TEST(Range, KeepsADamagedRunWhereItStarts)
+{
+	// An end before its start, and an end record of no known kind.
+	const std::vector<LogRun> runs = {{300, 250, -50, LOG_SHUTDOWN}, {400, 450, 50, 7}};
+	std::vector<std::pair<int32, int8>> got;
+	for (const LogRecord& record : RecordsWithin(runs, 280, 1000))
+		got.push_back({static_cast<int32>(record_time(record)), record.kind});
+	EXPECT_EQ(got, (std::vector<std::pair<int32, int8>>{{300, 0}, {280, 1}, {400, 0}, {450, 7}}));
+}
+
+} // namespace

@@ -258,7 +258,8 @@ void myLogfile::LoadToRam()
 	// never creates it.
 	BFile reader;
 	anzahl = -1;
-	loadStatus = reader.SetTo(path.Path(), B_READ_ONLY);
+	// A FIFO there would hold the open until a writer came.
+	loadStatus = reader.SetToRegularFile(path.Path(), B_READ_ONLY, true);
 	if (loadStatus != B_OK)
 		return;
 	// The daemon may change the log while it is read, and a read is not

@@ -77,12 +77,13 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 	return B_OK;
 }
 
-status_t BFile::SetToRegularFile(const char* path, uint32 openMode)
+status_t BFile::SetToRegularFile(const char* path, uint32 openMode, bool followLeafLink)
 {
 	Unset();
 	if (path == nullptr)
 		return B_BAD_VALUE;
-	const int fd = open_retrying(path, open_flags(openMode) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+	const int fd = open_retrying(path,
+		open_flags(openMode) | (followLeafLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0)
 		return status_from_errno(errno);
 	struct stat info{};

@@ -15,10 +15,10 @@ public:
 	status_t SetTo(const char* path, uint32 openMode);
 	// Not in the application API: as SetTo, for a file that must be a
 	// regular file. A symbolic link at path's leaf is not followed
-	// (B_LINK_LIMIT); a directory, FIFO, socket or device there is refused
-	// (B_BAD_TYPE, B_IS_A_DIRECTORY) without a read or write, and without
-	// waiting for a FIFO's other end.
-	status_t SetToRegularFile(const char* path, uint32 openMode);
+	// (B_LINK_LIMIT) unless followLeafLink; a directory, FIFO, socket or
+	// device there is refused (B_BAD_TYPE, B_IS_A_DIRECTORY) without a read
+	// or write, and without waiting for a FIFO's other end.
+	status_t SetToRegularFile(const char* path, uint32 openMode, bool followLeafLink = false);
 
 	// Answer the bytes moved, or a negative status code.
 	ssize_t Read(void* buffer, size_t size);

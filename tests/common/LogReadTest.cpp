@@ -89,8 +89,11 @@ TEST_F(LogRead, LoadStatusSaysWhyNothingWasLoaded)
 				ASSERT_EQ(truncate(path.c_str(), myLogfile::kMaxLoadSize + 1), 0);
 			},
 			B_FILE_TOO_LARGE, -1},
-		{"a directory in its place", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }, B_IO_ERROR,
-			-1},
+		{"a directory in its place", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); },
+			B_IS_A_DIRECTORY, -1},
+		// Opening a FIFO for reading would wait for a writer for ever.
+		{"a FIFO in its place, not waited on", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+			B_BAD_TYPE, -1},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -9,7 +9,11 @@ ReportOutput::ReportOutput()
 {
 	fflush(stdout);
 	fReport = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-	dup2(STDERR_FILENO, STDOUT_FILENO);
+	const int discard = open("/dev/null", O_WRONLY | O_CLOEXEC);
+	if (discard >= 0) {
+		dup2(discard, STDOUT_FILENO);
+		close(discard);
+	}
 }
 
 ReportOutput::~ReportOutput()

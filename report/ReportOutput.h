@@ -1,7 +1,9 @@
-// Standard output carries the report and nothing else. The viewer's windows
-// print their diagnostic lines with printf, so from the construction on, to
-// the program's exit, file descriptor 1 points at standard error, and the
-// report goes to a saved copy of the original standard output.
+// Standard output carries the report and nothing else, and standard error
+// only what went wrong, so that a job run from cron says nothing when all is
+// well. The viewer's windows print their diagnostic lines with printf, so
+// from the construction on, to the program's exit, file descriptor 1 points
+// at /dev/null, and the report goes to a saved copy of the original standard
+// output.
 #pragma once
 
 #include <string>
@@ -10,7 +12,7 @@ class ReportOutput {
 public:
 	ReportOutput();
 	// Flushes what was printed and closes the saved copy; file descriptor 1
-	// stays on standard error for whatever the exit still prints.
+	// stays on /dev/null for whatever the exit still prints.
 	~ReportOutput();
 	ReportOutput(const ReportOutput&) = delete;
 	ReportOutput& operator=(const ReportOutput&) = delete;

@@ -141,14 +141,13 @@ TEST_F(ReportProgram, HelpAndVersionGoToStandardOutput)
 	EXPECT_EQ(version.out, "uptraq-report 0.5.0\n");
 }
 
-TEST_F(ReportProgram, StandardOutputHoldsTheReportAndTheWindowsLinesGoToStandardError)
+TEST_F(ReportProgram, StandardOutputHoldsTheReportAndStandardErrorStaysEmpty)
 {
 	ReportRun run = Run({"--log", SampleLog()});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(FirstLine(run.out), "summary");
 	EXPECT_EQ(run.out.find("Start"), std::string::npos) << run.out;
-	EXPECT_NE(run.err.find("Start DayWin \n"), std::string::npos) << run.err;
-	EXPECT_NE(run.err.find("Start AvRunWin \n"), std::string::npos) << run.err;
+	EXPECT_EQ(run.err, "") << "the windows' diagnostic lines are not the report's";
 	EXPECT_NE(run.out.find("shutdown reasons\n  crash     1 runs\n  shutdown  2 runs\n"),
 		std::string::npos) << run.out;
 }
@@ -180,13 +179,19 @@ TEST_F(ReportProgram, ThisMachinesMissingLogIsReportedAsAnEmptyLog)
 TEST_F(ReportProgram, StandardErrorStaysEmptyWithoutDisplayOrRuntimeDirectory)
 {
 	// As from cron: no display, no runtime directory, no platform chosen.
-	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()},
-		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
-			"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=",
-			"DISPLAY=", "WAYLAND_DISPLAY="});
+	const std::vector<std::string> environment = {"LD_PRELOAD=" FAKETIME_LIBRARY,
+		"FAKETIME=2000-01-10 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC",
+		"QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "DISPLAY=", "WAYLAND_DISPLAY="};
+	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()}, environment);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.err, "");
 	EXPECT_NE(run.out.find("uptraq_crashes_total 1\n"), std::string::npos) << run.out;
+	// A report that builds the windows, all of them.
+	ReportRun text = RunProgram(UPTRAQ_REPORT_PATH, {"--timelines", "--list", "--log", SampleLog()},
+		environment);
+	EXPECT_EQ(text.status, 0);
+	EXPECT_EQ(text.err, "");
+	EXPECT_EQ(FirstLine(text.out), "summary");
 }
 
 TEST_F(ReportProgram, TheSummaryAloneNamesEveryFigure)

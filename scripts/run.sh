@@ -46,9 +46,11 @@ if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstal
 fi
 echo "Installed the packages uptraqd and uptraq (remove them with: apt remove uptraq uptraqd)."
 
-# The daemon's exclusive lock on the log tells whether it records now.
+# The daemon's exclusive lock on the log tells whether it records now. It is
+# looked up in /proc/locks rather than tried, since trying takes it for a
+# moment, and a daemon starting in that moment would find its log in use.
 recording() {
-	[ -e "$log" ] && ! flock -n "$log" true 2>/dev/null
+	[ -e "$log" ] && grep -q "FLOCK .* WRITE .*:$(stat -c %i "$log") " /proc/locks
 }
 
 # On the first install, offers to put the boots that the journal and wtmp
@@ -98,16 +100,19 @@ else
 		echo "uptraqd is already recording this boot to $log."
 	else
 		offer_import
-		as_root setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>&1
+		# Its standard error, where it says what went wrong.
+		errors=$(pwd)/build/packages/uptraqd.err
+		as_root setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>"$errors"
 		tries=0
 		while ! recording && [ "$tries" -lt 50 ]; do
 			sleep 0.1
 			tries=$((tries + 1))
 		done
 		if recording; then
-			echo "Started uptraqd in the background for this boot; it records to $log."
+			echo "Started uptraqd in the background for this boot; it records to $log"
+			echo "and says what goes wrong in $errors."
 		else
-			echo "uptraqd did not start; run /usr/sbin/uptraqd to see why." >&2
+			echo "uptraqd did not start: $(cat "$errors")" >&2
 		fi
 	fi
 fi

@@ -324,18 +324,22 @@ ChartColumns MonthProfile(const myLogfile& log)
 	// Every boundary is local midnight on the first, found once per month
 	// between the first month an entry starts in and the last one it ends
 	// in; each entry is split at them in one step.
+	// The start months are kept from the first pass, which converts each
+	// start once.
 	int64 duration = 0;
 	int64 firstMonth = INT64_MAX;
 	int64 lastEnd = INT64_MIN;
-	int32 entries = 0;
-	for (;; entries++) {
-		const struct tm* start = log.GetTm(entries, &duration);
+	std::vector<int64> startMonths;
+	startMonths.reserve(static_cast<size_t>(std::max(log.Entries(), 0)));
+	for (int32 n = 0;; n++) {
+		const struct tm* start = log.GetTm(n, &duration);
 		if (start == nullptr)
 			break;
+		startMonths.push_back(month_number(*start));
 		if (duration <= 0)
 			continue;
-		firstMonth = std::min(firstMonth, month_number(*start));
-		lastEnd = std::max(lastEnd, log.GetTimestamp(entries, &duration) + duration);
+		firstMonth = std::min(firstMonth, startMonths.back());
+		lastEnd = std::max(lastEnd, log.GetTimestamp(n, &duration) + duration);
 	}
 	if (lastEnd != INT64_MIN) {
 		struct tm endFields {};
@@ -343,13 +347,11 @@ ChartColumns MonthProfile(const myLogfile& log)
 		calendar.Convert(lastEnd, &endFields);
 		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(endFields)));
 		uint64 totals[12] = {};
-		for (int32 n = 0; n < entries; n++) {
-			const struct tm* fields = log.GetTm(n, &duration);
+		for (size_t n = 0; n < startMonths.size(); n++) {
+			const int64 start = log.GetTimestamp(static_cast<int32>(n), &duration);
 			if (duration <= 0)
 				continue;
-			const int64 month = month_number(*fields);
-			const int64 start = log.GetTimestamp(n, &duration);
-			months.Split(month, start, start + duration, totals);
+			months.Split(startMonths[n], start, start + duration, totals);
 		}
 		for (size_t m = 0; m < 12; m++)
 			columns.values[m] = clamp_total(totals[m]);

@@ -1,6 +1,7 @@
 #include "UptimeSummary.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "myLogfile.h"
@@ -99,4 +100,21 @@ UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
 	summary.shortestRunSeconds = std::max<int64>(shortest, 0);
 	summary.averageDowntimeSeconds = summary.downtimes > 0 ? downtimeSum / summary.downtimes : 0;
 	return summary;
+}
+
+std::string DurationText(int64 seconds)
+{
+	if (seconds < 0)
+		seconds = 0;
+	const int64 days = seconds / 86400;
+	const int64 rest = seconds % 86400;
+	char text[64];
+	if (days > 0)
+		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
+			static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
+			static_cast<long long>(rest % 60));
+	else
+		snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(rest / 3600),
+			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+	return text;
 }

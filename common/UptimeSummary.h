@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SupportDefs.h>
+#include <string>
 
 class myLogfile;
 
@@ -63,3 +64,7 @@ UptimeSummary SummarizeLog(const myLogfile& log);
 // The figures within [spanStart, spanEnd]: runs crossing a bound count only
 // their part inside it. An empty or inverted span gives zeros.
 UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd);
+
+// How the summary's lengths are written: "9d 11:00:00", or "1:02:05" below
+// a day; negative lengths count as 0.
+std::string DurationText(int64 seconds);

@@ -1,6 +1,6 @@
 #include "CsvReport.h"
 
-#include "LocalTime.h"
+#include "TimeText.h"
 
 namespace {
 

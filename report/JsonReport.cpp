@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LocalTime.h"
+#include "TimeText.h"
 #include "TextReport.h"
 
 namespace {

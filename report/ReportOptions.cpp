@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "LocalTime.h"
+#include "TimeText.h"
 
 #include "ReportFormats.h"
 

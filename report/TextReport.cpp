@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "LocalTime.h"
+#include "TimeText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <ListView.h>
 #include <Window.h>
 
-#include "LocalTime.h"
+#include "TimeText.h"
 #include "StatistikView.h"
 
 namespace {

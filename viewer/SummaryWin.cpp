@@ -17,18 +17,6 @@ std::string count_text(int64 count)
 	return std::to_string(count);
 }
 
-std::string duration_text(int64 seconds)
-{
-	if (seconds < 0)
-		seconds = 0;
-	const int64 days = seconds / 86400;
-	const int64 rest = seconds % 86400;
-	char text[48];
-	snprintf(text, sizeof text, "%d:%02d:%02d", static_cast<int>(rest / 3600),
-		static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-	return days > 0 ? std::to_string(days) + "d " + text : text;
-}
-
 std::string percent_text(double percent)
 {
 	char text[32];
@@ -54,21 +42,21 @@ std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
 {
 	return {
 		{"first record", time_text(s.firstRecord, s.boots > 0)},
-		{"time covered", duration_text(s.spanSeconds)},
+		{"time covered", DurationText(s.spanSeconds)},
 		{"startups", count_text(s.boots)},
 		{"clean shutdowns", count_text(s.shutdowns)},
 		{"crashes", count_text(s.crashes)},
-		{"uptime", duration_text(s.uptimeSeconds)},
-		{"downtime", duration_text(s.downtimeSeconds)},
+		{"uptime", DurationText(s.uptimeSeconds)},
+		{"downtime", DurationText(s.downtimeSeconds)},
 		{"uptime share", percent_text(s.uptimePercent)},
 		{"downtime share", percent_text(s.downtimePercent)},
-		{"average run", duration_text(s.averageRunSeconds)},
-		{"longest run", duration_text(s.longestRunSeconds)},
-		{"shortest run", duration_text(s.shortestRunSeconds)},
-		{"average downtime", duration_text(s.averageDowntimeSeconds)},
-		{"longest downtime", duration_text(s.longestDowntimeSeconds)},
+		{"average run", DurationText(s.averageRunSeconds)},
+		{"longest run", DurationText(s.longestRunSeconds)},
+		{"shortest run", DurationText(s.shortestRunSeconds)},
+		{"average downtime", DurationText(s.averageDowntimeSeconds)},
+		{"longest downtime", DurationText(s.longestDowntimeSeconds)},
 		{"running since", time_text(s.runningStart, s.running)},
-		{"current run", s.running ? duration_text(s.runningSeconds) : "-"},
+		{"current run", s.running ? DurationText(s.runningSeconds) : "-"},
 	};
 }
 

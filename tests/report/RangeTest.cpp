@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FixedTime.h"
-#include "LocalTime.h"
+#include "TimeText.h"
+#include "UptimeSummary.h"
 #include "LocalZone.h"
 #include "LogRuns.h"
 

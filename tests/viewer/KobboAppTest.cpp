@@ -233,7 +233,7 @@ TEST_F(ViewerApp, AverageUptimeShowsTheLogsFiguresAsLabelAndValue)
 	Start();
 	const std::vector<std::string> expected = {
 		"first record      01.01.2000 08:00:00",
-		"time covered               9d 4:00:00",
+		"time covered              9d 04:00:00",
 		"startups                            3",
 		"clean shutdowns                     1",
 		"crashes                             1",
@@ -244,7 +244,7 @@ TEST_F(ViewerApp, AverageUptimeShowsTheLogsFiguresAsLabelAndValue)
 		"average run                   4:40:00",
 		"longest run                   9:00:00",
 		"shortest run                  3:00:00",
-		"average downtime           4d 7:00:00",
+		"average downtime          4d 07:00:00",
 		"longest downtime          7d 22:00:00",
 		"running since     10.01.2000 10:00:00",
 		"current run                   2:00:00",

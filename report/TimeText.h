@@ -15,9 +15,6 @@ std::string LocalTimeText(int64 when);
 // day. False for anything else, and for a date or time that does not exist.
 bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when);
 
-// "9d 11:00:00", or "1:02:05" below a day; negative lengths count as 0.
-std::string DurationText(int64 seconds);
-
 // The ISO date of a timeline caption: "10.01.2000" gives "2000-01-10",
 // "01.2000" gives "2000-01"; empty for a caption that is no date.
 std::string IsoDateOfCaption(const std::string& caption);

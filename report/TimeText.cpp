@@ -1,4 +1,4 @@
-#include "LocalTime.h"
+#include "TimeText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,23 +91,6 @@ bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when)
 		return true;
 	}
 	return false;
-}
-
-std::string DurationText(int64 seconds)
-{
-	if (seconds < 0)
-		seconds = 0;
-	const int64 days = seconds / 86400;
-	const int64 rest = seconds % 86400;
-	char text[64];
-	if (days > 0)
-		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
-			static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
-			static_cast<long long>(rest % 60));
-	else
-		snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(rest / 3600),
-			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
-	return text;
 }
 
 std::string IsoDateOfCaption(const std::string& caption)

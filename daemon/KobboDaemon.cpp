@@ -8,6 +8,8 @@
 namespace {
 const char kSignature[] = "application/x-vnd.qz-uptraqd";
 const bigtime_t kHeartbeat = 60000000;
+// Posted by the loop when the kernel says the real-time clock was set.
+const uint32 kClockSet = 'clck';
 }
 
 KobboDaemon::KobboDaemon()
@@ -18,6 +20,7 @@ KobboDaemon::KobboDaemon()
 
 KobboDaemon::~KobboDaemon()
 {
+	WatchDescriptor(-1, 0);
 	unwatch_clock_set(fClockWatch);
 }
 
@@ -25,6 +28,7 @@ void KobboDaemon::ReadyToRun()
 {
 	logfile = std::make_unique<myLogfile>();
 	fClockWatch = watch_clock_set();
+	WatchDescriptor(fClockWatch, kClockSet);
 	if (logfile->WriteStart() == B_BUSY) {
 		// Another daemon records into this log; a second writer would
 		// break its pairing of records.
@@ -35,14 +39,25 @@ void KobboDaemon::ReadyToRun()
 	}
 }
 
+void KobboDaemon::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kClockSet:
+			// The start record follows the clock. The loop may post this
+			// once more before it was acknowledged: then nothing is set.
+			if (acknowledge_clock_set(fClockWatch) && logfile != nullptr)
+				logfile->ClockWasSet();
+			break;
+		default:
+			BApplication::MessageReceived(message);
+			break;
+	}
+}
+
 void KobboDaemon::Pulse()
 {
-	if (logfile == nullptr)
-		return;
-	// The kernel says when the clock was set; the start record follows it.
-	if (acknowledge_clock_set(fClockWatch))
-		logfile->ClockWasSet();
-	logfile->Touch();
+	if (logfile != nullptr)
+		logfile->Touch();
 }
 
 bool KobboDaemon::QuitRequested()

@@ -1,5 +1,6 @@
 // The recording daemon: records this boot's start when its loop is ready,
-// beats every 60 seconds and records the shutdown when asked to quit.
+// beats every 60 seconds, re-stamps the start when the clock is set, and
+// records the shutdown when asked to quit.
 #pragma once
 
 #include <Application.h>
@@ -13,6 +14,7 @@ public:
 	~KobboDaemon() override;
 
 	bool QuitRequested() override;
+	void MessageReceived(BMessage* message) override;
 	void Pulse() override;
 	void ReadyToRun() override;
 

@@ -77,6 +77,9 @@ void AppLoop::HandleQueue()
 {
 	if (!fDone)
 		EventQueue::Default().DispatchPending();
+	// What was posted before this call has been handled, the watched
+	// descriptor's message among it.
+	fWatchPending = false;
 }
 
 namespace {
@@ -151,6 +154,20 @@ void AppLoop::HandleListen()
 		fApp->PostMessage(B_APP_ACTIVATED);
 }
 
+void AppLoop::SetWatch(int fd, uint32 what)
+{
+	fWatchFd = fd;
+	fWatchMessage = what;
+}
+
+void AppLoop::HandleWatch()
+{
+	if (fDone || fWatchPending)
+		return;
+	fWatchPending = true;
+	fApp->PostMessage(fWatchMessage);
+}
+
 void AppLoop::SetPulseRate(bigtime_t rate)
 {
 	fPulses.SetRate(rate, monotonic_now());
@@ -167,16 +184,17 @@ void AppLoop::Poll()
 {
 	EventQueue& queue = EventQueue::Default();
 	while (!fDone) {
-		pollfd fds[3] = {
+		pollfd fds[4] = {
 			{QueueFd(), POLLIN, 0},
 			{fSignalFd, POLLIN, 0},
 			{fListenFd, POLLIN, 0},
+			{fWatchPending ? -1 : fWatchFd, POLLIN, 0},
 		};
 		// poll() skips negative descriptors; a queue without one is looked
 		// at on every turn instead.
 		const bool queueUnwatched = QueueFd() < 0;
 		int timeout = queueUnwatched && !queue.IsEmpty() ? 0 : MillisecondsToPulse();
-		int ready = poll(fds, fListenFd >= 0 ? 3 : 2, timeout);
+		int ready = poll(fds, fWatchFd >= 0 ? 4 : fListenFd >= 0 ? 3 : 2, timeout);
 		if (ready < 0 && errno != EINTR) {
 			fStatus = report_host_failure("cannot wait for events", errno);
 			SetDone();
@@ -186,6 +204,8 @@ void AppLoop::Poll()
 			HandleSignal();
 		if (ready > 0 && fListenFd >= 0 && (fds[2].revents & POLLIN))
 			HandleListen();
+		if (ready > 0 && fWatchFd >= 0 && (fds[3].revents & POLLIN))
+			HandleWatch();
 		if (queueUnwatched || (ready > 0 && (fds[0].revents & POLLIN)))
 			HandleQueue();
 		PulseIfDue();

@@ -163,6 +163,11 @@ void BApplication::SetPulseRate(bigtime_t rate)
 	fLoop->SetPulseRate(rate);
 }
 
+void BApplication::WatchDescriptor(int fd, uint32 what)
+{
+	fLoop->SetWatch(fd, what);
+}
+
 int32 BApplication::CountWindows() const
 {
 	return static_cast<int32>(fWindows.size());

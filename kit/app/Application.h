@@ -54,6 +54,12 @@ public:
 	void SetPulseRate(bigtime_t rate);
 	bigtime_t PulseRate() const;
 
+	// Not in the application API: from now on the loop watches fd (one at a
+	// time; -1 stops watching) and posts what to the application whenever it
+	// is readable. The handler must drain fd; until it has, the loop may
+	// post what once more.
+	void WatchDescriptor(int fd, uint32 what);
+
 	// The windows that exist, a window that agreed to quit included until it
 	// is deleted.
 	int32 CountWindows() const;

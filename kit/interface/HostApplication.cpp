@@ -33,11 +33,21 @@ public:
 	{
 		if (loop.IsDone())
 			return;
-		std::unique_ptr<QSocketNotifier> queue = Watch(loop.QueueFd(), [&] { loop.HandleQueue(); });
+		std::unique_ptr<QSocketNotifier> watch;
+		std::unique_ptr<QSocketNotifier> queue = Watch(loop.QueueFd(), [&] {
+			loop.HandleQueue();
+			if (watch != nullptr && !loop.WatchPending())
+				watch->setEnabled(true);
+		});
 		std::unique_ptr<QSocketNotifier> signal
 			= Watch(loop.SignalFd(), [&] { loop.HandleSignal(); });
 		std::unique_ptr<QSocketNotifier> listen
 			= Watch(loop.ListenFd(), [&] { loop.HandleListen(); });
+		// Not watched while its message waits: it stays readable until then.
+		watch = Watch(loop.WatchFd(), [&] {
+			watch->setEnabled(false);
+			loop.HandleWatch();
+		});
 
 		QTimer pulse;
 		pulse.setSingleShot(true);

@@ -1,6 +1,8 @@
 // The application kit: messages, the one FIFO queue, the quit procedure,
 // signals and pulses.
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -192,6 +194,54 @@ TEST(PulseSchedule, PulsesFallDueAtTheSetRateOnTheGivenClock)
 
 // The rate itself is the schedule's (above); here only that the plain loop
 // calls Pulse() while it runs.
+// Given a descriptor the application watches, the loop posts its message
+// when, and only when, the descriptor becomes readable.
+class WatchingApp : public TestApp {
+public:
+	WatchingApp(std::vector<std::string>* journal, int readEnd, int writeEnd)
+		: TestApp(journal), fRead(readEnd), fWrite(writeEnd), fJournal(journal)
+	{
+		WatchDescriptor(fRead, 'wtch');
+	}
+
+	void Pulse() override
+	{
+		fJournal->push_back("pulse");
+		if (fPulses == 1) {
+			EXPECT_EQ(write(fWrite, "x", 1), 1);
+		}
+		TestApp::Pulse();
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'wtch')
+			return TestApp::MessageReceived(message);
+		char byte;
+		while (read(fRead, &byte, 1) == 1) {}
+		fJournal->push_back("watched");
+	}
+
+private:
+	int fRead;
+	int fWrite;
+	std::vector<std::string>* fJournal;
+};
+
+TEST_F(AppKit, AWatchedDescriptorPostsItsMessageWhenItBecomesReadable)
+{
+	int ends[2];
+	ASSERT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+	{
+		WatchingApp app(&journal, ends[0], ends[1]);
+		app.SetPulseRate(1000);
+		app.Run();
+	}
+	close(ends[0]);
+	close(ends[1]);
+	EXPECT_EQ(journal, (std::vector<std::string>{"ready", "pulse", "pulse", "watched", "pulse",
+		"app asked"}));
+}
+
 TEST_F(AppKit, TheRunningLoopPulsesUntilTheApplicationQuits)
 {
 	TestApp app(&journal);

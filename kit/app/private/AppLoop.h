@@ -63,9 +63,18 @@ public:
 	int ListenFd() const { return fListenFd; }
 	void SetListenFd(int fd) { fListenFd = fd; }
 
+	// -1 unless the program watches a descriptor of its own.
+	int WatchFd() const { return fWatchFd; }
+	void SetWatch(int fd, uint32 what);
+	// Whether the watched descriptor's message waits in the queue: until it
+	// is handled the descriptor, still readable, is not watched.
+	bool WatchPending() const { return fWatchPending; }
+
 	void HandleQueue();
 	void HandleSignal();
 	void HandleListen();
+	// Posts the watched descriptor's message.
+	void HandleWatch();
 
 	// Pulses come from the loop's own timeout, not from a timer descriptor,
 	// so that a pulse costs no system call of its own.
@@ -87,6 +96,9 @@ private:
 	PulseSchedule fPulses;
 	int fSignalFd = -1;
 	int fListenFd = -1;
+	int fWatchFd = -1;
+	uint32 fWatchMessage = 0;
+	bool fWatchPending = false;
 	status_t fStatus = B_OK;
 	bool fDone = false;
 };

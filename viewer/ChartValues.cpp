@@ -189,6 +189,25 @@ void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
 	}
 }
 
+// A timeline of count columns from the log's first start: bounds(first)
+// gives its column bounds, caption(first, i) column i's caption. Empty when
+// count is 0 or less or the log has no first start.
+template<typename Bounds, typename Caption>
+ChartColumns timeline(const myLogfile& log, int32 count, const char* periodName, Bounds bounds,
+	Caption caption)
+{
+	ChartColumns columns;
+	const int64 first = first_start(log);
+	if (count <= 0 || first <= 0)
+		return columns;
+	columns.captions.reserve(static_cast<size_t>(count));
+	for (int32 i = 0; i < count; i++)
+		columns.captions.push_back(caption(first, i));
+	columns.values.assign(static_cast<size_t>(count), 0);
+	fill_timeline(log, bounds(first), periodName, columns.values);
+	return columns;
+}
+
 // The local midnights that begin the calendar months from a first month on
 // (months counted as tm_year * 12 + tm_mon), found once each with mktime(),
 // with the seconds of whole months summed per calendar month.
@@ -435,35 +454,25 @@ int32 WeekColumnCount(const myLogfile& log)
 
 ChartColumns DayTimeline(const myLogfile& log, int32 count)
 {
-	ChartColumns columns;
-	const int64 first = first_start(log);
-	if (count <= 0 || first <= 0)
-		return columns;
-	columns.values.assign(static_cast<size_t>(count), 0);
-	columns.captions.reserve(static_cast<size_t>(count));
-	// Caption i is the local date i days after the first start, so around a
-	// change of the clock two neighbours can show the same date or skip one.
 	LocalTime calendar;
-	for (int32 i = 0; i < count; i++)
-		columns.captions.push_back(date_caption(calendar, first + static_cast<int64>(i) * kDay));
-	fill_timeline(log, even_bounds(first - first % kDay, kDay, count), "day", columns.values);
-	return columns;
+	return timeline(log, count, "day",
+		[count](int64 first) { return even_bounds(first - first % kDay, kDay, count); },
+		// Caption i is the local date i days after the first start, so around
+		// a change of the clock two neighbours can show the same date or skip
+		// one.
+		[&calendar](int64 first, int32 i) {
+			return date_caption(calendar, first + static_cast<int64>(i) * kDay);
+		});
 }
 
 ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 {
-	ChartColumns columns;
-	const int64 first = first_start(log);
-	if (count <= 0 || first <= 0)
-		return columns;
-	const int64 origin = week_origin(first);
-	columns.values.assign(static_cast<size_t>(count), 0);
-	columns.captions.reserve(static_cast<size_t>(count));
 	LocalTime calendar;
-	for (int32 i = 0; i < count; i++)
-		columns.captions.push_back(date_caption(calendar, origin + static_cast<int64>(i) * kWeek));
-	fill_timeline(log, even_bounds(origin, kWeek, count), "week", columns.values);
-	return columns;
+	return timeline(log, count, "week",
+		[count](int64 first) { return even_bounds(week_origin(first), kWeek, count); },
+		[&calendar](int64 first, int32 i) {
+			return date_caption(calendar, week_origin(first) + static_cast<int64>(i) * kWeek);
+		});
 }
 
 namespace {
@@ -500,25 +509,19 @@ int32 MonthColumnCount(const myLogfile& log)
 
 ChartColumns MonthTimeline(const myLogfile& log, int32 count)
 {
-	ChartColumns columns;
-	const int64 first = first_start(log);
-	if (count <= 0 || first <= 0)
-		return columns;
-	const int64 origin = month_of(first);
 	// The months' real lengths, from the calendar in the local zone.
-	std::vector<int64> bounds(static_cast<size_t>(count) + 1);
-	columns.captions.reserve(static_cast<size_t>(count));
-	for (int32 i = 0; i <= count; i++) {
-		const int64 month = origin + i;
-		bounds[static_cast<size_t>(i)] = month_start(month);
-		if (i == count)
-			break;
-		char caption[16];
-		snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>(month % 12 + 1),
-			static_cast<int>(month / 12 + 1900));
-		columns.captions.push_back(caption);
-	}
-	columns.values.assign(static_cast<size_t>(count), 0);
-	fill_timeline(log, bounds, "month", columns.values);
-	return columns;
+	return timeline(log, count, "month",
+		[count](int64 first) {
+			std::vector<int64> bounds(static_cast<size_t>(count) + 1);
+			for (size_t i = 0; i < bounds.size(); i++)
+				bounds[i] = month_start(month_of(first) + static_cast<int64>(i));
+			return bounds;
+		},
+		[](int64 first, int32 i) {
+			const int64 month = month_of(first) + i;
+			char caption[16];
+			snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>(month % 12 + 1),
+				static_cast<int>(month / 12 + 1900));
+			return std::string(caption);
+		});
 }

@@ -1,6 +1,5 @@
 // Replacing a file in one piece: a reader or a crash sees the old contents or
 // the new, whole; nothing is left beside the file.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -11,21 +10,6 @@
 #include "TempDir.h"
 
 namespace {
-
-std::vector<std::string> Entries(const std::string& directory)
-{
-	std::vector<std::string> names;
-	DIR* dir = opendir(directory.c_str());
-	if (dir == nullptr)
-		return names;
-	while (dirent* entry = readdir(dir)) {
-		std::string name = entry->d_name;
-		if (name != "." && name != "..")
-			names.push_back(name);
-	}
-	closedir(dir);
-	return names;
-}
 
 mode_t ModeOf(const std::string& path)
 {
@@ -45,7 +29,7 @@ TEST(FileReplace, ALongerFileIsReplacedWholeAndKeepsItsMode)
 	ASSERT_EQ(kit::replace_file(path.c_str(), kNew.data(), kNew.size()), B_OK);
 	EXPECT_EQ(ReadBytes(path), kNew);
 	EXPECT_EQ(ModeOf(path), 0600u);
-	EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"settings"}) << "no temporary left";
+	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"settings"}) << "no temporary left";
 }
 
 TEST(FileReplace, ANewFileIsReadableByEveryoneLessTheUmask)
@@ -70,7 +54,7 @@ TEST(FileReplace, ALinkKeepsPointingAtTheReplacedFile)
 	ASSERT_EQ(lstat(dir.File("settings").c_str(), &info), 0);
 	EXPECT_TRUE(S_ISLNK(info.st_mode));
 	EXPECT_EQ(ReadBytes(dir.File("kept/settings")), kNew);
-	EXPECT_EQ(Entries(dir.File("kept")), std::vector<std::string>{"settings"});
+	EXPECT_EQ(DirectoryEntries(dir.File("kept")), std::vector<std::string>{"settings"});
 }
 
 TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas)
@@ -89,7 +73,7 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas)
 	};
 	for (const Case& c : cases) {
 		EXPECT_EQ(kit::replace_file(c.path.c_str(), kNew.data(), kNew.size()), c.status) << c.name;
-		EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"in the way"}) << c.name;
+		EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"in the way"}) << c.name;
 	}
 	EXPECT_EQ(ReadBytes(dir.File("in the way/inside")), std::vector<uint8>{7});
 	EXPECT_EQ(kit::replace_file(nullptr, kNew.data(), kNew.size()), B_BAD_VALUE);

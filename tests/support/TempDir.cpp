@@ -66,3 +66,12 @@ std::vector<uint8> LogBytes(const std::vector<RecordSpec>& records)
 	}
 	return bytes;
 }
+
+std::vector<std::string> DirectoryEntries(const std::string& directory)
+{
+	std::vector<std::string> names;
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+		names.push_back(entry.path().filename().string());
+	return names;
+}

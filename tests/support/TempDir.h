@@ -38,6 +38,9 @@ private:
 std::vector<uint8> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8>& bytes);
 bool FileExists(const std::string& path);
+// The names in a directory, "." and ".." left out, in no particular order;
+// none when it cannot be read.
+std::vector<std::string> DirectoryEntries(const std::string& directory);
 
 // Log records as they lie on disk.
 struct RecordSpec {

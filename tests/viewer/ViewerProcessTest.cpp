@@ -4,7 +4,6 @@
 // does with bad input: damaged or strange settings, a kill while saving them,
 // an oversized or missing log, no display.
 #include <csignal>
-#include <dirent.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -362,20 +361,6 @@ std::string TextOf(const std::string& path)
 	return text.str();
 }
 
-std::vector<std::string> EntriesOf(const std::string& directory)
-{
-	std::vector<std::string> names;
-	if (DIR* dir = opendir(directory.c_str())) {
-		while (dirent* entry = readdir(dir)) {
-			std::string name = entry->d_name;
-			if (name != "." && name != "..")
-				names.push_back(name);
-		}
-		closedir(dir);
-	}
-	return names;
-}
-
 bool IsRegularFile(const std::string& path)
 {
 	struct stat info{};
@@ -507,7 +492,7 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 	auto oldSettingsWhole = [&] {
 		EXPECT_EQ(ReadBytes(settings), SettingsOf(Moved()));
 		// Beside it, the temporary file the kill left.
-		std::vector<std::string> entries = EntriesOf(config);
+		std::vector<std::string> entries = DirectoryEntries(config);
 		EXPECT_EQ(entries.size(), 2u);
 		for (const std::string& entry : entries)
 			EXPECT_EQ(entry.rfind("Uptraq_settings", 0), 0u) << entry;
@@ -556,7 +541,7 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 	for (const Case& c : cases) {
 		RunCase(c);
 		unlink(settings.c_str());
-		for (const std::string& entry : EntriesOf(config))
+		for (const std::string& entry : DirectoryEntries(config))
 			unlink((config + "/" + entry).c_str());
 		WriteBytes(log, std::vector<uint8>());
 		SetUp();

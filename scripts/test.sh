@@ -34,8 +34,11 @@ fi
 # daemon tests preload libfaketime ahead of the ASan runtime, which ASan
 # would otherwise refuse. Leaks inside other projects' libraries are
 # suppressed in tests/sanitizers/lsan.supp, each with its reason.
+#
+# Built at -O1 with line tables only: the reports keep their files and lines,
+# and the build takes half the time of -O2 with full debug information.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON \
-	-DUPTRAQ_SANITIZE=ON -DUPTRAQ_BUILD_BENCH=OFF
+	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DUPTRAQ_SANITIZE=ON -DUPTRAQ_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 reports=$(pwd)/build-sanitize/sanitizer-reports
 rm -rf "$reports"

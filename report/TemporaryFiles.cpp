@@ -9,20 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include <TerminationSignals.h>
+
 namespace {
 
 std::mutex sLock;
 std::vector<std::string> sPaths;
-
-sigset_t termination_signals()
-{
-	sigset_t set;
-	sigemptyset(&set);
-	sigaddset(&set, SIGINT);
-	sigaddset(&set, SIGTERM);
-	sigaddset(&set, SIGHUP);
-	return set;
-}
 
 [[noreturn]] void remove_all_and_exit(int signal)
 {
@@ -53,7 +45,7 @@ void Forget(const std::string& path)
 
 void EndOnTerminationSignals()
 {
-	const sigset_t set = termination_signals();
+	const sigset_t set = kit::termination_signals();
 	if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) {
 		std::fputs("uptraq-report: cannot block the termination signals\n", stderr);
 		return;

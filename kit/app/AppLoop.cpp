@@ -12,22 +12,13 @@
 #include "Application.h"
 #include "EventQueue.h"
 #include "HostFailure.h"
+#include "TerminationSignals.h"
 
 namespace kit {
 
 namespace {
 
 LoopDriver* sDriver = nullptr;
-
-sigset_t termination_signals()
-{
-	sigset_t set;
-	sigemptyset(&set);
-	sigaddset(&set, SIGTERM);
-	sigaddset(&set, SIGINT);
-	sigaddset(&set, SIGHUP);
-	return set;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "StringView.h"
 
+#include <algorithm>
+
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
 	uint32 flags)
 	: BView(frame, name, resizingMode, flags),
@@ -29,8 +31,17 @@ void BStringView::SetAlignment(alignment flag)
 	Invalidate();
 }
 
+float BStringView::WidthFactor() const
+{
+	const float width = StringWidth(fText.c_str());
+	const float room = Bounds().Width() + 1;
+	return width > room ? std::max(room / width, kLeastWidthFactor) : 1;
+}
+
 // The text stands on one baseline, centred vertically in the bounds and
-// placed across them as the alignment says; the bounds clip what is wider.
+// placed across them as the alignment says; a text wider than the bounds is
+// drawn narrower to fit, as far as WidthFactor() goes, and the bounds clip
+// the rest.
 void BStringView::Draw(BRect)
 {
 	if (fText.empty())
@@ -38,7 +49,8 @@ void BStringView::Draw(BRect)
 	BRect bounds = Bounds();
 	font_height height;
 	GetFontHeight(&height);
-	float width = StringWidth(fText.c_str());
+	const float factor = WidthFactor();
+	float width = StringWidth(fText.c_str()) * factor;
 	float room = bounds.Width() + 1 - width;
 	float x = bounds.left;
 	if (fAlignment == B_ALIGN_RIGHT)
@@ -48,5 +60,5 @@ void BStringView::Draw(BRect)
 	float y = bounds.top + (bounds.Height() + 1 - (height.ascent + height.descent)) / 2
 		+ height.ascent;
 	MovePenTo(x, y);
-	DrawString(fText.c_str());
+	DrawStringCondensed(fText.c_str(), factor);
 }

@@ -16,6 +16,12 @@ public:
 
 	void Draw(BRect updateRect) override;
 
+	// Not in the application API: how much narrower than the font sets it
+	// the text is drawn, so that it fits the bounds; 1 when it fits as it
+	// is, never below kLeastWidthFactor, where the bounds clip the rest.
+	float WidthFactor() const;
+	static constexpr float kLeastWidthFactor = 0.55f;
+
 private:
 	std::string fText;
 	alignment fAlignment = B_ALIGN_LEFT;

@@ -116,8 +116,12 @@ protected:
 
 private:
 	friend class BWindow;
+	friend class BStringView;
 	friend class kit::WindowBackend;
 	friend class kit::ViewHost;
+
+	// As DrawString, the text's width scaled by widthFactor (at most 1).
+	void DrawStringCondensed(const char* string, float widthFactor);
 
 	void SetWindow(BWindow* window);
 	void ParentResized(float dx, float dy);

@@ -31,10 +31,15 @@ void BView::MovePenTo(BPoint point)
 // axis points down, so Qt turns by the negative angle.
 void BView::DrawString(const char* string, escapement_delta*)
 {
+	DrawStringCondensed(string, 1);
+}
+
+void BView::DrawStringCondensed(const char* string, float widthFactor)
+{
 	if (string == nullptr)
 		return;
 	QString text = QString::fromUtf8(string);
-	float width = fFont.StringWidth(string);
+	float width = fFont.StringWidth(string) * widthFactor;
 	if (QPainter* painter = kit::painter_of(this)) {
 		painter->save();
 		painter->setFont(FontAccess::ToQFont(fFont));
@@ -42,6 +47,8 @@ void BView::DrawString(const char* string, escapement_delta*)
 		painter->translate(fPen.x, fPen.y);
 		if (fFont.Rotation() != 0)
 			painter->rotate(-fFont.Rotation());
+		if (widthFactor != 1)
+			painter->scale(widthFactor, 1);
 		painter->drawText(QPointF(0, 0), text);
 		painter->restore();
 	}

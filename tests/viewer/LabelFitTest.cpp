@@ -28,14 +28,17 @@ float Down(const BView& view)
 	return view.Frame().Height() + 1;
 }
 
-// What does not fit in one chart, one line per label or caption.
-std::string Misfits(const StatistikView& chart, bool checkLabels)
+// What does not fit in one chart, one line per label or caption. A label is
+// drawn as wide as its font makes it, or narrower to fit (WidthFactor()).
+// The profiles' labels must fit as they are; a timeline's 18-pixel labels
+// may be drawn narrower, down to the kit's least factor.
+std::string Misfits(const StatistikView& chart, bool timeline)
 {
 	std::ostringstream out;
 	for (int32 i = 0; i < chart.Elements(); i++) {
 		const BStringView& label = *chart.Label(i);
-		const float width = label.StringWidth(label.Text());
-		if (checkLabels && width > Across(label))
+		const float width = label.StringWidth(label.Text()) * (timeline ? label.WidthFactor() : 1);
+		if (width > Across(label))
 			out << "label " << i << " \"" << label.Text() << "\" is " << width << " wide in "
 				<< Across(label) << "\n";
 
@@ -76,9 +79,9 @@ TEST_F(DefaultFrames, EveryValueLabelAndCaptionFitsOnTwoYearsOfADesktop)
 		SCOPED_TRACE(window->Title());
 		ASSERT_GT(chart.Elements(), 0);
 		// A timeline keeps a pitch of 20 pixels, 18 for a label, whatever
-		// the font: too narrow for "h:mm" (19.4 pixels in this one).
+		// the font: too narrow for "h:mm" (19.4 pixels in this one) as it is.
 		const bool timeline = slot.countColumns != nullptr;
-		EXPECT_EQ(Misfits(chart, !timeline), "");
+		EXPECT_EQ(Misfits(chart, timeline), "");
 	}
 }
 

@@ -28,19 +28,21 @@ namespace {
 
 const char* const kTitles[] = {"hours per day (1 week)", "hours per day (1 year)",
 	"shutdown reasons", "minutes per hour (1 day)", "Logfile", "average runtime", "endless day",
-	"endless week"};
-constexpr int kWindows = 8;
+	"endless week", "average uptime", "endless month"};
+constexpr int kWindows = 10;
 
-// A tidy desk of 1080 by 1020 pixels, in slot order.
+// A tidy desk of 1280 by 1020 pixels, in slot order.
 const BRect kArranged[kWindows] = {
 	BRect(10, 10, 339, 229),
 	BRect(350, 10, 849, 229),
-	BRect(860, 10, 1069, 229),
-	BRect(10, 240, 1069, 459),
-	BRect(560, 470, 1069, 689),
+	BRect(860, 10, 1269, 229),
+	BRect(10, 240, 869, 459),
+	BRect(560, 470, 1269, 689),
 	BRect(10, 470, 549, 689),
-	BRect(10, 700, 1069, 849),
-	BRect(10, 860, 1069, 1009),
+	BRect(10, 700, 1269, 849),
+	BRect(10, 860, 869, 1009),
+	BRect(880, 240, 1269, 459),
+	BRect(880, 860, 1269, 1009),
 };
 
 std::string pixels(float value)
@@ -132,10 +134,10 @@ int main(int argc, char** argv)
 	setenv("QT_QPA_PLATFORM", "xcb", 1);
 	QGuiApplication grabber(argc, argv);
 
-	// What a first start opens: the default frames span 100..840 by 100..390.
+	// What a first start opens: the default frames span 100..840 by 100..430.
 	{
 		Viewer viewer(x, program);
-		if (!viewer.AllShown() || !Save(Settled(QRect(90, 90, 761, 311)), directory + "/viewer.png"))
+		if (!viewer.AllShown() || !Save(Settled(QRect(90, 90, 761, 351)), directory + "/viewer.png"))
 			return 1;
 		for (int k = 0; k < kWindows; k++) {
 			const std::string id = x.Find(kTitles[k]).id;
@@ -161,6 +163,6 @@ int main(int argc, char** argv)
 			return 1;
 		}
 	}
-	const bool saved = Save(Settled(QRect(0, 0, 1080, 1020)), directory + "/viewer-arranged.png");
+	const bool saved = Save(Settled(QRect(0, 0, 1280, 1020)), directory + "/viewer-arranged.png");
 	return viewer.Quit() && saved ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Painting: the view tree on one canvas, clipped and offset like the
 // platform's, and repainted only where something changed.
+#include <cmath>
 #include <vector>
 
 #include "KitFixture.h"
@@ -217,6 +218,27 @@ TEST_F(Painting, StringViewPlacesItsTextAsItsAlignmentSays)
 		EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 39.5, 4) << c.what << ": centred vertically";
 		delete window;
 	}
+}
+
+// Given a text somewhat wider than its string view, the whole text is drawn
+// narrower within the bounds rather than cut off at them: the last of two
+// letters far apart still shows, at the right edge.
+TEST_F(Painting, StringViewDrawsATextWiderThanItselfNarrowerToFit)
+{
+	auto* window = new SpyWindow(BRect(0, 0, 199, 99));
+	const char* text = "M    M";
+	const float fullWidth = be_plain_font->StringWidth(text);
+	// Room for 70 percent of it: cut off there, the second M would not show.
+	const float room = std::floor(fullWidth * 0.7f);
+	auto* label = new BStringView(BRect(50, 20, 50 + room - 1, 59), "label", text);
+	window->AddChild(label);
+	EXPECT_NEAR(label->WidthFactor(), room / fullWidth, 0.01);
+	InkBox ink = ink_of(kit::WindowImage(window));
+	ASSERT_GE(ink.right, 0) << "nothing drawn";
+	EXPECT_GE(ink.left, 50);
+	EXPECT_LE(ink.right, 50 + room - 1) << "within the bounds";
+	EXPECT_GT(ink.right, 50 + room * 0.85) << "the second M shows";
+	delete window;
 }
 
 TEST_F(Painting, ChildIsClippedToItsParentAndOffsetByItsScrollPosition)

@@ -190,8 +190,8 @@ void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
 }
 
 // A timeline of count columns from the log's first start: bounds(first)
-// gives its column bounds, caption(first, i) column i's caption. Empty when
-// count is 0 or less or the log has no first start.
+// gives its column bounds, caption(first, bounds, i) column i's caption.
+// Empty when count is 0 or less or the log has no first start.
 template<typename Bounds, typename Caption>
 ChartColumns timeline(const myLogfile& log, int32 count, const char* periodName, Bounds bounds,
 	Caption caption)
@@ -200,11 +200,12 @@ ChartColumns timeline(const myLogfile& log, int32 count, const char* periodName,
 	const int64 first = first_start(log);
 	if (count <= 0 || first <= 0)
 		return columns;
+	const std::vector<int64> columnBounds = bounds(first);
 	columns.captions.reserve(static_cast<size_t>(count));
 	for (int32 i = 0; i < count; i++)
-		columns.captions.push_back(caption(first, i));
+		columns.captions.push_back(caption(first, columnBounds, i));
 	columns.values.assign(static_cast<size_t>(count), 0);
-	fill_timeline(log, bounds(first), periodName, columns.values);
+	fill_timeline(log, columnBounds, periodName, columns.values);
 	return columns;
 }
 
@@ -460,7 +461,7 @@ ChartColumns DayTimeline(const myLogfile& log, int32 count)
 		// Caption i is the local date i days after the first start, so around
 		// a change of the clock two neighbours can show the same date or skip
 		// one.
-		[&calendar](int64 first, int32 i) {
+		[&calendar](int64 first, const std::vector<int64>&, int32 i) {
 			return date_caption(calendar, first + static_cast<int64>(i) * kDay);
 		});
 }
@@ -470,8 +471,8 @@ ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 	LocalTime calendar;
 	return timeline(log, count, "week",
 		[count](int64 first) { return even_bounds(week_origin(first), kWeek, count); },
-		[&calendar](int64 first, int32 i) {
-			return date_caption(calendar, week_origin(first) + static_cast<int64>(i) * kWeek);
+		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
+			return date_caption(calendar, bounds[static_cast<size_t>(i)]);
 		});
 }
 
@@ -512,13 +513,14 @@ ChartColumns MonthTimeline(const myLogfile& log, int32 count)
 	// The months' real lengths, from the calendar in the local zone.
 	return timeline(log, count, "month",
 		[count](int64 first) {
+			const int64 origin = month_of(first);
 			std::vector<int64> bounds(static_cast<size_t>(count) + 1);
 			for (size_t i = 0; i < bounds.size(); i++)
-				bounds[i] = month_start(month_of(first) + static_cast<int64>(i));
+				bounds[i] = month_start(origin + static_cast<int64>(i));
 			return bounds;
 		},
-		[](int64 first, int32 i) {
-			const int64 month = month_of(first) + i;
+		[](int64, const std::vector<int64>& bounds, int32 i) {
+			const int64 month = month_of(bounds[static_cast<size_t>(i)]);
 			char caption[16];
 			snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>(month % 12 + 1),
 				static_cast<int>(month / 12 + 1900));

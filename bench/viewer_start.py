@@ -5,11 +5,11 @@ Usage: viewer_start.py BUILD_DIR [BOOTS ...]   (default 10000 100000 1000000)
 
 For each history size (bench/peers/make_history.py, 30 years of boots), in
 one X server (Xvfb) and in turns, RUNS times each:
-- floor: bench/floor_windows, a Qt program that opens eight empty windows
+- floor: bench/floor_windows, a Qt program that opens ten empty windows
   at the viewer's default frames;
 - viewer: the real uptraq on the history's log, in a fresh home;
 both with bench/libdrawn_watch.so preloaded, which notes when the first and
-when the last of the eight windows is drawn and the peak RSS at that moment,
+when the last of the ten windows is drawn and the peak RSS at that moment,
 and then ends the program;
 - `last -x reboot shutdown -f WTMP` on the same history in wtmp;
 - uptraq-report --list, --csv and --metrics on the same log.
@@ -27,7 +27,7 @@ from pathlib import Path
 
 RUNS = int(os.environ.get("RUNS", "5"))
 HERE = Path(__file__).resolve().parent
-WINDOWS = 8
+WINDOWS = 10
 
 
 def start_x_server():
@@ -95,7 +95,7 @@ def measure(boots, work, display):
     print(f"\n{boots:,} boots, medians of {RUNS}\n")
     print("| measure | Uptraq | floor or peer | ratio |")
     print("|---|---:|---:|---:|")
-    print(f"| all eight windows drawn | {last:.0f} ms | {floor_all:.0f} ms | "
+    print(f"| all ten windows drawn | {last:.0f} ms | {floor_all:.0f} ms | "
           f"{last / floor_all:.2f} × floor |")
     print(f"| first window drawn | {first:.0f} ms | {floor_first:.0f} ms | "
           f"{first / floor_first:.2f} × floor |")

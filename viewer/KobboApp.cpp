@@ -87,15 +87,17 @@ void KobboApp::OpenSlot(int32 index)
 	slot.window->Show();
 }
 
-// One window a message: Qt draws the windows shown so far before the next
-// one is built.
+// One window a message, each drawn before the next one is built: the first
+// shows as soon as it can.
 void KobboApp::OpenNextAtStart()
 {
 	if (nextAtStart >= kWindowSlotCount)
 		return;
 	const int32 slot = nextAtStart++;
-	if (slots[slot].window == nullptr)
+	if (slots[slot].window == nullptr) {
 		OpenSlot(slot);
+		slots[slot].window->Sync();
+	}
 	if (nextAtStart < kWindowSlotCount)
 		PostMessage(kOpenNextAtStart);
 }

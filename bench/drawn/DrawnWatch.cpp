@@ -8,7 +8,11 @@
  *
  * Qt's X backend maps each top-level window with xcb_map_window and puts
  * what it painted on the window with xcb_shm_put_image, xcb_put_image or
- * xcb_copy_area, so those are the calls watched. */
+ * xcb_copy_area, so those are the calls watched.
+ *
+ * Under callgrind, the counts are dumped at the first map ("first-mapped"),
+ * the first drawing ("first-drawn") and the last ("all-drawn"), so that each
+ * phase of the start can be read on its own. */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -17,6 +21,11 @@
 #include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #define MAX_WINDOWS 64
 
@@ -65,13 +74,16 @@ static void drawing_on(xcb_connection_t *connection, uint32_t drawable)
 		|| drawnCount == MAX_WINDOWS)
 		return;
 	drawn[drawnCount++] = drawable;
-	if (firstDrawn < 0)
+	if (firstDrawn < 0) {
 		firstDrawn = elapsed_ms();
+		CALLGRIND_DUMP_STATS_AT("first-drawn");
+	}
 	const char *expected = getenv("DRAWN_WATCH_WINDOWS");
 	if (expected == NULL || drawnCount < atoi(expected))
 		return;
 	xcb_flush(connection);
 	const double all = elapsed_ms();
+	CALLGRIND_DUMP_STATS_AT("all-drawn");
 	const char *path = getenv("DRAWN_WATCH_REPORT");
 	FILE *report = path != NULL ? fopen(path, "w") : NULL;
 	if (report != NULL) {
@@ -103,8 +115,10 @@ xcb_void_cookie_t xcb_map_window(xcb_connection_t *c, xcb_window_t window)
 {
 	if (!contains(mapped, mappedCount, window) && mappedCount < MAX_WINDOWS) {
 		mapped[mappedCount++] = window;
-		if (firstMapped < 0)
+		if (firstMapped < 0) {
 			firstMapped = elapsed_ms();
+			CALLGRIND_DUMP_STATS_AT("first-mapped");
+		}
 	}
 	return NEXT(xcb_map_window, "libxcb.so.1")(c, window);
 }

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -217,12 +219,16 @@ void ensure_host_application()
 	if (ready)
 		return;
 	ready = true;
+	// fontconfig reads its configuration while Qt connects to the display:
+	// the kit's fonts are chosen from it right after.
+	std::thread fontConfiguration([] { FcInit(); });
 	if (QCoreApplication::instance() == nullptr)
 		make_host_application();
 	if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
 		introduce_to_desktop();
 	// The program decides when it ends, not the closing of its last window.
 	QApplication::setQuitOnLastWindowClosed(false);
+	fontConfiguration.join();
 	FontAccess::LoadKitFonts();
 	static QtLoopDriver driver;
 	set_loop_driver(&driver);

@@ -50,6 +50,11 @@ void BWindow::Show()
 	fBackend->Show();
 }
 
+void BWindow::Sync()
+{
+	fBackend->WaitUntilDrawn(250);
+}
+
 void BWindow::Hide()
 {
 	fBackend->Hide();

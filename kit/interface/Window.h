@@ -24,6 +24,9 @@ public:
 
 	// Shows the window; the first Show() puts it on the screen.
 	void Show();
+	// Returns once the window shown last has been drawn on the screen, or
+	// after a quarter of a second. Nothing of the program runs meanwhile.
+	void Sync();
 	void Hide();
 	bool IsHidden() const;
 	// Brings the window to the front. Harmless on a window that is going away.

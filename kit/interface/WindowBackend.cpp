@@ -2,14 +2,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,6 +55,7 @@ protected:
 	{
 		QPainter painter(this);
 		fBackend->Paint(painter, event->region());
+		fBackend->Painted();
 	}
 	void wheelEvent(QWheelEvent* event) override { fBackend->Wheel(event); }
 
@@ -122,8 +127,25 @@ void WindowBackend::SetTitle(const char* title)
 
 void WindowBackend::Show()
 {
+	if (!fShown)
+		fDrawn = false;
 	fShown = true;
 	fHost->show();
+}
+
+void WindowBackend::WaitUntilDrawn(int maxMilliseconds)
+{
+	// The program's own messages come through socket notifiers: they wait,
+	// so that nothing of the program runs within this call.
+	const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+		| QEventLoop::WaitForMoreEvents;
+	QDeadlineTimer deadline(maxMilliseconds);
+	QTimer wake;
+	wake.setSingleShot(true);
+	while (fShown && !fDrawn && !deadline.hasExpired()) {
+		wake.start(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+		QCoreApplication::processEvents(flags);
+	}
 }
 
 void WindowBackend::Hide()

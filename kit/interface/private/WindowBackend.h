@@ -42,6 +42,9 @@ public:
 	void SetTitle(const char* title);
 
 	void Show();
+	// Returns once the canvas has been painted since the last Show(), or
+	// after maxMilliseconds; only the host's own events are handled meanwhile.
+	void WaitUntilDrawn(int maxMilliseconds);
 	void Hide();
 	bool IsHidden() const { return !fShown; }
 	void Activate();
@@ -51,6 +54,7 @@ public:
 	// loop comes round are painted together.
 	void Invalidate(BRect canvasRect);
 	void Paint(QPainter& painter, const QRegion& area);
+	void Painted() { fDrawn = true; }
 
 	// A wheel or touchpad scroll over the canvas moves the scroll bar of the
 	// view under the pointer, or of the nearest view above it that one
@@ -71,6 +75,7 @@ private:
 	BView* fTopView = nullptr;
 	std::string fTitle;
 	bool fShown = false;
+	bool fDrawn = false;
 	std::vector<BRect> fDirty;
 	bool fFlushPosted = false;
 };

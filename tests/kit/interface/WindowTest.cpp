@@ -141,3 +141,30 @@ TEST_F(Windows, TitleAndDirectChildren)
 }
 
 } // namespace
+
+// Counts its drawings.
+class CountingView : public BView {
+public:
+	CountingView() : BView(BRect(0, 0, 50, 50), "counting", B_FOLLOW_LEFT_TOP, B_WILL_DRAW) {}
+	void Draw(BRect) override { draws++; }
+	int draws = 0;
+};
+
+TEST_F(Windows, SyncReturnsOnceTheShownWindowIsDrawnAndRunsNoMessage)
+{
+	auto* window = new SpyWindow();
+	auto* view = new CountingView();
+	window->AddChild(view);
+	int handled = 0;
+	app->onMessage = [&](BMessage*) { handled++; };
+	app->PostMessage('sync');
+	window->Show();
+	window->Sync();
+	EXPECT_GE(view->draws, 1);
+	EXPECT_EQ(handled, 0) << "the program's messages wait";
+	Settle();
+	EXPECT_EQ(handled, 1);
+	window->Sync();  // drawn already: returns at once
+	window->Quit();
+	Settle();
+}

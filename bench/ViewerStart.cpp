@@ -1,4 +1,4 @@
-// The viewer from start to all eight windows painted, then quit: what a user
+// The viewer from start to all its windows painted, then quit: what a user
 // waits for, measured as a whole process against the peers' reports.
 #include "Application.h"
 #include "KitTesting.h"

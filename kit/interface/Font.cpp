@@ -4,7 +4,10 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "FontAccess.h"
@@ -32,6 +35,22 @@ QFont& host_font(bool fixed, bool bold)
 	if (fixed)
 		return fixedFont;
 	return bold ? boldFont : plain;
+}
+
+// Enough for every label of a chart; a full cache starts again.
+constexpr size_t kMaxCachedWidths = 16384;
+
+struct FaceKey {
+	bool fixed;
+	bool bold;
+	int pixels;
+	bool operator==(const FaceKey&) const = default;
+};
+
+std::vector<std::pair<FaceKey, std::unique_ptr<HostFace>>>& host_faces()
+{
+	static std::vector<std::pair<FaceKey, std::unique_ptr<HostFace>>> faces;
+	return faces;
 }
 
 QFont kit_font(const std::vector<std::string>& families, const char* generic,
@@ -63,16 +82,29 @@ void FontAccess::LoadKitFonts()
 	sans.setBold(true);
 	host_font(false, true) = sans;
 	host_font(true, false) = kit_font(kMonoFamilies, "monospace", QFont::Monospace);
+	host_faces().clear();
 }
 
-QFont FontAccess::ToQFont(const BFont& font)
+const QFont& FontAccess::ToQFont(const BFont& font)
 {
+	return Face(font).font;
+}
+
+HostFace& FontAccess::Face(const BFont& font)
+{
+	// In the screen's logical pixels, which Qt scales with the screen.
+	const FaceKey key{font.fFixed, font.fBold, std::max(1, static_cast<int>(std::lround(font.fSize)))};
+	auto& faces = host_faces();
+	for (auto& [known, face] : faces) {
+		if (known == key)
+			return *face;
+	}
 	// be_plain_font may be measured before anything made the host.
 	kit::ensure_host_application();
-	QFont host = host_font(font.fFixed, font.fBold);
-	// In the screen's logical pixels, which Qt scales with the screen.
-	host.setPixelSize(std::max(1, static_cast<int>(std::lround(font.fSize))));
-	return host;
+	QFont host = host_font(key.fixed, key.bold);
+	host.setPixelSize(key.pixels);
+	faces.emplace_back(key, std::make_unique<HostFace>(host));
+	return *faces.back().second;
 }
 
 BFont::BFont()
@@ -93,20 +125,24 @@ void BFont::SetRotation(float degrees)
 
 void BFont::GetHeight(font_height* height) const
 {
-	if (height == nullptr)
-		return;
-	QFontMetricsF metrics(FontAccess::ToQFont(*this));
-	height->ascent = static_cast<float>(metrics.ascent());
-	height->descent = static_cast<float>(metrics.descent());
-	height->leading = static_cast<float>(metrics.leading());
+	if (height != nullptr)
+		*height = FontAccess::Face(*this).height;
 }
 
 float BFont::StringWidth(const char* string) const
 {
 	if (string == nullptr)
 		return 0;
-	QFontMetricsF metrics(FontAccess::ToQFont(*this));
-	return static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(string)));
+	HostFace& face = FontAccess::Face(*this);
+	auto found = face.widths.find(string);
+	if (found != face.widths.end())
+		return found->second;
+	if (face.widths.size() >= kMaxCachedWidths)
+		face.widths.clear();
+	const auto width
+		= static_cast<float>(face.metrics.horizontalAdvance(QString::fromUtf8(string)));
+	face.widths.emplace(string, width);
+	return width;
 }
 
 void BFont::Apply(const BFont& font, uint32 mask)

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cctype>
+#include <string>
 #include <unordered_map>
 
 #include "AppDefs.h"
@@ -97,9 +98,23 @@ void MenuHost::ItemAdded(BMenuItem* item)
 		AddItem(item, container);
 }
 
+// Measuring a bar shapes every title: the bars of a program's windows,
+// which show the same titles in the same font and style, are measured once.
 int MenuHost::FittedHeight() const
 {
-	return fWidget->sizeHint().height();
+	static std::unordered_map<std::string, int> heights;
+	std::string titles;
+	for (const BMenuItem* item : fBar->fItems) {
+		titles += item->fSeparator ? '-' : '+';
+		titles += item->Label();
+		titles += '\n';
+	}
+	auto known = heights.find(titles);
+	if (known != heights.end())
+		return known->second;
+	const int height = fWidget->sizeHint().height();
+	heights.emplace(std::move(titles), height);
+	return height;
 }
 
 void MenuHost::Place()

@@ -1,8 +1,10 @@
 #include "View.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ScrollTargets.h"
+#include "ViewExtra.h"
 #include "ViewHost.h"
 #include "Window.h"
 #include "WindowBackend.h"
@@ -25,14 +27,25 @@ float edge_shift(uint32 rule, float delta)
 	}
 }
 
+const std::vector<BView*> kNoChildren;
+
+// Whether a change of view can show: a window paints all of itself when it
+// is shown, and a hidden view nothing.
+bool may_show(const BView* view)
+{
+	BWindow* window = view->Window();
+	return window != nullptr && !kit::WindowBackend::Of(window)->IsHidden() && !view->IsHidden();
+}
+
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-	: fName(name != nullptr ? name : ""),
-	  fFrame(frame),
+	: fFrame(frame),
 	  fResizingMode(resizingMode),
 	  fFlags(flags)
 {
+	if (name != nullptr && name[0] != '\0')
+		MakeExtra().name = name;
 }
 
 BView::~BView()
@@ -40,14 +53,35 @@ BView::~BView()
 	if (fParent != nullptr)
 		fParent->RemoveChild(this);
 	kit::forget_scroll_target(this);
+	kit::forget_line_array(this);
+	if (fExtra == nullptr)
+		return;
 	// Children are deleted without leaving one by one, which would cost a
 	// search of the sibling list each.
 	std::vector<BView*> children;
-	children.swap(fChildren);
+	children.swap(fExtra->children);
 	for (BView* child : children) {
 		child->fParent = nullptr;
 		delete child;
 	}
+}
+
+BView::Extra& BView::MakeExtra()
+{
+	if (fExtra == nullptr)
+		fExtra = std::make_unique<Extra>();
+	return *fExtra;
+}
+
+const std::vector<BView*>& BView::Children() const
+{
+	return fExtra != nullptr ? fExtra->children : kNoChildren;
+}
+
+void BView::FrameChanged()
+{
+	if (fParent != nullptr)
+		fParent->fExtra->order = Extra::Order::Unknown;
 }
 
 void BView::AttachedToWindow()
@@ -71,7 +105,10 @@ void BView::AddChild(BView* child, BView*)
 	if (child == nullptr || child->fParent != nullptr || child == this)
 		return;
 	child->fParent = this;
-	fChildren.push_back(child);
+	Extra& extra = MakeExtra();
+	extra.children.push_back(child);
+	extra.order = Extra::Order::Unknown;
+	kit::ViewHost::CountFollowers(this, child->fFollowers);
 	if (fWindow == nullptr)
 		return;
 	child->SetWindow(fWindow);
@@ -84,7 +121,10 @@ bool BView::RemoveChild(BView* child)
 	if (child == nullptr || child->fParent != this)
 		return false;
 	child->Invalidate();
-	fChildren.erase(std::find(fChildren.begin(), fChildren.end(), child));
+	std::vector<BView*>& children = fExtra->children;
+	children.erase(std::find(children.begin(), children.end(), child));
+	fExtra->order = Extra::Order::Unknown;
+	kit::ViewHost::CountFollowers(this, -static_cast<int64>(child->fFollowers));
 	child->fParent = nullptr;
 	if (child->fWindow != nullptr) {
 		child->SetWindow(nullptr);
@@ -102,9 +142,13 @@ void BView::SetWindow(BWindow* window)
 	fWindow = window;
 	if (window != nullptr)
 		AttachedToWindow();
-	for (size_t i = 0; i < fChildren.size(); i++) {
-		if (fChildren[i]->fWindow != window)
-			fChildren[i]->SetWindow(window);
+	if (fExtra == nullptr)
+		return;
+	// By index: AttachedToWindow() may add children.
+	for (size_t i = 0; i < fExtra->children.size(); i++) {
+		BView* child = fExtra->children[i];
+		if (child->fWindow != window)
+			child->SetWindow(window);
 	}
 }
 
@@ -117,22 +161,23 @@ BView* BView::Parent() const
 
 int32 BView::CountChildren() const
 {
-	return static_cast<int32>(fChildren.size());
+	return static_cast<int32>(Children().size());
 }
 
 BView* BView::ChildAt(int32 index) const
 {
-	if (index < 0 || static_cast<size_t>(index) >= fChildren.size())
+	const std::vector<BView*>& children = Children();
+	if (index < 0 || static_cast<size_t>(index) >= children.size())
 		return nullptr;
-	return fChildren[index];
+	return children[static_cast<size_t>(index)];
 }
 
 BView* BView::FindView(const char* name) const
 {
 	if (name == nullptr)
 		return nullptr;
-	for (BView* child : fChildren) {
-		if (child->fName == name)
+	for (BView* child : Children()) {
+		if (std::strcmp(child->Name(), name) == 0)
 			return child;
 		if (BView* found = child->FindView(name))
 			return found;
@@ -142,17 +187,7 @@ BView* BView::FindView(const char* name) const
 
 const char* BView::Name() const
 {
-	return fName.c_str();
-}
-
-BRect BView::Frame() const
-{
-	return fFrame;
-}
-
-BRect BView::Bounds() const
-{
-	return BRect(fScroll.x, fScroll.y, fScroll.x + fFrame.Width(), fScroll.y + fFrame.Height());
+	return fExtra != nullptr ? fExtra->name.c_str() : "";
 }
 
 void BView::MoveTo(BPoint where)
@@ -161,6 +196,7 @@ void BView::MoveTo(BPoint where)
 		return;
 	Invalidate();
 	fFrame.OffsetTo(where);
+	FrameChanged();
 	Invalidate();
 	kit::ViewHost::NotifyLayoutChanged(this);
 }
@@ -192,10 +228,11 @@ void BView::SetFrameInternal(BRect frame)
 	float dx = frame.Width() - fFrame.Width();
 	float dy = frame.Height() - fFrame.Height();
 	fFrame = frame;
+	FrameChanged();
 	if (dx == 0 && dy == 0)
 		return;
-	for (size_t i = 0; i < fChildren.size(); i++)
-		fChildren[i]->ParentResized(dx, dy);
+	for (BView* child : Children())
+		child->ParentResized(dx, dy);
 	if (fFlags & B_FRAME_EVENTS)
 		FrameResized(fFrame.Width(), fFrame.Height());
 }
@@ -261,12 +298,15 @@ bool BView::IsHidden() const
 
 void BView::Invalidate()
 {
-	Invalidate(Bounds());
+	// The checks of Invalidate(BRect) first: the children of a hidden
+	// chart are moved by the thousand.
+	if (may_show(this))
+		Invalidate(Bounds());
 }
 
 void BView::Invalidate(BRect rect)
 {
-	if (fWindow == nullptr || IsHidden())
+	if (!may_show(this))
 		return;
 	BPoint offset;
 	if (!kit::ViewHost::WindowOffset(this, &offset))

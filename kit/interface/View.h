@@ -4,7 +4,7 @@
 // list) are host widgets placed at their view's frame.
 #pragma once
 
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "Font.h"
@@ -54,8 +54,11 @@ public:
 
 	// Geometry. Frame in the parent's coordinates, Bounds in the view's own:
 	// its left-top is the scroll position.
-	BRect Frame() const;
-	BRect Bounds() const;
+	BRect Frame() const { return fFrame; }
+	BRect Bounds() const
+	{
+		return BRect(fScroll.x, fScroll.y, fScroll.x + fFrame.Width(), fScroll.y + fFrame.Height());
+	}
 	BPoint LeftTop() const { return fScroll; }
 	void MoveTo(BPoint where);
 	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
@@ -111,7 +114,8 @@ public:
 
 protected:
 	// For the standard controls: called when the view's place in the window
-	// changes, so that a host widget can follow.
+	// changes, so that a host widget can follow. Only views whose host
+	// widget kit::follow_view() keeps are called.
 	virtual void LayoutChanged();
 
 private:
@@ -120,32 +124,36 @@ private:
 	friend class kit::WindowBackend;
 	friend class kit::ViewHost;
 
+	// What few views have (a name, children): allocated when first needed,
+	// so that the thousands of bars and labels of a chart stay small.
+	struct Extra;
+
 	// As DrawString, the text's width scaled by widthFactor (at most 1).
 	void DrawStringCondensed(const char* string, float widthFactor);
 
 	void SetWindow(BWindow* window);
 	void ParentResized(float dx, float dy);
 	void SetFrameInternal(BRect frame);
+	// The frame changed: the parent's index of its children is out of date.
+	void FrameChanged();
+	Extra& MakeExtra();
+	const std::vector<BView*>& Children() const;
 
-	std::string fName;
 	BRect fFrame;
 	BPoint fScroll;
 	uint32 fResizingMode;
 	uint32 fFlags;
-	bool fHidden = false;
 	BView* fParent = nullptr;
 	BWindow* fWindow = nullptr;
-	std::vector<BView*> fChildren;
+	std::unique_ptr<Extra> fExtra;
 	rgb_color fViewColor = {255, 255, 255, 255};
 	rgb_color fHighColor = {0, 0, 0, 255};
 	rgb_color fLowColor = {255, 255, 255, 255};
 	BFont fFont;
 	BPoint fPen;
-	struct Line {
-		BPoint start;
-		BPoint end;
-		rgb_color color;
-	};
-	std::vector<Line> fLines;
-	bool fInLineArray = false;
+	// Views in this one's subtree, itself included, whose host widget
+	// follows their place (kit::follow_view): only they hear LayoutChanged().
+	uint32 fFollowers = 0;
+	bool fHidden = false;
+	bool fFollows = false;
 };

@@ -4,12 +4,46 @@
 #include <QString>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "FontAccess.h"
 #include "View.h"
 #include "ViewHost.h"
 
 namespace {
+
+struct Line {
+	BPoint start;
+	BPoint end;
+	rgb_color color;
+};
+
+// The line arrays begun and not yet ended, by view: one at a time in
+// practice, so a view carries none of its own. An entry whose view is null
+// is free, and keeps its storage for the next array.
+struct OpenArray {
+	const BView* view;
+	std::vector<Line> lines;
+};
+std::vector<OpenArray> sOpenArrays;
+
+OpenArray& free_array()
+{
+	for (OpenArray& array : sOpenArrays) {
+		if (array.view == nullptr)
+			return array;
+	}
+	return sOpenArrays.emplace_back(OpenArray{nullptr, {}});
+}
+
+OpenArray* open_array(const BView* view)
+{
+	for (OpenArray& array : sOpenArrays) {
+		if (array.view == view)
+			return &array;
+	}
+	return nullptr;
+}
 
 // A one-pixel pen: a line covers the pixels its end points name, both
 // included.
@@ -21,6 +55,14 @@ QPen pixel_pen(rgb_color color)
 }
 
 } // namespace
+
+void kit::forget_line_array(const BView* view)
+{
+	if (OpenArray* array = open_array(view)) {
+		array->view = nullptr;
+		array->lines.clear();
+	}
+}
 
 void BView::MovePenTo(BPoint point)
 {
@@ -59,31 +101,41 @@ void BView::DrawStringCondensed(const char* string, float widthFactor)
 
 void BView::BeginLineArray(int32 count)
 {
-	fLines.clear();
+	OpenArray* array = open_array(this);
+	if (array == nullptr) {
+		array = &free_array();
+		array->view = this;
+	}
+	array->lines.clear();
 	if (count > 0)
-		fLines.reserve(static_cast<size_t>(count));
-	fInLineArray = true;
+		array->lines.reserve(static_cast<size_t>(count));
 }
 
 void BView::AddLine(BPoint start, BPoint end, rgb_color color)
 {
-	fLines.push_back(Line{start, end, color});
-	if (!fInLineArray)
-		EndLineArray();
+	if (OpenArray* array = open_array(this)) {
+		array->lines.push_back(Line{start, end, color});
+		return;
+	}
+	BeginLineArray(1);
+	open_array(this)->lines.push_back(Line{start, end, color});
+	EndLineArray();
 }
 
 void BView::EndLineArray()
 {
+	OpenArray* array = open_array(this);
+	if (array == nullptr)
+		return;
 	if (QPainter* painter = kit::painter_of(this)) {
 		painter->save();
-		for (const Line& line : fLines) {
+		for (const Line& line : array->lines) {
 			painter->setPen(pixel_pen(line.color));
 			painter->drawLine(QPointF(line.start.x, line.start.y), QPointF(line.end.x, line.end.y));
 		}
 		painter->restore();
 	}
-	fLines.clear();
-	fInLineArray = false;
+	kit::forget_line_array(this);
 }
 
 void BView::FillRect(BRect rect)

@@ -2,8 +2,10 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
+#include "ViewExtra.h"
 #include "Window.h"
 #include "WindowBackend.h"
 
@@ -34,6 +36,9 @@ private:
 	const BView* fView;
 	QPainter* fPainter;
 };
+
+// Fewer children are simply all looked at.
+constexpr size_t kIndexedChildren = 64;
 
 } // namespace
 
@@ -70,9 +75,66 @@ BRect ViewHost::WindowRect(const BView* view)
 
 void ViewHost::NotifyLayoutChanged(BView* view)
 {
-	view->LayoutChanged();
-	for (size_t i = 0; i < view->fChildren.size(); i++)
-		NotifyLayoutChanged(view->fChildren[i]);
+	if (view->fFollowers == 0)
+		return;
+	if (view->fFollows)
+		view->LayoutChanged();
+	for (BView* child : view->Children())
+		NotifyLayoutChanged(child);
+}
+
+void ViewHost::SetFollows(BView* view, bool follows)
+{
+	if (view->fFollows == follows)
+		return;
+	view->fFollows = follows;
+	CountFollowers(view, follows ? 1 : -1);
+}
+
+void ViewHost::CountFollowers(BView* view, int64 delta)
+{
+	if (delta == 0)
+		return;
+	for (BView* v = view; v != nullptr; v = v->fParent)
+		v->fFollowers = static_cast<uint32>(v->fFollowers + delta);
+}
+
+void ViewHost::IndexChildren(BView::Extra& extra)
+{
+	const std::vector<BView*>& children = extra.children;
+	extra.order = BView::Extra::Order::Unsorted;
+	std::vector<float>().swap(extra.reach);
+	if (children.size() < kIndexedChildren)
+		return;
+	std::vector<float> reach(children.size());
+	float rightmost = children.front()->Frame().right;
+	for (size_t i = 0; i < children.size(); i++) {
+		const BRect frame = children[i]->Frame();
+		if (i > 0 && !(frame.left >= children[i - 1]->Frame().left))
+			return;
+		rightmost = std::max(rightmost, frame.right);
+		reach[i] = rightmost;
+	}
+	extra.reach = std::move(reach);
+	extra.order = BView::Extra::Order::ByLeft;
+}
+
+std::pair<size_t, size_t> ViewHost::ChildrenAcross(BView* view, float left, float right)
+{
+	if (view->fExtra == nullptr)
+		return {0, 0};
+	BView::Extra& extra = *view->fExtra;
+	const std::vector<BView*>& children = extra.children;
+	if (extra.order == BView::Extra::Order::Unknown)
+		IndexChildren(extra);
+	if (extra.order != BView::Extra::Order::ByLeft)
+		return {0, children.size()};
+	// reach never decreases, nor do the left edges.
+	const size_t first = static_cast<size_t>(
+		std::lower_bound(extra.reach.begin(), extra.reach.end(), left) - extra.reach.begin());
+	const auto beyond = std::partition_point(children.begin() + static_cast<std::ptrdiff_t>(first),
+		children.end(), [right](const BView* child) { return child->fFrame.left <= right; });
+	return {first, static_cast<size_t>(beyond - children.begin())};
 }
 
 void ViewHost::Place(QWidget* widget, const BView* view)
@@ -105,8 +167,10 @@ BView* ViewHost::ViewAt(BView* view, BPoint point)
 		return nullptr;
 	BPoint inner(point.x - frame.left + view->fScroll.x, point.y - frame.top + view->fScroll.y);
 	// The last child added is drawn on top.
-	for (size_t i = view->fChildren.size(); i-- > 0;) {
-		if (BView* hit = ViewAt(view->fChildren[i], inner))
+	const std::vector<BView*>& children = view->Children();
+	const auto [first, last] = ChildrenAcross(view, inner.x - 1, inner.x);
+	for (size_t i = last; i-- > first;) {
+		if (BView* hit = ViewAt(children[i], inner))
 			return hit;
 	}
 	return view;
@@ -135,8 +199,10 @@ void ViewHost::Paint(BView* view, QPainter& painter, QPointF frameOrigin, const 
 		view->Draw(update);
 		painter.restore();
 	}
-	for (size_t i = 0; i < view->fChildren.size(); i++) {
-		BView* child = view->fChildren[i];
+	const std::vector<BView*>& children = view->Children();
+	const auto [first, last] = ChildrenAcross(view, update.left, update.right);
+	for (size_t i = first; i < last; i++) {
+		BView* child = children[i];
 		const BRect& frame = child->fFrame;
 		if (frame.left > update.right || frame.right < update.left || frame.top > update.bottom
 			|| frame.bottom < update.top)

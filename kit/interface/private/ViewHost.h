@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointF>
 #include <memory>
+#include <utility>
 
 #include "View.h"
 
@@ -22,8 +23,13 @@ public:
 	// The view's frame in canvas coordinates (invalid outside a window).
 	static BRect WindowRect(const BView* view);
 
-	// LayoutChanged() of view and every view under it.
+	// LayoutChanged() of view and every view under it whose host widget
+	// follows it; subtrees without one are not visited.
 	static void NotifyLayoutChanged(BView* view);
+	// Whether view's host widget follows its place (follow_view below).
+	static void SetFollows(BView* view, bool follows);
+	// Adds delta to the follower counts of view and its ancestors.
+	static void CountFollowers(BView* view, int64 delta);
 
 	// Puts widget at the view's place on its window's canvas, visible as the
 	// view is; a view without a window hides it.
@@ -38,6 +44,13 @@ public:
 	// Paints view and the views under it that meet clip (canvas coordinates);
 	// frameOrigin is the canvas position of the view's frame left-top.
 	static void Paint(BView* view, QPainter& painter, QPointF frameOrigin, const QRectF& clip);
+
+	// The index range of view's children that may meet the columns left
+	// to right of its own coordinates; those outside it do not.
+	static std::pair<size_t, size_t> ChildrenAcross(BView* view, float left, float right);
+
+private:
+	static void IndexChildren(BView::Extra& extra);
 };
 
 // Keeps a control's host widget in step with its view: made when the view
@@ -49,11 +62,13 @@ bool follow_view(View* view, std::unique_ptr<Host>& host)
 	QWidget* canvas = ViewHost::Canvas(view);
 	if (canvas == nullptr) {
 		host.reset();
+		ViewHost::SetFollows(view, false);
 		return false;
 	}
 	const bool made = host == nullptr;
 	if (made)
 		host = std::make_unique<Host>(view, canvas);
+	ViewHost::SetFollows(view, true);
 	host->Place();
 	return made;
 }
@@ -65,5 +80,7 @@ inline QColor to_qcolor(rgb_color color)
 
 // The painter of the view whose Draw() runs now, or null for any other view.
 QPainter* painter_of(const BView* view);
+// The view is going: so is a line array it left open.
+void forget_line_array(const BView* view);
 
 } // namespace kit

@@ -3,6 +3,7 @@
 // a desktop's wider font overflows.
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "FontAccess.h"
 #include "FontChoice.h"
 #include "KitFixture.h"
+#include "View.h"
 
 namespace {
 
@@ -75,6 +77,47 @@ TEST_F(Fonts, TheFirstInstalledFamilyIsChosenElseTheGenericOne)
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(kit::choose_font_family(c.families, c.generic), c.chosen) << c.fault;
+}
+
+// Given views with fonts other than the default, each keeps its own and
+// measures in it: widths measured once are not answered for another size
+// or style.
+TEST_F(Fonts, AViewKeepsAFontOfItsOwnAndMeasuresInIt)
+{
+	BFont large(*be_plain_font);
+	large.SetSize(20);
+	BFont turned(*be_plain_font);
+	turned.SetRotation(90);
+	const struct {
+		const char* name;
+		const BFont* font;
+	} cases[] = {
+		{"plain", be_plain_font},
+		{"plain at 20", &large},
+		{"bold", be_bold_font},
+		{"fixed", be_fixed_font},
+		{"turned", &turned},
+	};
+	BView plain(BRect(0, 0, 9, 9), nullptr, B_FOLLOW_LEFT_TOP, 0);
+	plain.StringWidth("12:34");  // measured first in the default font
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		BView view(BRect(0, 0, 9, 9), nullptr, B_FOLLOW_LEFT_TOP, 0);
+		view.SetFont(c.font);
+		BFont kept;
+		view.GetFont(&kept);
+		EXPECT_EQ(kept, *c.font);
+		const QFontMetricsF metrics(FontAccess::ToQFont(*c.font));
+		EXPECT_FLOAT_EQ(view.StringWidth("12:34"),
+			static_cast<float>(metrics.horizontalAdvance(QStringLiteral("12:34"))));
+		font_height height;
+		view.GetFontHeight(&height);
+		EXPECT_FLOAT_EQ(height.ascent, static_cast<float>(metrics.ascent()));
+		EXPECT_FLOAT_EQ(height.descent, static_cast<float>(metrics.descent()));
+	}
+	BFont untouched;
+	plain.GetFont(&untouched);
+	EXPECT_EQ(untouched, *be_plain_font) << "another view's font is not this one's";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "KitFixture.h"
 #include "StringView.h"
+#include "ViewHost.h"
 #include "WindowImage.h"
 
 namespace {
@@ -389,6 +390,114 @@ TEST_F(Painting, TwentyFiveThousandChildrenAreLaidOutScrolledAndPainted)
 	kit::WindowImage resized(window);
 	EXPECT_EQ(resized.Width(), 300);
 	EXPECT_EQ(resized.PixelAt(0, 50), bars[24690]->ViewColor());
+}
+
+// Given a parent with more children than it looks at one by one, painting
+// and hit-testing find them by their left edges: a child wider than its
+// neighbours, or one moved out of order, must still be found.
+TEST_F(Painting, ManyChildrenAreFoundWhereTheyAreAfterScrollingAndMoving)
+{
+	constexpr int kCount = 100;
+	BWindow* window = NewWindow();
+	auto* chart = new BView(BRect(0, 0, 199, 99), "chart", B_FOLLOW_ALL, 0);
+	window->AddChild(chart);
+	std::vector<BView*> columns;
+	for (int i = 0; i < kCount; i++) {
+		// Column 40 runs along the top across the next dozen.
+		const BRect frame = i == 40 ? BRect(800, 0, 1050, 9) : BRect(i * 20, 10, i * 20 + 19, 90);
+		auto* column = new BView(frame, nullptr, B_FOLLOW_LEFT_TOP, 0);
+		column->SetViewColor(static_cast<uchar>(i), 100, static_cast<uchar>(255 - i));
+		chart->AddChild(column);
+		columns.push_back(column);
+	}
+	Settle();
+	chart->ScrollTo(20 * 50, 0);
+	Settle();
+	const struct {
+		const char* fault;
+		BPoint at;
+		int column;
+	} cases[] = {
+		{"a wide child is lost once scrolled past its left edge", BPoint(5, 5), 40},
+		{"the column at the scrolled left edge is missed", BPoint(5, 50), 50},
+		{"the last column in sight is missed", BPoint(199, 50), 59},
+		{"a column moved out of order is not found at its new place", BPoint(105, 95), 30},
+	};
+	auto check = [&](const auto& c) {
+		kit::WindowImage image(window);
+		EXPECT_EQ(image.PixelAt(static_cast<int>(c.at.x), static_cast<int>(c.at.y)),
+			columns[static_cast<size_t>(c.column)]->ViewColor())
+			<< c.fault;
+		EXPECT_EQ(kit::ViewHost::ViewAt(chart, c.at), columns[static_cast<size_t>(c.column)])
+			<< c.fault;
+	};
+	for (size_t i = 0; i < 3; i++)
+		check(cases[i]);
+	// Column 30 goes below the others, among columns 55 to 57.
+	columns[30]->MoveTo(20 * 55, 92);
+	columns[30]->ResizeTo(59, 6);
+	Settle();
+	for (const auto& c : cases)
+		check(c);
+	kit::WindowImage image(window);
+	EXPECT_EQ(image.PixelAt(5, 95), chart->ViewColor()) << "column 30 left its old place";
+}
+
+// Given a chart that hides itself, moves its columns and shows itself again,
+// the columns are painted at their new places and their old ones cleared.
+TEST_F(Painting, HiddenParentShownAgainPaintsItsChildrenWhereTheyWentTo)
+{
+	constexpr int kCount = 200;
+	BWindow* window = NewWindow();
+	auto* chart = new BView(BRect(0, 0, 199, 99), "chart", B_FOLLOW_ALL, 0);
+	window->AddChild(chart);
+	std::vector<SpyView*> columns;
+	for (int i = 0; i < kCount; i++) {
+		auto* column = new SpyView(BRect(i * 20 + 2, 10, i * 20 + 19, 90));
+		column->SetViewColor(i % 2 == 0 ? kRed : kBlue);
+		chart->AddChild(column);
+		columns.push_back(column);
+	}
+	Settle();
+	chart->Hide();
+	for (int i = 0; i < kCount; i++)
+		columns[static_cast<size_t>(i)]->MoveTo(i * 20 + 12, 50);
+	Settle();
+	EXPECT_EQ(kit::WindowImage(window).PixelAt(5, 20), B_PANEL_BACKGROUND_GREY)
+		<< "the hidden chart is not painted";
+	for (SpyView* column : columns)
+		column->draws = 0;
+	chart->Show();
+	Settle();
+	EXPECT_EQ(columns[0]->draws, 1);
+	EXPECT_EQ(columns[9]->draws, 1);
+	EXPECT_EQ(columns[10]->draws, 0) << "off to the right";
+	kit::WindowImage image(window);
+	EXPECT_EQ(image.PixelAt(5, 20), chart->ViewColor()) << "column 0 left its old place";
+	EXPECT_EQ(image.PixelAt(12, 50), kRed) << "column 0 at its new place";
+	EXPECT_EQ(image.PixelAt(32, 99), kBlue) << "column 1 at its new place";
+}
+
+// Given a view that draws a line array while another view begins and ends
+// one, each array keeps its own lines.
+TEST_F(Painting, LineArraysOfTwoViewsDoNotMix)
+{
+	BWindow* window = NewWindow();
+	auto* other = new BView(BRect(0, 0, 9, 9), nullptr, B_FOLLOW_LEFT_TOP, 0);
+	window->AddChild(new DrawingView(BRect(10, 10, 59, 59), [other](BView* view) {
+		view->BeginLineArray(2);
+		view->AddLine(BPoint(0, 0), BPoint(49, 0), kRed);
+		other->BeginLineArray(1);
+		other->AddLine(BPoint(0, 20), BPoint(49, 20), kBlue);
+		other->EndLineArray();
+		view->AddLine(BPoint(0, 40), BPoint(49, 40), kDark);
+		view->EndLineArray();
+	}));
+	window->AddChild(other);
+	kit::WindowImage image(window);
+	EXPECT_EQ(image.PixelAt(30, 10), kRed);
+	EXPECT_EQ(image.PixelAt(30, 50), kDark) << "the line after the other array is drawn";
+	EXPECT_EQ(image.PixelAt(30, 30), kWhite) << "the other view's line is not this one's";
 }
 
 } // namespace

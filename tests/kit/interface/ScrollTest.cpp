@@ -182,4 +182,43 @@ TEST_F(ScrollBars, DeletedTargetIsForgotten)
 	EXPECT_EQ(bar->Value(), 5);
 }
 
+// Given a scroll bar nested in a box, its host widget follows every change
+// of the box's place, also after the bar moved to another box: only views
+// with a host widget hear of layout changes, and the kit must keep count
+// of where they are.
+TEST_F(Scrolling, HostBarFollowsItsBoxAcrossMovesHidingAndANewParent)
+{
+	auto* window = new SpyWindow(BRect(100, 100, 399, 299));
+	auto* first = new BView(BRect(10, 10, 149, 49), "first", B_FOLLOW_LEFT_TOP, 0);
+	auto* second = new BView(BRect(150, 100, 289, 139), "second", B_FOLLOW_LEFT_TOP, 0);
+	auto* bar = new BScrollBar(BRect(5, 5, 104, 18), "bar", nullptr, 0, 100, B_HORIZONTAL);
+	first->AddChild(bar);
+	window->AddChild(first);
+	window->AddChild(second);
+	auto host = [window] { return kit::testing::HostWindow(window)->findChild<QScrollBar*>(); };
+	ASSERT_NE(host(), nullptr);
+	EXPECT_EQ(host()->geometry(), QRect(15, 15, 100, 14));
+
+	first->MoveTo(20, 30);
+	EXPECT_EQ(host()->geometry(), QRect(25, 35, 100, 14)) << "a move of the box";
+	first->Hide();
+	EXPECT_TRUE(host()->isHidden()) << "hidden with the box";
+	first->Show();
+	EXPECT_FALSE(host()->isHidden()) << "shown with the box";
+
+	first->RemoveChild(bar);
+	second->AddChild(bar);
+	ASSERT_NE(host(), nullptr);
+	EXPECT_EQ(host()->geometry(), QRect(155, 105, 100, 14)) << "in the new box";
+	second->MoveTo(160, 120);
+	EXPECT_EQ(host()->geometry(), QRect(165, 125, 100, 14)) << "a move of the new box";
+	first->MoveTo(0, 0);
+	EXPECT_EQ(host()->geometry(), QRect(165, 125, 100, 14)) << "the old box moved it";
+
+	second->RemoveChild(bar);
+	delete bar;
+	second->MoveTo(150, 100);  // reaches no deleted bar
+	EXPECT_EQ(host(), nullptr);
+}
+
 } // namespace

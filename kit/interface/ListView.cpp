@@ -41,12 +41,9 @@ bool BListView::AddItem(BListItem* item)
 {
 	if (item == nullptr)
 		return false;
-	int index = static_cast<int>(fItems.size());
-	if (fHost != nullptr)
-		fHost->Model().BeginInsert(index);
 	fItems.push_back(item);
 	if (fHost != nullptr)
-		fHost->Model().EndInsert();
+		fHost->ItemsChanged();
 	return true;
 }
 
@@ -55,12 +52,10 @@ BListItem* BListView::RemoveItem(int32 index)
 	BListItem* item = ItemAt(index);
 	if (item == nullptr)
 		return nullptr;
-	if (fHost != nullptr)
-		fHost->Model().BeginRemove(index);
 	fItems.erase(fItems.begin() + index);
-	if (fHost != nullptr)
-		fHost->Model().EndRemove();
 	item->fSelected = false;
+	if (fHost != nullptr)
+		fHost->ItemsChanged();
 	return item;
 }
 

@@ -1,5 +1,5 @@
-// A list of items (a host item view at its view's frame, fed from the items
-// without a widget per item, so that 100,000 lines open at once). Its scroll
+// A list of items (a host widget at its view's frame that paints the items in
+// sight straight from them, so that a million lines open at once). Its scroll
 // position is in pixels; the scroll bars that target it span its lines, step
 // by a line and a page, and follow it however it scrolls.
 #pragma once
@@ -12,6 +12,7 @@
 
 namespace kit {
 class ListHost;
+class ListSelection;
 }
 
 class BListItem {
@@ -78,6 +79,7 @@ protected:
 
 private:
 	friend class kit::ListHost;
+	friend class kit::ListSelection;
 
 	void MarkSelected(int32 index, bool selected);
 

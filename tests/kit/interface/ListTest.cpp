@@ -1,50 +1,91 @@
-// The list: a host item view over the kit's items, with no widget per item.
+// The list: a host widget that paints the kit's items in sight, with no widget
+// per item.
 #include <QFontInfo>
-#include <QItemSelectionModel>
-#include <QListView>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "KitFixture.h"
 #include "ListView.h"
+#include "ListWidget.h"
 #include "ScrollView.h"
 #include "WindowImage.h"
 
 namespace {
 
-// Counts the items deleted.
-class CountedItem : public BStringItem {
-public:
-	CountedItem(const char* text, int* deleted) : BStringItem(text), fDeleted(deleted) {}
-	~CountedItem() override { ++*fDeleted; }
+// The texts read, kept while the windows that read them may paint.
+using ReadLog = std::shared_ptr<std::vector<std::string>>;
 
-private:
-	int* fDeleted;
-};
-
-// Counts how often the list asked for its text.
-class ReadCountedItem : public BStringItem {
+// Notes its text in reads each time the list reads it, and counts its
+// deletion in deleted.
+class SpyItem : public BStringItem {
 public:
-	ReadCountedItem(const char* text, int* reads) : BStringItem(text), fReads(reads) {}
+	SpyItem(const char* text, ReadLog reads, int* deleted = nullptr)
+		: BStringItem(text), fReads(std::move(reads)), fDeleted(deleted) {}
+	~SpyItem() override
+	{
+		if (fDeleted != nullptr)
+			++*fDeleted;
+	}
 	const char* DisplayText() const override
 	{
-		++*fReads;
+		fReads->push_back(Text());
 		return Text();
 	}
 
 private:
-	int* fReads;
+	ReadLog fReads;
+	int* fDeleted;
 };
+
+std::string Line(int i)
+{
+	return "line " + std::to_string(i);
+}
+
+// Lines first to last.
+std::vector<std::string> Lines(int first, int last)
+{
+	std::vector<std::string> lines;
+	for (int i = first; i <= last; i++)
+		lines.push_back(Line(i));
+	return lines;
+}
+
+std::vector<int32> Rows(int32 first, int32 last)
+{
+	std::vector<int32> rows;
+	for (int32 row = first; row <= last; row++)
+		rows.push_back(row);
+	return rows;
+}
+
+std::vector<int32> Selection(const BListView* list)
+{
+	std::vector<int32> selected;
+	for (int32 n = 0; list->CurrentSelection(n) >= 0; n++)
+		selected.push_back(list->CurrentSelection(n));
+	return selected;
+}
+
+// Within a few steps of b: the style lightens the current row a little.
+bool Near(rgb_color a, QColor b)
+{
+	return std::abs(a.red - b.red()) <= 8 && std::abs(a.green - b.green()) <= 8
+		&& std::abs(a.blue - b.blue()) <= 8;
+}
 
 class Lists : public KitTest {
 protected:
 	// The log window's arrangement: a list in a bevelled scroll view with a
 	// vertical bar, under nothing else; with horizontal, a horizontal bar too.
-	// make makes the items, "line 0", "line 1", ... without it.
+	// make makes the items; without it they are "line 0", "line 1", ...
+	// noting their reads in reads.
 	void Open(list_view_type type, int count, bool horizontal = false,
 		const std::function<BListItem*(int)>& make = nullptr)
 	{
@@ -55,11 +96,10 @@ protected:
 		scroller = new BScrollView("scr", list, B_FOLLOW_ALL, 0, horizontal, true,
 			B_FANCY_BORDER);
 		for (int i = 0; i < count; i++) {
-			list->AddItem(make ? make(i)
-							   : new BStringItem(("line " + std::to_string(i)).c_str()));
+			list->AddItem(make ? make(i) : new SpyItem(Line(i).c_str(), reads));
 		}
 		window->AddChild(scroller);
-		host = kit::testing::HostWindow(window)->findChild<QListView*>();
+		host = kit::testing::HostWindow(window)->findChild<kit::ListWidget*>();
 		window->Show();
 		Settle();
 	}
@@ -75,8 +115,8 @@ protected:
 		return nullptr;
 	}
 
-	int RowHeight() const { return host->visualRect(host->model()->index(0, 0)).height(); }
-	int TopRow() const { return host->indexAt(QPoint(1, 0)).row(); }
+	int RowHeight() const { return host->RowHeight(); }
+	int TopRow() const { return host->RowAt(QPoint(1, 0)); }
 
 	// The kit's bar, its host widget and the list agree on where the list is.
 	void ExpectBarFollowsTheList(const char* how)
@@ -84,37 +124,58 @@ protected:
 		BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
 		EXPECT_GT(bar->Value(), 0) << how << ": the list scrolled";
 		EXPECT_EQ(bar->Value(), list->LeftTop().y) << how;
-		EXPECT_EQ(-host->visualRect(host->model()->index(0, 0)).top(), bar->Value())
+		EXPECT_EQ(-host->RowRect(0).top(), bar->Value())
 			<< how << ": the list shows what the bar says";
 		EXPECT_EQ(HostBar(B_VERTICAL)->value(), bar->Value()) << how;
 	}
 
-	QPoint RowCentre(int row) const
+	QPoint RowCentre(int row) const { return host->RowRect(row).center(); }
+
+	// The lines that one paint of the whole window reads.
+	std::vector<std::string> Painted()
 	{
-		return host->visualRect(host->model()->index(row, 0)).center();
+		Settle();
+		reads->clear();
+		kit::WindowImage image(window);
+		return *reads;
+	}
+
+	// Whether a row shows as selected: the highlight right of its text.
+	bool ShowsSelected(int row)
+	{
+		QPoint at = host->viewport()->mapTo(kit::testing::HostWindow(window),
+			QPoint(host->viewport()->width() / 2, RowCentre(row).y()));
+		rgb_color pixel = kit::WindowImage(window).PixelAt(at.x(), at.y());
+		return Near(pixel, host->palette().color(QPalette::Highlight));
+	}
+
+	// Clicks the middle of row with modifiers.
+	void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+	{
+		QTest::mouseClick(host->viewport(), Qt::LeftButton, modifiers, RowCentre(row));
 	}
 
 	SpyWindow* window = nullptr;
 	BListView* list = nullptr;
 	BScrollView* scroller = nullptr;
-	QListView* host = nullptr;
+	kit::ListWidget* host = nullptr;
+	ReadLog reads = std::make_shared<std::vector<std::string>>();
 };
 
 TEST_F(Lists, HundredThousandItemsOpenAndScrollToTheEnd)
 {
 	Open(B_MULTIPLE_SELECTION_LIST, 100000);
 	ASSERT_NE(host, nullptr);
-	EXPECT_EQ(host->model()->rowCount(), 100000);
 	EXPECT_LT(host->findChildren<QWidget*>().size(), 20) << "no widget per item";
-	host->scrollToBottom();
-	Settle();
-	QModelIndex last = host->model()->index(99999, 0);
-	EXPECT_TRUE(host->viewport()->rect().contains(host->visualRect(last).center()))
+	EXPECT_LT(reads->size(), 50u) << "opening reads the lines in sight, not one per item";
+	host->verticalScrollBar()->setValue(host->verticalScrollBar()->maximum());
+	EXPECT_TRUE(host->viewport()->rect().contains(RowCentre(99999)))
 		<< "the last line is in sight";
-	EXPECT_EQ(last.data().toString(), "line 99999");
 	EXPECT_FALSE(host->viewport()->rect().contains(RowCentre(0)));
-	kit::WindowImage image(window);
-	EXPECT_EQ(image.Width(), 620);
+	std::vector<std::string> painted = Painted();
+	ASSERT_FALSE(painted.empty());
+	EXPECT_EQ(painted.back(), "line 99999");
+	EXPECT_EQ(kit::WindowImage(window).Width(), 620);
 }
 
 TEST_F(Lists, ListSitsInsideItsScrollViewBesideTheBar)
@@ -125,7 +186,7 @@ TEST_F(Lists, ListSitsInsideItsScrollViewBesideTheBar)
 	auto* bar = kit::testing::HostWindow(window)->findChild<QScrollBar*>();
 	ASSERT_NE(bar, nullptr);
 	EXPECT_EQ(bar->geometry(), QRect(606, 0, 14, 151)) << "in the window's last 14 columns";
-	EXPECT_EQ(host->model()->index(2, 0).data().toString(), "line 2");
+	EXPECT_EQ(Painted(), Lines(0, 2));
 }
 
 TEST_F(Lists, TheKitsBarIsTheOnlyScrollBarShown)
@@ -149,10 +210,7 @@ TEST_F(Lists, TheKitsBarIsTheOnlyScrollBarShown)
 TEST_F(Lists, BarSpansTheWholeListAndScrollsIt)
 {
 	constexpr int kLines = 100000;
-	int reads = 0;
-	Open(B_MULTIPLE_SELECTION_LIST, kLines, false, [&reads](int i) {
-		return new ReadCountedItem(("line " + std::to_string(i)).c_str(), &reads);
-	});
+	Open(B_MULTIPLE_SELECTION_LIST, kLines);
 	ASSERT_NE(host, nullptr);
 	BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
 	int row = RowHeight();
@@ -181,9 +239,8 @@ TEST_F(Lists, BarSpansTheWholeListAndScrollsIt)
 
 	bar->SetValue(max);
 	Settle();
-	QModelIndex last = host->model()->index(kLines - 1, 0);
-	EXPECT_TRUE(host->viewport()->rect().contains(host->visualRect(last).center()));
-	EXPECT_LT(reads, 1000) << "no work per line";
+	EXPECT_TRUE(host->viewport()->rect().contains(RowCentre(kLines - 1)));
+	EXPECT_LT(reads->size(), 1000u) << "no work per line";
 }
 
 TEST_F(Lists, ScrollingTheListMovesTheBar)
@@ -200,7 +257,7 @@ TEST_F(Lists, ScrollingTheListMovesTheBar)
 		 }},
 		{"End key", [this] { QTest::keyClick(host, Qt::Key_End); }},
 		{"selection moved out of view", [this] {
-			 int lastShown = host->indexAt(QPoint(1, host->viewport()->height() - 1)).row();
+			 int lastShown = host->RowAt(QPoint(1, host->viewport()->height() - 1));
 			 QTest::mouseClick(host->viewport(), Qt::LeftButton, Qt::NoModifier,
 				 RowCentre(lastShown));
 			 QTest::keyClick(host, Qt::Key_Down);
@@ -269,44 +326,162 @@ TEST_F(Lists, SelectionFromTheProgramShowsInTheHost)
 		Open(c.type, 10);
 		list->Select(3);
 		list->Select(5, true);
-		std::vector<int32> selected;
-		for (int32 n = 0; list->CurrentSelection(n) >= 0; n++)
-			selected.push_back(list->CurrentSelection(n));
-		EXPECT_EQ(selected, c.expected) << c.type;
-		QModelIndexList shown = host->selectionModel()->selectedRows();
-		EXPECT_EQ(static_cast<size_t>(shown.size()), c.expected.size()) << c.type;
-		for (const QModelIndex& index : shown)
-			EXPECT_TRUE(list->IsItemSelected(index.row())) << c.type;
+		EXPECT_EQ(Selection(list), c.expected) << c.type;
+		for (int row = 0; row < 10; row++)
+			EXPECT_EQ(ShowsSelected(row), list->IsItemSelected(row)) << c.type << " row " << row;
 		list->DeselectAll();
-		EXPECT_TRUE(host->selectionModel()->selectedRows().isEmpty());
+		for (int row = 0; row < 10; row++)
+			EXPECT_FALSE(ShowsSelected(row)) << c.type << " row " << row;
 		delete window;
 	}
 }
 
+// One user action on the list and the selection after it.
+struct SelectionStep {
+	const char* what;
+	std::function<void()> act;
+	std::vector<int32> selected;
+};
+
 TEST_F(Lists, ClicksSelectAsTheDesktopDoes)
 {
 	Open(B_MULTIPLE_SELECTION_LIST, 10);
-	QTest::mouseClick(host->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(7));
-	EXPECT_EQ(list->CurrentSelection(0), 7);
-	EXPECT_EQ(list->CurrentSelection(1), -1);
-	QTest::mouseClick(host->viewport(), Qt::LeftButton, Qt::ControlModifier, RowCentre(2));
-	EXPECT_EQ(list->CurrentSelection(0), 2);
-	EXPECT_EQ(list->CurrentSelection(1), 7) << "Ctrl adds to the selection";
-	QTest::mouseClick(host->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(4));
-	EXPECT_EQ(list->CurrentSelection(0), 4);
-	EXPECT_FALSE(list->IsItemSelected(7));
+	const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+	const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+	const SelectionStep steps[] = {
+		{"click 7", [&] { Click(7); }, {7}},
+		{"Ctrl adds", [&] { Click(2, ctrl); }, {2, 7}},
+		{"click 4 alone", [&] { Click(4); }, {4}},
+		{"Ctrl 6", [&] { Click(6, ctrl); }, {4, 6}},
+		{"Shift spans from the last click", [&] { Click(8, shift); }, {4, 6, 7, 8}},
+		{"Shift again replaces that span", [&] { Click(5, shift); }, {4, 5, 6}},
+		{"Ctrl on a selected row takes it away", [&] { Click(5, ctrl); }, {4, 6}},
+		{"Ctrl+Shift spans from there, adding", [&] { Click(7, ctrl | shift); }, {4, 5, 6, 7}},
+		{"a click on a selected row keeps it alone", [&] { Click(6); }, {6}},
+		{"below the last row clears",
+			[&] { QTest::mouseClick(host->viewport(), Qt::LeftButton, {}, QPoint(5, 140)); }, {}},
+		{"a drag selects what it passes", [&] {
+			 QTest::mousePress(host->viewport(), Qt::LeftButton, {}, RowCentre(1));
+			 QMouseEvent move(QEvent::MouseMove, QPointF(RowCentre(3)),
+				 host->viewport()->mapToGlobal(QPointF(RowCentre(3))), Qt::NoButton,
+				 Qt::LeftButton, Qt::NoModifier);
+			 QCoreApplication::sendEvent(host->viewport(), &move);
+			 QTest::mouseRelease(host->viewport(), Qt::LeftButton, {}, RowCentre(3));
+		 }, {1, 2, 3}},
+	};
+	for (const SelectionStep& step : steps) {
+		step.act();
+		EXPECT_EQ(Selection(list), step.selected) << step.what;
+	}
+	for (int row = 0; row < 10; row++)
+		EXPECT_EQ(ShowsSelected(row), row >= 1 && row <= 3) << "row " << row;
+}
+
+TEST_F(Lists, ASingleSelectionListKeepsOneRow)
+{
+	Open(B_SINGLE_SELECTION_LIST, 5);
+	const SelectionStep steps[] = {
+		{"click", [&] { Click(2); }, {2}},
+		{"Ctrl does not add", [&] { Click(3, Qt::ControlModifier); }, {3}},
+		{"Ctrl on the selected row takes it away", [&] { Click(3, Qt::ControlModifier); }, {}},
+		{"Shift does not span", [&] { Click(1, Qt::ShiftModifier); }, {1}},
+		{"Shift+Down moves it", [&] { QTest::keyClick(host, Qt::Key_Down, Qt::ShiftModifier); },
+			{2}},
+		{"Ctrl+Down moves it", [&] { QTest::keyClick(host, Qt::Key_Down, Qt::ControlModifier); },
+			{3}},
+		{"Ctrl+A selects no more", [&] { QTest::keyClick(host, Qt::Key_A, Qt::ControlModifier); },
+			{3}},
+	};
+	for (const SelectionStep& step : steps) {
+		step.act();
+		EXPECT_EQ(Selection(list), step.selected) << step.what;
+	}
+}
+
+TEST_F(Lists, KeysMoveAndSelectAsTheDesktopDoes)
+{
+	Open(B_MULTIPLE_SELECTION_LIST, 200);
+	auto key = [this](Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+		return [this, which, modifiers] { QTest::keyClick(host, which, modifiers); };
+	};
+	const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+	const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+	// A page is the rows the list shows but one, so that the row moved from
+	// stays in sight.
+	const int32 page = host->viewport()->height() / RowHeight() - 1;
+	ASSERT_GT(page, 2);
+	std::vector<int32> all(200);
+	for (int32 row = 0; row < 200; row++)
+		all[static_cast<size_t>(row)] = row;
+	const SelectionStep steps[] = {
+		{"click", [&] { Click(4); }, {4}},
+		{"Shift+Down spans", key(Qt::Key_Down, shift), {4, 5}},
+		{"and further", key(Qt::Key_Down, shift), {4, 5, 6}},
+		{"Ctrl+Down moves without selecting", key(Qt::Key_Down, ctrl), {4, 5, 6}},
+		{"twice", key(Qt::Key_Down, ctrl), {4, 5, 6}},
+		{"Ctrl+Space adds the row moved to", key(Qt::Key_Space, ctrl), {4, 5, 6, 8}},
+		{"Ctrl+Space again takes it away", key(Qt::Key_Space, ctrl), {4, 5, 6}},
+		{"Space selects it", key(Qt::Key_Space), {4, 5, 6, 8}},
+		{"Shift+Down spans from there", key(Qt::Key_Down, shift), {4, 5, 6, 8, 9}},
+		{"Down selects the next alone", key(Qt::Key_Down), {10}},
+		{"Page Down", key(Qt::Key_PageDown), {10 + page}},
+		{"Page Up", key(Qt::Key_PageUp), {10}},
+		{"Up", key(Qt::Key_Up), {9}},
+		{"End", key(Qt::Key_End), {199}},
+		{"Home", key(Qt::Key_Home), {0}},
+		{"Shift+Page Down", key(Qt::Key_PageDown, shift), Rows(0, page)},
+		{"Ctrl+A", key(Qt::Key_A, ctrl), all},
+	};
+	for (const SelectionStep& step : steps) {
+		step.act();
+		EXPECT_EQ(Selection(list), step.selected) << step.what;
+	}
+	EXPECT_EQ(host->CurrentRow(), page);
+}
+
+// The log window scrolled far down: the rows in sight are the ones painted,
+// clicked and shown selected.
+TEST_F(Lists, AScrolledListPaintsAndSelectsTheRowsInSight)
+{
+	constexpr int kLines = 100000;
+	Open(B_MULTIPLE_SELECTION_LIST, kLines);
+	const int row = RowHeight();
+	const int page = host->viewport()->height();
+	BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
+	float max = 0;
+	bar->GetRange(nullptr, &max);
+	const struct {
+		const char* where;
+		int scroll;
+	} cases[] = {
+		{"top", 0},
+		{"a row cut at the top", 50000 * row + row / 2},
+		{"bottom", static_cast<int>(max)},
+	};
+	for (const auto& c : cases) {
+		bar->SetValue(static_cast<float>(c.scroll));
+		const int first = c.scroll / row;
+		const int last = std::min(kLines - 1, (c.scroll + page - 1) / row);
+		EXPECT_EQ(Painted(), Lines(first, last)) << c.where;
+
+		const int clicked = (c.scroll + page / 2) / row;
+		QTest::mouseClick(host->viewport(), Qt::LeftButton, {}, QPoint(20, page / 2));
+		EXPECT_EQ(Selection(list), std::vector<int32>{clicked}) << c.where;
+		EXPECT_TRUE(ShowsSelected(clicked)) << c.where;
+		EXPECT_FALSE(ShowsSelected(clicked + 1)) << c.where;
+		EXPECT_EQ(bar->Value(), c.scroll) << c.where << ": a click does not scroll";
+	}
 }
 
 TEST_F(Lists, ItemsAddedLaterAppearAndTheListOwnsItsItems)
 {
 	Open(B_SINGLE_SELECTION_LIST, 0);
 	int deleted = 0;
-	list->AddItem(new CountedItem("first", &deleted));
-	list->AddItem(new CountedItem("second", &deleted));
-	EXPECT_EQ(host->model()->rowCount(), 2);
-	EXPECT_EQ(host->model()->index(1, 0).data().toString(), "second");
+	list->AddItem(new SpyItem("first", reads, &deleted));
+	list->AddItem(new SpyItem("second", reads, &deleted));
+	EXPECT_EQ(Painted(), (std::vector<std::string>{"first", "second"}));
 	BListItem* removed = list->RemoveItem(0);
-	EXPECT_EQ(host->model()->rowCount(), 1);
+	EXPECT_EQ(Painted(), std::vector<std::string>{"second"});
 	delete removed;
 	EXPECT_EQ(deleted, 1);
 	delete window;

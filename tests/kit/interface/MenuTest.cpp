@@ -1,10 +1,10 @@
 // Menus: the host menu bar at the bar's frame, items that post their
 // messages when picked or typed, shortcuts that respect the desktop's keys.
-#include <QListView>
 #include <QMenuBar>
 
 #include "AppDefs.h"
 #include "ListView.h"
+#include "ListWidget.h"
 #include "MenuBar.h"
 #include "ScrollView.h"
 #include "KitFixture.h"
@@ -142,7 +142,7 @@ TEST_F(Menus, ShortcutWorksWhileAListHasTheFocus)
 	auto* list = new BListView(BRect(0, 40, 200, 140), "list");
 	list->AddItem(new BStringItem("line"));
 	window->AddChild(new BScrollView("scr", list, B_FOLLOW_ALL, 0, false, true));
-	auto* host = kit::testing::HostWindow(window)->findChild<QListView*>();
+	auto* host = kit::testing::HostWindow(window)->findChild<kit::ListWidget*>();
 	ASSERT_NE(host, nullptr);
 	host->setFocus();
 	Settle();

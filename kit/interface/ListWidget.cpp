@@ -1,0 +1,313 @@
+#include "ListWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+
+#include "ListView.h"
+
+namespace kit {
+
+namespace {
+
+bool shift_held(const QInputEvent* event)
+{
+	return event->modifiers() & Qt::ShiftModifier;
+}
+
+bool control_held(const QInputEvent* event)
+{
+	return event->modifiers() & Qt::ControlModifier;
+}
+
+} // namespace
+
+ListWidget::ListWidget(BListView* list, QWidget* parent)
+	: QAbstractScrollArea(parent),
+	  fList(list),
+	  fSelection(list)
+{
+	setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+	setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+	setFocusPolicy(Qt::StrongFocus);
+	viewport()->setBackgroundRole(QPalette::Base);
+	viewport()->setAutoFillBackground(true);
+}
+
+// As an item view fills in the option for its rows' delegate.
+QStyleOptionViewItem ListWidget::RowOption(const char* text) const
+{
+	QStyleOptionViewItem option;
+	option.initFrom(this);
+	option.state &= ~QStyle::State_MouseOver;
+	if (!hasFocus())
+		option.state &= ~QStyle::State_Active;
+	option.state &= ~QStyle::State_HasFocus;
+	option.font = font();
+	option.fontMetrics = QFontMetrics(option.font);
+	const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+	option.decorationSize = QSize(icon, icon);
+	option.decorationPosition = QStyleOptionViewItem::Left;
+	option.decorationAlignment = Qt::AlignCenter;
+	option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+	option.textElideMode = Qt::ElideRight;
+	option.showDecorationSelected
+		= style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
+	option.locale = locale();
+	option.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+	option.widget = this;
+	option.features = QStyleOptionViewItem::HasDisplay;
+	option.text = QString::fromUtf8(text != nullptr ? text : "");
+	return option;
+}
+
+void ListWidget::EnsureLaidOut() const
+{
+	if (fLayoutDue)
+		const_cast<ListWidget*>(this)->LayOut();
+}
+
+void ListWidget::LayOut()
+{
+	fLayoutDue = false;
+	const int32 count = fList->CountItems();
+	// The last line stands for all: the running entry's, which is likely
+	// the longest; measuring each would cost what painting only the rows
+	// in sight saves.
+	const BListItem* last = fList->ItemAt(count - 1);
+	const QStyleOptionViewItem sample = RowOption(last != nullptr ? last->DisplayText() : nullptr);
+	const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this);
+	fRowHeight = std::max(1, size.height());
+	fRowWidth = last != nullptr ? size.width() : 0;
+
+	const QSize view = viewport()->size();
+	const long long height = static_cast<long long>(count) * fRowHeight;
+	QScrollBar* vertical = verticalScrollBar();
+	vertical->setSingleStep(fRowHeight);
+	vertical->setPageStep(view.height());
+	vertical->setRange(0, static_cast<int>(std::clamp(height - view.height(), 0LL,
+		static_cast<long long>(INT_MAX))));
+	// Sideways a step is a line's height, not the whole line's length.
+	QScrollBar* horizontal = horizontalScrollBar();
+	horizontal->setSingleStep(fRowHeight);
+	horizontal->setPageStep(view.width());
+	horizontal->setRange(0, std::max(0, fRowWidth - view.width()));
+	viewport()->update();
+	if (onLaidOut)
+		onLaidOut();
+}
+
+void ListWidget::ItemsChanged()
+{
+	fSelection.Settle();
+	fLayoutDue = true;
+	viewport()->update();
+	if (fLayoutPosted)
+		return;
+	fLayoutPosted = true;
+	QTimer::singleShot(0, this, [this] {
+		fLayoutPosted = false;
+		EnsureLaidOut();
+	});
+}
+
+void ListWidget::SelectionChanged()
+{
+	fSelection.Settle();
+	viewport()->update();
+}
+
+int ListWidget::RowHeight() const
+{
+	EnsureLaidOut();
+	return fRowHeight;
+}
+
+QRect ListWidget::RowRect(int32 row) const
+{
+	EnsureLaidOut();
+	return QRect(-horizontalScrollBar()->value(),
+		row * fRowHeight - verticalScrollBar()->value(),
+		std::max(fRowWidth, viewport()->width()), fRowHeight);
+}
+
+int32 ListWidget::RowAt(QPoint point) const
+{
+	EnsureLaidOut();
+	const long long y = static_cast<long long>(point.y()) + verticalScrollBar()->value();
+	if (y < 0)
+		return -1;
+	const long long row = y / fRowHeight;
+	return row < fList->CountItems() ? static_cast<int32>(row) : -1;
+}
+
+int32 ListWidget::RowNear(QPoint point) const
+{
+	const int32 count = fList->CountItems();
+	if (count == 0)
+		return -1;
+	const long long y = static_cast<long long>(std::clamp(point.y(), 0, viewport()->height() - 1))
+		+ verticalScrollBar()->value();
+	return static_cast<int32>(std::min<long long>(y / fRowHeight, count - 1));
+}
+
+void ListWidget::paintEvent(QPaintEvent* event)
+{
+	EnsureLaidOut();
+	QPainter painter(viewport());
+	const QRect area = event->rect();
+	const int32 count = fList->CountItems();
+	const int scroll = verticalScrollBar()->value();
+	const int32 first = std::max(0, (area.top() + scroll) / fRowHeight);
+	const int32 last = std::min(count - 1, (area.bottom() + scroll) / fRowHeight);
+	const bool focus = hasFocus();
+	for (int32 row = first; row <= last; row++) {
+		const BListItem* item = fList->ItemAt(row);
+		QStyleOptionViewItem option = RowOption(item->DisplayText());
+		option.rect = RowRect(row);
+		if (item->IsSelected())
+			option.state |= QStyle::State_Selected;
+		if (option.state & QStyle::State_Enabled)
+			option.palette.setCurrentColorGroup(QPalette::Normal);
+		if (focus && row == fSelection.Current())
+			option.state |= QStyle::State_HasFocus;
+		style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+	}
+}
+
+void ListWidget::resizeEvent(QResizeEvent* event)
+{
+	QAbstractScrollArea::resizeEvent(event);
+	LayOut();
+}
+
+void ListWidget::changeEvent(QEvent* event)
+{
+	QAbstractScrollArea::changeEvent(event);
+	if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+		LayOut();
+}
+
+void ListWidget::scrollContentsBy(int dx, int dy)
+{
+	viewport()->scroll(dx, dy);
+}
+
+void ListWidget::mousePressEvent(QMouseEvent* event)
+{
+	if (event->button() != Qt::LeftButton) {
+		event->ignore();
+		return;
+	}
+	fSelection.Press(RowAt(event->position().toPoint()), shift_held(event), control_held(event));
+	viewport()->update();
+}
+
+// The second press of a double click on the row pressed first is no new click.
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+	if (RowAt(event->position().toPoint()) == fSelection.Current()) {
+		event->accept();
+		return;
+	}
+	mousePressEvent(event);
+}
+
+void ListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+	if (!(event->buttons() & Qt::LeftButton))
+		return;
+	fSelection.DragTo(RowNear(event->position().toPoint()));
+	viewport()->update();
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+	if (event->button() != Qt::LeftButton) {
+		event->ignore();
+		return;
+	}
+	fSelection.Release(RowAt(event->position().toPoint()), shift_held(event), control_held(event));
+	viewport()->update();
+}
+
+int32 ListWidget::KeyTarget(int key) const
+{
+	const int32 count = fList->CountItems();
+	const int32 current = fSelection.Current();
+	if (count == 0)
+		return -1;
+	// A page keeps the current row in sight.
+	const int32 page = std::max(1, viewport()->height() / RowHeight() - 1);
+	switch (key) {
+		case Qt::Key_Up:
+			return current < 0 ? 0 : std::max(0, current - 1);
+		case Qt::Key_Down:
+			return current < 0 ? 0 : std::min(count - 1, current + 1);
+		case Qt::Key_PageUp:
+			return std::max(0, current - page);
+		case Qt::Key_PageDown:
+			return std::min(count - 1, std::max(0, current) + page);
+		case Qt::Key_Home:
+			return 0;
+		case Qt::Key_End:
+			return count - 1;
+		default:
+			return -1;
+	}
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event)
+{
+	const bool control = control_held(event);
+	if (event->matches(QKeySequence::SelectAll)) {
+		fSelection.SelectAll();
+		viewport()->update();
+		return;
+	}
+	if (event->key() == Qt::Key_Space) {
+		fSelection.Space(control);
+		viewport()->update();
+		return;
+	}
+	const int32 target = KeyTarget(event->key());
+	if (target < 0 || target == fSelection.Current()) {
+		// Left, Right and what moves nowhere go to the window.
+		event->ignore();
+		return;
+	}
+	fSelection.MoveTo(target, shift_held(event), control);
+	ScrollToRow(target);
+	viewport()->update();
+}
+
+void ListWidget::ScrollToRow(int32 row)
+{
+	const QRect rect = RowRect(row);
+	QScrollBar* vertical = verticalScrollBar();
+	if (rect.top() < 0)
+		vertical->setValue(vertical->value() + rect.top());
+	else if (rect.bottom() >= viewport()->height())
+		vertical->setValue(vertical->value() + rect.bottom() + 1 - viewport()->height());
+}
+
+void ListWidget::focusInEvent(QFocusEvent* event)
+{
+	QAbstractScrollArea::focusInEvent(event);
+	fSelection.FocusTaken();
+	viewport()->update();
+}
+
+void ListWidget::focusOutEvent(QFocusEvent* event)
+{
+	QAbstractScrollArea::focusOutEvent(event);
+	viewport()->update();
+}
+
+} // namespace kit

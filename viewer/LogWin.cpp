@@ -3,6 +3,7 @@
 #include <ListView.h>
 #include <ScrollView.h>
 
+#include "BlockPool.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "WindowSlots.h"
@@ -13,7 +14,25 @@ namespace {
 // Room for the longest line and more, as the log list has always passed.
 const uint32 kLineSize = 128;
 
+BlockPool<sizeof(LogLineItem)>& line_pool()
+{
+	static BlockPool<sizeof(LogLineItem)> pool;
+	return pool;
+}
+
 } // namespace
+
+// The class is final: every object has the pool's size.
+void* LogLineItem::operator new(size_t)
+{
+	return line_pool().Take();
+}
+
+void LogLineItem::operator delete(void* storage)
+{
+	if (storage != nullptr)
+		line_pool().Give(storage);
+}
 
 LogLineItem::LogLineItem(const myLogfile* log, int32 entry)
 	: fLog(log),

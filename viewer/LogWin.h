@@ -14,12 +14,16 @@ class myLogfile;
 // few dozen of a log's many thousand lines. The line of the running entry,
 // whose duration runs on, is formatted at once, so that it shows the
 // duration up to the moment the window was built.
-class LogLineItem : public BListItem {
+class LogLineItem final : public BListItem {
 public:
 	LogLineItem(const myLogfile* log, int32 entry);
 
 	// Null when the log has no such entry.
 	const char* DisplayText() const override;
+
+	// A log's lines come from blocks of their own (BlockPool.h).
+	static void* operator new(size_t size);
+	static void operator delete(void* storage);
 
 private:
 	const myLogfile* fLog;

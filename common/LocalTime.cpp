@@ -219,30 +219,11 @@ bool LocalTime::NextDate()
 	return true;
 }
 
-bool LocalTime::Convert(int64 when, struct tm* fields)
+bool LocalTime::ConvertOutside(int64 when, struct tm* fields)
 {
-	// Unsigned: a time far from the last day's wraps to a large difference.
-	if ((!fHasLastUtcDay
-			|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart)
-				>= static_cast<uint64>(kDaySeconds))
-		&& !EnterUtcDay(when)) {
+	if (!EnterUtcDay(when)) {
 		const time_t t = static_cast<time_t>(when);
 		return localtime_r(&t, fields) != nullptr;
 	}
-	const Offset& offset = fOffsets[when - fLastUtcStart < fLastUtcDay.change
-		? fLastUtcDay.before : fLastUtcDay.after];
-	const int64 local = when + offset.seconds;
-	if ((!fHasLastDate
-			|| static_cast<uint64>(local - fLastDayStart) >= static_cast<uint64>(kDaySeconds))
-		&& !EnterLocalDay(local))
-		return false;
-	const uint32 second = static_cast<uint32>(local - fLastDayStart);
-	*fields = fLastDate;
-	fields->tm_sec = static_cast<int>(second % 60);
-	fields->tm_min = static_cast<int>(second / 60 % 60);
-	fields->tm_hour = static_cast<int>(second / 3600);
-	fields->tm_isdst = offset.isDst;
-	fields->tm_gmtoff = offset.seconds;
-	fields->tm_zone = offset.zone;
-	return true;
+	return Convert(when, fields);
 }

@@ -16,8 +16,30 @@
 class LocalTime {
 public:
 	// The fields of when in the local time zone as it stands now; false when
-	// the C library cannot convert it.
-	bool Convert(int64 when, struct tm* fields);
+	// the C library cannot convert it. Inline for times in the UTC day and
+	// local day of the last conversion, as most of a log's entries are.
+	bool Convert(int64 when, struct tm* fields)
+	{
+		// Unsigned: a time far from the last day's wraps to a large difference.
+		if (!fHasLastUtcDay
+			|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart) >= kSecondsPerDay)
+			return ConvertOutside(when, fields);
+		const Offset& offset = fOffsets[when - fLastUtcStart < fLastUtcDay.change
+			? fLastUtcDay.before : fLastUtcDay.after];
+		const int64 local = when + offset.seconds;
+		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= kSecondsPerDay)
+			&& !EnterLocalDay(local))
+			return false;
+		const uint32 second = static_cast<uint32>(local - fLastDayStart);
+		*fields = fLastDate;
+		fields->tm_sec = static_cast<int>(second % 60);
+		fields->tm_min = static_cast<int>(second / 60 % 60);
+		fields->tm_hour = static_cast<int>(second / 3600);
+		fields->tm_isdst = offset.isDst;
+		fields->tm_gmtoff = offset.seconds;
+		fields->tm_zone = offset.zone;
+		return true;
+	}
 
 private:
 	struct Offset {
@@ -33,6 +55,7 @@ private:
 		uint16 after = 0;
 	};
 	static const int32 kNotLearnt = -1;
+	static constexpr uint64 kSecondsPerDay = 86400;
 	// The days kept span at most this many: over a thousand years.
 	static const int64 kMaxDays = int64{1} << 19;
 
@@ -44,6 +67,8 @@ private:
 	// The day, if fDays reaches it and it is learnt.
 	const Day* Known(int64 dayNumber) const;
 	bool Sample(int64 when, uint16* offset);
+	// Convert for a time outside the last UTC day.
+	bool ConvertOutside(int64 when, struct tm* fields);
 	// Make the UTC day (local day) in which when (local) lies the last one
 	// converted; false when it cannot be learnt (lies beyond the calendar).
 	bool EnterUtcDay(int64 when);

@@ -153,7 +153,7 @@ std::vector<int64> even_bounds(int64 origin, int64 period, int32 count)
 // The column in which the moment when lies (the last bound not after it),
 // searched outward from column near: a log's entries come in time order, so
 // the column is mostly near's or the next. when lies within the bounds.
-size_t column_of(const std::vector<int64>& bounds, size_t near, int64 when)
+size_t column_searched(const std::vector<int64>& bounds, size_t near, int64 when)
 {
 	// Widened in growing steps until bounds[low] <= when < bounds[high].
 	size_t low = near;
@@ -174,6 +174,12 @@ size_t column_of(const std::vector<int64>& bounds, size_t near, int64 when)
 	}
 	return static_cast<size_t>(std::upper_bound(bounds.begin() + static_cast<std::ptrdiff_t>(low) + 1,
 		bounds.begin() + static_cast<std::ptrdiff_t>(high), when) - bounds.begin() - 1);
+}
+
+inline size_t column_of(const std::vector<int64>& bounds, size_t near, int64 when)
+{
+	return bounds[near] <= when && when < bounds[near + 1] ? near
+														   : column_searched(bounds, near, when);
 }
 
 // Spreads every entry from its column on over the consecutive columns of the

@@ -1,7 +1,9 @@
 // Local calendar fields of many times, as localtime_r() gives them, without
 // a full time zone conversion for each: the zone's offset is learnt once per
 // UTC day (and the instant it changes, on a day it does) and the fields are
-// computed from it.
+// computed from it. What is learnt is kept for every day converted, so that
+// walking the same years again (one chart after another) asks the C library
+// nothing more.
 //
 // A day whose offset changes twice and ends as it began would read as one
 // without a change; no zone has such a day.
@@ -9,12 +11,35 @@
 
 #include <SupportDefs.h>
 #include <ctime>
+#include <vector>
 
 class LocalTime {
 public:
 	// The fields of when in the local time zone as it stands now; false when
-	// the C library cannot convert it.
-	bool Convert(int64 when, struct tm* fields);
+	// the C library cannot convert it. Inline for times in the UTC day and
+	// local day of the last conversion, as most of a log's entries are.
+	bool Convert(int64 when, struct tm* fields)
+	{
+		// Unsigned: a time far from the last day's wraps to a large difference.
+		if (!fHasLastUtcDay
+			|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart) >= kSecondsPerDay)
+			return ConvertOutside(when, fields);
+		const Offset& offset = fOffsets[when - fLastUtcStart < fLastUtcDay.change
+			? fLastUtcDay.before : fLastUtcDay.after];
+		const int64 local = when + offset.seconds;
+		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= kSecondsPerDay)
+			&& !EnterLocalDay(local))
+			return false;
+		const uint32 second = static_cast<uint32>(local - fLastDayStart);
+		*fields = fLastDate;
+		fields->tm_sec = static_cast<int>(second % 60);
+		fields->tm_min = static_cast<int>(second / 60 % 60);
+		fields->tm_hour = static_cast<int>(second / 3600);
+		fields->tm_isdst = offset.isDst;
+		fields->tm_gmtoff = offset.seconds;
+		fields->tm_zone = offset.zone;
+		return true;
+	}
 
 private:
 	struct Offset {
@@ -22,19 +47,46 @@ private:
 		int isDst = 0;
 		const char* zone = nullptr;
 	};
-	// What one UTC day's local clock does: before, and from change on, after.
+	// What one UTC day's local clock does: before, and from change on, after
+	// (both indices into fOffsets).
 	struct Day {
-		int64 number = INT64_MIN;
-		int64 change = 0;  // seconds into the day; 86400 when it does not
-		Offset before;
-		Offset after;
+		int32 change = kNotLearnt;  // seconds into the day; 86400 when it does not
+		uint16 before = 0;
+		uint16 after = 0;
 	};
+	static const int32 kNotLearnt = -1;
+	static constexpr uint64 kSecondsPerDay = 86400;
+	// The days kept span at most this many: over a thousand years.
+	static const int64 kMaxDays = int64{1} << 19;
 
+	// The learnt day, learning it first; null when it cannot be learnt.
+	const Day* Find(int64 dayNumber);
 	bool Learn(int64 dayNumber, Day* day);
+	// Whether fDays now reaches dayNumber (growing it if need be).
+	bool Reach(int64 dayNumber);
+	// The day, if fDays reaches it and it is learnt.
+	const Day* Known(int64 dayNumber) const;
+	bool Sample(int64 when, uint16* offset);
+	// Convert for a time outside the last UTC day.
+	bool ConvertOutside(int64 when, struct tm* fields);
+	// Make the UTC day (local day) in which when (local) lies the last one
+	// converted; false when it cannot be learnt (lies beyond the calendar).
+	bool EnterUtcDay(int64 when);
+	bool EnterLocalDay(int64 local);
+	// Advances fLastDate to the next day: a walk through the days steps
+	// through the calendar rather than computing each date anew.
+	bool NextDate();
 
-	static const int kDays = 256;
-	Day fDays[kDays];
-	// The calendar date of the local day converted last.
-	int64 fLastLocalDay = INT64_MIN;
+	std::vector<Offset> fOffsets;
+	// Day fFirstDay + i.
+	std::vector<Day> fDays;
+	int64 fFirstDay = 0;
+	// The UTC day of the last conversion, from its first second on.
+	bool fHasLastUtcDay = false;
+	int64 fLastUtcStart = 0;
+	Day fLastUtcDay;
+	// The local day of the last conversion: its first second and its date.
+	bool fHasLastDate = false;
+	int64 fLastDayStart = 0;
 	struct tm fLastDate {};
 };

@@ -10,6 +10,7 @@
 #include <endian.h>
 
 #include "BootIdentity.h"
+#include "DecimalText.h"
 #include "LogLock.h"
 #include "StartDecision.h"
 
@@ -43,15 +44,6 @@ bool held_still(BFile& file, const uint8* bytes, ssize_t got, off_t size)
 bool same_record(const LogRecord& a, const LogRecord& b)
 {
 	return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Writes value as count decimal digits, with leading zeros.
-void put_digits(char* text, int value, int count)
-{
-	for (int i = count - 1; i >= 0; i--) {
-		text[i] = static_cast<char>('0' + value % 10);
-		value /= 10;
-	}
 }
 
 } // namespace
@@ -304,28 +296,6 @@ void myLogfile::LoadToRam()
 		records[i].time = static_cast<uint32>(record_time(records[i]));
 }
 
-bool myLogfile::FindEntry(int32 n, int64* start, int64* duration) const
-{
-	if (n < 0 || static_cast<int64>(n) * 2 >= anzahl)
-		return false;
-	const int64 first = static_cast<int64>(n) * 2;
-	*start = records[first].time;
-	const int64 end = first == anzahl - 1 ? static_cast<int64>(time(nullptr))
-										  : records[first + 1].time;
-	*duration = end - *start;
-	return true;
-}
-
-int64 myLogfile::GetTimestamp(int32 n, int64* duration) const
-{
-	int64 start;
-	int64 length;
-	if (!FindEntry(n, &start, &length))
-		return 0;
-	*duration = length;
-	return start;
-}
-
 struct tm* myLogfile::GetTm(int32 n, int64* duration) const
 {
 	int64 start;
@@ -364,12 +334,12 @@ void myLogfile::FormatDate(int64 when, char* text) const
 		return;
 	}
 	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
-	put_digits(text, fields.tm_mday, 2);
-	put_digits(text + 3, fields.tm_mon + 1, 2);
-	put_digits(text + 6, fields.tm_year + 1900, 4);
-	put_digits(text + 11, fields.tm_hour, 2);
-	put_digits(text + 14, fields.tm_min, 2);
-	put_digits(text + 17, fields.tm_sec, 2);
+	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
+	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
+	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
+	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
+	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
+	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
 }
 
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const
@@ -389,16 +359,12 @@ char* myLogfile::GetString(int32 n, char* text, uint32 size) const
 	// H:MM:SS, the hours without leading zeros, cut short where size ends.
 	const uint32 seconds = static_cast<uint32>(duration);
 	char clock[16];
-	char* end = clock + sizeof clock;
-	char* at = end;
-	for (uint32 hours = seconds / 3600; at == end || hours > 0; hours /= 10)
-		*--at = static_cast<char>('0' + hours % 10);
-	const size_t hoursLength = static_cast<size_t>(end - at);
-	std::memmove(clock, at, hoursLength);
-	clock[hoursLength] = ':';
-	put_digits(clock + hoursLength + 1, static_cast<int>(seconds % 3600 / 60), 2);
-	clock[hoursLength + 3] = ':';
-	put_digits(clock + hoursLength + 4, static_cast<int>(seconds % 60), 2);
+	char* end = PutDecimal(clock, seconds / 3600);
+	const size_t hoursLength = static_cast<size_t>(end - clock);
+	*end++ = ':';
+	end = PutDigits(end, seconds % 3600 / 60, 2);
+	*end++ = ':';
+	PutDigits(end, seconds % 60, 2);
 	const size_t length = std::min<size_t>(hoursLength + 6, size - 2 * kDatePart - 1);
 	std::memcpy(text + 2 * kDatePart, clock, length);
 	text[2 * kDatePart + length] = '\0';

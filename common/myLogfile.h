@@ -72,7 +72,16 @@ public:
 	// the start, negative when the end lies before the start.
 
 	// Entry n's start time, writing its duration; 0 when there is no entry n.
-	int64 GetTimestamp(int32 n, int64* duration) const;
+	// Inline: the charts ask it for every entry, several times.
+	int64 GetTimestamp(int32 n, int64* duration) const
+	{
+		int64 start;
+		int64 length;
+		if (!FindEntry(n, &start, &length))
+			return 0;
+		*duration = length;
+		return start;
+	}
 	// The local calendar fields of entry n's start, writing its duration;
 	// null (after printing "return(NULL)") when there is no entry n. The
 	// fields are the log's own, overwritten by the next GetTm.
@@ -96,12 +105,25 @@ public:
 		return anzahl > 0 ? static_cast<int32>((static_cast<int64>(anzahl) + 1) / 2) : 0;
 	}
 	const char* FilePath() const { return path.Path(); }
+	// The local calendar the log converts its times with. The charts convert
+	// theirs with it too, so that each day is learnt once for all of them.
+	LocalTime& Calendar() const { return calendar; }
 
 private:
 	// The steps of the write side whose failures are reported.
 	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
 
-	bool FindEntry(int32 n, int64* start, int64* duration) const;
+	bool FindEntry(int32 n, int64* start, int64* duration) const
+	{
+		if (n < 0 || static_cast<int64>(n) * 2 >= anzahl)
+			return false;
+		const int64 first = static_cast<int64>(n) * 2;
+		*start = records[first].time;
+		const int64 end = first == anzahl - 1 ? static_cast<int64>(time(nullptr))
+											  : records[first + 1].time;
+		*duration = end - *start;
+		return true;
+	}
 	// The date part of a text line, "DD.MM.YYYY HH:MM:SS - ", 22 characters.
 	void FormatDate(int64 when, char* text) const;
 	bool InPlace() const;

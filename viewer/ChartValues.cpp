@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "DecimalText.h"
 #include "LocalTime.h"
 #include "Truncate.h"
 #include "myLogfile.h"
@@ -71,7 +72,7 @@ void spread_round(std::vector<uint32>& values, size_t column, int64 first, int64
 	// Whole turns round the ring at once: a damaged log's entries can last
 	// for decades, one step per hour.
 	const int64 ring = period * static_cast<int64>(values.size());
-	const int64 turns = seconds / ring;
+	const int64 turns = seconds >= ring ? seconds / ring : 0;
 	if (turns > 0) {
 		for (uint32& value : values)
 			add_seconds(value, turns * period);
@@ -91,13 +92,27 @@ int32 days_until_now(int64 since)
 	return TruncateToInt32(difftime(time(nullptr), static_cast<time_t>(since)) / 86400.0 + 1.0);
 }
 
+// The local date of when as strftime()'s "%d.%m.%Y" gives it in 11 bytes;
+// empty when it does not fit or cannot be found. The years of four digits
+// are written here, cheaper than strftime() for thousands of captions.
 std::string date_caption(LocalTime& calendar, int64 when)
 {
 	struct tm fields {};
 	char buffer[11] = "";
-	if (!calendar.Convert(when, &fields) || strftime(buffer, sizeof buffer, "%d.%m.%Y", &fields) == 0)
-		buffer[0] = '\0';
-	return buffer;
+	if (!calendar.Convert(when, &fields))
+		return buffer;
+	const int64 year = int64{fields.tm_year} + 1900;
+	if (year < 1000 || year > 9999) {
+		if (strftime(buffer, sizeof buffer, "%d.%m.%Y", &fields) == 0)
+			buffer[0] = '\0';
+		return buffer;
+	}
+	char* end = PutDigits(buffer, static_cast<uint32>(fields.tm_mday), 2);
+	*end++ = '.';
+	end = PutDigits(end, static_cast<uint32>(fields.tm_mon + 1), 2);
+	*end++ = '.';
+	PutDigits(end, static_cast<uint32>(year), 4);
+	return std::string(buffer, sizeof buffer - 1);
 }
 
 // The first start of a timeline: entry 0's start, or 0 when there is none.
@@ -109,10 +124,10 @@ int64 first_start(const myLogfile& log)
 
 // The timelines' week origin: the UTC midnight beginning the UTC day that
 // lies the first start's local weekday number of days before the first start.
-int64 week_origin(int64 first)
+int64 week_origin(LocalTime& calendar, int64 first)
 {
 	struct tm fields {};
-	LocalTime().Convert(first, &fields);
+	calendar.Convert(first, &fields);
 	const int64 sunday = first - static_cast<int64>(fields.tm_wday) * kDay;
 	return sunday - sunday % kDay;
 }
@@ -135,11 +150,36 @@ std::vector<int64> even_bounds(int64 origin, int64 period, int32 count)
 	return bounds;
 }
 
-// The column in which the moment when lies; when lies within the bounds.
-size_t column_of(const std::vector<int64>& bounds, int64 when)
+// The column in which the moment when lies (the last bound not after it),
+// searched outward from column near: a log's entries come in time order, so
+// the column is mostly near's or the next. when lies within the bounds.
+size_t column_searched(const std::vector<int64>& bounds, size_t near, int64 when)
 {
-	return static_cast<size_t>(std::upper_bound(bounds.begin(), bounds.end(), when)
-		- bounds.begin() - 1);
+	// Widened in growing steps until bounds[low] <= when < bounds[high].
+	size_t low = near;
+	size_t high = near + 1;
+	size_t step = 1;
+	if (bounds[low] <= when) {
+		while (bounds[high] <= when) {
+			low = high;
+			high = std::min(high + step, bounds.size() - 1);
+			step *= 2;
+		}
+	} else {
+		while (bounds[low] > when) {
+			high = low;
+			low = low > step ? low - step : 0;
+			step *= 2;
+		}
+	}
+	return static_cast<size_t>(std::upper_bound(bounds.begin() + static_cast<std::ptrdiff_t>(low) + 1,
+		bounds.begin() + static_cast<std::ptrdiff_t>(high), when) - bounds.begin() - 1);
+}
+
+inline size_t column_of(const std::vector<int64>& bounds, size_t near, int64 when)
+{
+	return bounds[near] <= when && when < bounds[near + 1] ? near
+														   : column_searched(bounds, near, when);
 }
 
 // Spreads every entry from its column on over the consecutive columns of the
@@ -157,6 +197,7 @@ void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
 	std::vector<int64> whole(count + 1, 0);
 	int64 duration = 0;
 	int64 start = log.GetTimestamp(0, &duration);
+	size_t near = 0;
 	for (int32 n = 1; start > 0; n++) {
 		// An entry before the origin (the clock set back) has no column.
 		if (duration > 0 && start >= origin) {
@@ -168,8 +209,9 @@ void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
 				end -= left;
 			}
 			if (end > start) {
-				const size_t first = column_of(bounds, start);
-				const size_t last = column_of(bounds, end - 1);
+				const size_t first = column_of(bounds, near, start);
+				const size_t last = column_of(bounds, first, end - 1);
+				near = first;
 				if (first == last) {
 					totals[first] += static_cast<uint64>(end - start);
 				} else {
@@ -363,8 +405,7 @@ ChartColumns MonthProfile(const myLogfile& log)
 	}
 	if (lastEnd != INT64_MIN) {
 		struct tm endFields {};
-		LocalTime calendar;
-		calendar.Convert(lastEnd, &endFields);
+		log.Calendar().Convert(lastEnd, &endFields);
 		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(endFields)));
 		uint64 totals[12] = {};
 		for (size_t n = 0; n < startMonths.size(); n++) {
@@ -450,12 +491,12 @@ int32 DayColumnCount(const myLogfile& log)
 int32 WeekColumnCount(const myLogfile& log)
 {
 	const int64 first = first_start(log);
-	return first <= 0 ? -1 : column_count(week_origin(first), first, kWeek);
+	return first <= 0 ? -1 : column_count(week_origin(log.Calendar(), first), first, kWeek);
 }
 
 ChartColumns DayTimeline(const myLogfile& log, int32 count)
 {
-	LocalTime calendar;
+	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "day",
 		[count](int64 first) { return even_bounds(first - first % kDay, kDay, count); },
 		// Caption i is the local date i days after the first start, so around
@@ -468,9 +509,11 @@ ChartColumns DayTimeline(const myLogfile& log, int32 count)
 
 ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 {
-	LocalTime calendar;
+	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "week",
-		[count](int64 first) { return even_bounds(week_origin(first), kWeek, count); },
+		[count, &calendar](int64 first) {
+			return even_bounds(week_origin(calendar, first), kWeek, count);
+		},
 		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
 			return date_caption(calendar, bounds[static_cast<size_t>(i)]);
 		});
@@ -479,10 +522,10 @@ ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 namespace {
 
 // The local calendar month of when, counted as tm_year * 12 + tm_mon.
-int64 month_of(int64 when)
+int64 month_of(LocalTime& calendar, int64 when)
 {
 	struct tm fields {};
-	LocalTime().Convert(when, &fields);
+	calendar.Convert(when, &fields);
 	return month_number(fields);
 }
 
@@ -504,23 +547,25 @@ int32 MonthColumnCount(const myLogfile& log)
 	const int64 first = first_start(log);
 	if (first <= 0)
 		return -1;
-	const int64 months = month_of(time(nullptr)) - month_of(first) + 1;
+	LocalTime& calendar = log.Calendar();
+	const int64 months = month_of(calendar, time(nullptr)) - month_of(calendar, first) + 1;
 	return months > INT32_MAX ? INT32_MAX : static_cast<int32>(months);
 }
 
 ChartColumns MonthTimeline(const myLogfile& log, int32 count)
 {
 	// The months' real lengths, from the calendar in the local zone.
+	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "month",
-		[count](int64 first) {
-			const int64 origin = month_of(first);
+		[count, &calendar](int64 first) {
+			const int64 origin = month_of(calendar, first);
 			std::vector<int64> bounds(static_cast<size_t>(count) + 1);
 			for (size_t i = 0; i < bounds.size(); i++)
 				bounds[i] = month_start(origin + static_cast<int64>(i));
 			return bounds;
 		},
-		[](int64, const std::vector<int64>& bounds, int32 i) {
-			const int64 month = month_of(bounds[static_cast<size_t>(i)]);
+		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
+			const int64 month = month_of(calendar, bounds[static_cast<size_t>(i)]);
 			char caption[16];
 			snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>(month % 12 + 1),
 				static_cast<int>(month / 12 + 1900));

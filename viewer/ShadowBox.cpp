@@ -1,25 +1,16 @@
 #include "ShadowBox.h"
 
-#include <cstdlib>
-#include <cstring>
-
 myShadowBox::myShadowBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 	: BView(frame, name, resizingMode, flags)
 {
 }
 
-myShadowBox::~myShadowBox()
-{
-	free(text);
-}
+myShadowBox::~myShadowBox() = default;
 
 void myShadowBox::SetText(const char* caption)
 {
-	char* copy = strdup(caption);
-	if (copy == nullptr)
-		return;
-	free(text);
-	text = copy;
+	text = caption;
+	hasText = true;
 	recalc = true;
 }
 
@@ -57,7 +48,7 @@ void myShadowBox::CalcTextPoint()
 	GetFontHeight(&height);
 	const BRect bounds = Bounds();
 	if (rotation == 0) {
-		const float width = text != nullptr ? StringWidth(text) : 0;
+		const float width = hasText ? StringWidth(text.c_str()) : 0;
 		textPoint.x = ((bounds.right - bounds.left) - width) * 0.5f;
 		textPoint.y = bounds.bottom - (height.descent + 2);
 	} else {
@@ -77,9 +68,9 @@ void myShadowBox::Draw(BRect)
 		CalcTextPoint();
 	SetHighColor(textColor);
 	SetLowColor(color);
-	if (text != nullptr) {
+	if (hasText) {
 		MovePenTo(textPoint);
-		DrawString(text, nullptr);
+		DrawString(text.c_str(), nullptr);
 	}
 	// The frame is drawn last and covers the caption where they meet.
 	BeginLineArray(4);

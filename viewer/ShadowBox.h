@@ -5,6 +5,7 @@
 #pragma once
 
 #include <View.h>
+#include <string>
 
 class myShadowBox : public BView {
 public:
@@ -26,7 +27,8 @@ public:
 
 	void Draw(BRect updateRect) override;
 
-	const char* Text() const { return text; }
+	// Null until a text is set.
+	const char* Text() const { return hasText ? text.c_str() : nullptr; }
 	float Rotation() const { return rotation; }
 	rgb_color TextColor() const { return textColor; }
 	BPoint TextPoint() const { return textPoint; }
@@ -43,7 +45,9 @@ protected:
 
 private:
 	bool recalc = false;
-	char* text = nullptr;
+	// A caption is short: the string holds it without allocating.
+	std::string text;
+	bool hasText = false;
 	rgb_color textColor = kCaptionColor;
 	float rotation = 0;
 	BPoint textPoint;

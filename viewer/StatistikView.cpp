@@ -1,15 +1,22 @@
 #include "StatistikView.h"
 
 #include <ScrollBar.h>
-#include <cinttypes>
 #include <cstdio>
 
+#include "DecimalText.h"
 #include "Truncate.h"
 
 namespace {
 
 const int32 kScrollPitch = 20;
 const rgb_color kBarColor = {240, 0, 0, 255};
+
+// ":" and the minutes or seconds of a clock text in two digits.
+char* put_unit(char* text, uint32 value)
+{
+	*text = ':';
+	return PutDigits(text + 1, value, 2);
+}
 
 } // namespace
 
@@ -112,26 +119,27 @@ float StatistikView::ScaleFor(uint32 largest, int32 barArea)
 	return scale > 0 ? scale : 1.0f;
 }
 
+// printf's "%u", "%u:%.2u" and "%u:%.2u:%.2u", written by hand: a chart
+// formats a label for each of its thousands of columns.
 void StatistikView::FormatValue(int32 mode, uint32 q, char* text)
 {
 	switch (mode) {
 		case DISP_NUMBER:
-			snprintf(text, kDispStringSize, "%" PRIu32, q);
+			text = PutDecimal(text, q);
 			break;
 		case DISP_HOURS_MINUTES:
-			snprintf(text, kDispStringSize, "%" PRIu32 ":%.2" PRIu32, q / 3600, (q % 3600) / 60);
+			text = put_unit(PutDecimal(text, q / 3600), q % 3600 / 60);
 			break;
 		case DISP_HOURS_MINUTES_SECONDS:
-			snprintf(text, kDispStringSize, "%" PRIu32 ":%.2" PRIu32 ":%.2" PRIu32, q / 3600,
-				(q % 3600) / 60, q % 60);
+			text = put_unit(put_unit(PutDecimal(text, q / 3600), q % 3600 / 60), q % 60);
 			break;
 		case DISP_MINUTES_SECONDS:
-			snprintf(text, kDispStringSize, "%" PRIu32 ":%.2" PRIu32, q / 60, q % 60);
+			text = put_unit(PutDecimal(text, q / 60), q % 60);
 			break;
 		default:
-			text[0] = '\0';
 			break;
 	}
+	*text = '\0';
 }
 
 void StatistikView::SetDispString(uint32 value, char* text) const

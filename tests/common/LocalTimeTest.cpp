@@ -1,8 +1,11 @@
 // The log's local calendar fields against the C library's own, around the
 // changes of the clock where an offset learnt for a day could be wrong.
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "FixedTime.h"
 #include "LocalTime.h"
@@ -57,6 +60,92 @@ TEST_F(LocalFields, MatchTheCLibraryAcrossChangesOfTheClock)
 			EXPECT_EQ(got.tm_sec, expected.tm_sec) << offset;
 			EXPECT_EQ(got.tm_isdst, expected.tm_isdst) << offset;
 			EXPECT_EQ(got.tm_gmtoff, expected.tm_gmtoff) << offset;
+		}
+	}
+}
+
+// The fields of when, as the C library's and as the calendar's.
+void ExpectSameFields(LocalTime& calendar, int64 when)
+{
+	const time_t t = static_cast<time_t>(when);
+	struct tm expected {};
+	struct tm got {};
+	const bool converts = localtime_r(&t, &expected) != nullptr;
+	ASSERT_EQ(calendar.Convert(when, &got), converts) << when;
+	if (!converts)
+		return;
+	ASSERT_TRUE(got.tm_year == expected.tm_year && got.tm_mon == expected.tm_mon
+		&& got.tm_mday == expected.tm_mday && got.tm_yday == expected.tm_yday
+		&& got.tm_wday == expected.tm_wday && got.tm_hour == expected.tm_hour
+		&& got.tm_min == expected.tm_min && got.tm_sec == expected.tm_sec
+		&& got.tm_isdst == expected.tm_isdst && got.tm_gmtoff == expected.tm_gmtoff
+		&& std::strcmp(got.tm_zone, expected.tm_zone) == 0)
+		<< "at " << when << ": " << got.tm_year << "-" << got.tm_mon << "-" << got.tm_mday << " "
+		<< got.tm_hour << ":" << got.tm_min << ":" << got.tm_sec << " " << got.tm_zone
+		<< ", expected " << expected.tm_year << "-" << expected.tm_mon << "-" << expected.tm_mday
+		<< " " << expected.tm_hour << ":" << expected.tm_min << ":" << expected.tm_sec << " "
+		<< expected.tm_zone;
+}
+
+// Given one calendar asked about many times, in whatever order: what it has
+// learnt of the days before (days learnt next to known ones, days stepped
+// through one after another, the store of days grown towards the past and
+// the future, gaps between the days asked about, times far beyond what it
+// keeps) never changes a conversion.
+TEST_F(LocalFields, MatchTheCLibraryInEveryOrderOfTimes)
+{
+	const int64 from = test_clock::Utc("1999-03-01 00:00:00");
+	const int64 to = test_clock::Utc("2001-03-02 00:00:00");
+	const int64 step = 97 * 60 + 13;
+	std::vector<int64> forward;
+	for (int64 when = from; when < to; when += step)
+		forward.push_back(when);
+	std::vector<int64> backward(forward.rbegin(), forward.rend());
+	// Day by day at one clock second, as the day timeline's captions, across
+	// the year 2100, which has no 29 February.
+	std::vector<int64> daily;
+	for (int64 when = test_clock::Utc("2099-11-30 23:59:59"); daily.size() < 120; when += 86400)
+		daily.push_back(when);
+	std::vector<int64> scattered;
+	uint64 seed = 1;
+	for (int i = 0; i < 6000; i++) {
+		seed = seed * 6364136223846793005u + 1442695040888963407u;
+		// From 1901 to 2106 mostly; now and then far beyond what is kept.
+		const int64 span = i % 100 == 0 ? int64{1} << 40 : int64{1} << 32;
+		scattered.push_back(static_cast<int64>(seed >> 20) % span - (i % 2 == 0 ? span / 2 : 0));
+	}
+	scattered.push_back(INT64_MAX);
+	scattered.push_back(INT64_MIN);
+	scattered.push_back(forward.front());
+
+	const struct {
+		const char* name;
+		const std::vector<int64>& times;
+	} walks[] = {
+		{"forward", forward},
+		{"backward", backward},
+		{"day by day", daily},
+		{"scattered", scattered},
+	};
+	// Daylight saving, half and quarter hours, a day left out, a change of
+	// two hours, changes at midnight and several a year, a rule string.
+	const char* const zones[] = {"UTC", "Europe/Berlin", "Australia/Lord_Howe",
+		"Asia/Kathmandu", "Pacific/Apia", "Antarctica/Troll", "America/Havana",
+		"Africa/Casablanca", "EST5EDT,M3.2.0,M11.1.0"};
+	for (const char* zone : zones) {
+		UseZone(zone);
+		for (const auto& walk : walks) {
+			SCOPED_TRACE(std::string(zone) + ", " + walk.name);
+			LocalTime calendar;
+			for (int64 when : walk.times)
+				ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, when));
+		}
+		// One calendar through all the walks in turn.
+		SCOPED_TRACE(std::string(zone) + ", every walk in turn");
+		LocalTime calendar;
+		for (const auto& walk : walks) {
+			for (int64 when : walk.times)
+				ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, when));
 		}
 	}
 }

@@ -1,5 +1,7 @@
 // The computations of the eight charts on small logs, in UTC, against a
 // fixed present.
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -521,6 +523,81 @@ TEST_F(Charts, EntriesBeforeTheOriginAreDropped)
 		+ Finished(Utc("1999-12-18 23:00:00"), 7200));
 	EXPECT_EQ(Output([&] { columns = WeekTimeline(weeks, 1); }), "");
 	EXPECT_EQ(columns.values, (std::vector<uint32>{3600}));
+}
+
+// Given entries mostly in time order but with the clock set back now and
+// then (some of them to before the origin), entries jumping far ahead and
+// entries spanning many columns, each timeline holds in each column what a
+// column-by-column walk of every entry finds there.
+TEST_F(Charts, TimelinesAgreeWithAColumnWalkForEntriesInAnyOrder)
+{
+	const int64 first = Utc("2000-01-05 10:17:00");
+	std::vector<RecordSpec> records;
+	uint32 seed = 99;
+	auto next = [&seed](uint32 range) {
+		seed = seed * 1103515245u + 12345u;
+		return static_cast<int64>((seed >> 8) % range);
+	};
+	int64 start = first;
+	int64 latest = first;
+	for (int i = 0; i < 400; i++) {
+		const int64 duration = i % 50 == 7 ? next(90 * 86400) : next(30 * 3600) - 600;
+		records = records + Finished(static_cast<int32>(start), static_cast<int32>(duration));
+		latest = std::max(latest, start + duration);
+		start += std::max<int64>(duration, 0) + next(3 * 86400);
+		if (i % 13 == 5)
+			start -= next(60 * 86400);  // the clock set back, at times before the first start
+		if (i % 97 == 50)
+			start += next(400 * 86400);
+	}
+	test_clock::ScopedPresent present(static_cast<time_t>(latest + 86400));
+
+	// Column i of a timeline runs from bounds[i] to bounds[i + 1].
+	auto walked = [&records](const std::vector<int64>& bounds) {
+		std::vector<uint32> values(bounds.size() - 1, 0);
+		for (size_t r = 0; r < records.size(); r += 2) {
+			const int64 from = records[r].time;
+			const int64 to = std::min<int64>(records[r + 1].time, bounds.back());
+			if (from < bounds.front())
+				continue;
+			for (size_t i = 0; i + 1 < bounds.size(); i++) {
+				const int64 share = std::min(to, bounds[i + 1]) - std::max(from, bounds[i]);
+				if (share > 0)
+					values[i] += static_cast<uint32>(share);
+			}
+		}
+		return values;
+	};
+	auto even = [](int64 origin, int64 period, int32 count) {
+		std::vector<int64> bounds;
+		for (int32 i = 0; i <= count; i++)
+			bounds.push_back(origin + i * period);
+		return bounds;
+	};
+	const myLogfile& loaded = Load(records);
+	const int32 days = DayColumnCount(loaded);
+	const int32 weeks = WeekColumnCount(loaded);
+	const int32 months = MonthColumnCount(loaded);
+	std::vector<int64> monthBounds;
+	for (int32 i = 0; i <= months; i++) {
+		struct tm fields {};
+		fields.tm_year = 100 + i / 12;
+		fields.tm_mon = i % 12;
+		fields.tm_mday = 1;
+		monthBounds.push_back(timegm(&fields));
+	}
+	ChartColumns dayLine;
+	ChartColumns weekLine;
+	ChartColumns monthLine;
+	EXPECT_EQ(Output([&] {
+		dayLine = DayTimeline(loaded, days);
+		weekLine = WeekTimeline(loaded, weeks);
+		monthLine = MonthTimeline(loaded, months);
+	}),
+		"");
+	EXPECT_EQ(dayLine.values, walked(even(Utc("2000-01-05 00:00:00"), 86400, days)));
+	EXPECT_EQ(weekLine.values, walked(even(Utc("2000-01-02 00:00:00"), 7 * 86400, weeks)));
+	EXPECT_EQ(monthLine.values, walked(monthBounds));
 }
 
 TEST_F(Charts, TimelineWithoutColumnsComputesNothing)

@@ -1,7 +1,9 @@
 // The charts that read the local calendar, in a zone with daylight saving:
 // Europe/Berlin, whose clock went forward on 2021-03-28 and back on
 // 2021-10-31.
+#include <ctime>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "ChartValues.h"
 #include "LogFixture.h"
@@ -62,6 +64,31 @@ TEST_F(BerlinCharts, DayCaptionsFollowTheLocalClockAcrossItsChanges)
 		const myLogfile& loaded = Load(Finished(Local(c.first), 60));
 		EXPECT_EQ(DayTimeline(loaded, DayColumnCount(loaded)).captions, c.captions);
 	}
+}
+
+// The captions are written by hand from the calendar's fields; across years
+// of daylight saving, the leap days of 2000 and 2004 and the turns of the
+// years, each reads as strftime() writes the local date of its column.
+TEST_F(BerlinCharts, TimelineCaptionsReadAsStrftimeWritesTheDates)
+{
+	test_clock::ScopedPresent present(test_clock::Utc("2004-03-02 12:00:00"));
+	const int32 first = Local("1999-12-30 23:30:00");
+	const myLogfile& loaded = Load(Finished(first, 60));
+	auto strftime_date = [](time_t when) {
+		struct tm fields {};
+		localtime_r(&when, &fields);
+		char text[16];
+		strftime(text, sizeof text, "%d.%m.%Y", &fields);
+		return std::string(text);
+	};
+	const ChartColumns days = DayTimeline(loaded, DayColumnCount(loaded));
+	ASSERT_GT(days.captions.size(), 1500u);
+	for (size_t i = 0; i < days.captions.size(); i++)
+		ASSERT_EQ(days.captions[i], strftime_date(first + static_cast<time_t>(i) * kDay)) << i;
+	const ChartColumns weeks = WeekTimeline(loaded, WeekColumnCount(loaded));
+	const time_t sunday = test_clock::Utc("1999-12-26 00:00:00");
+	for (size_t i = 0; i < weeks.captions.size(); i++)
+		ASSERT_EQ(weeks.captions[i], strftime_date(sunday + static_cast<time_t>(i) * 7 * kDay)) << i;
 }
 
 // Given entries that cross the changes of the clock, the month boundaries and

@@ -2,6 +2,7 @@
 #include <ScrollBar.h>
 #include <WindowImage.h>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -124,6 +125,34 @@ TEST(ChartLabels, FormatEachDisplayMode)
 		std::memset(text, 'x', sizeof text);
 		StatistikView::FormatValue(c.mode, c.value, text);
 		EXPECT_STREQ(text, c.text);
+	}
+}
+
+// The labels are written by hand; given values at every carry of a digit and
+// of the clock's units, and a sweep across the 32 bits, each reads exactly as
+// printf wrote it.
+TEST(ChartLabels, ReadAsPrintfWritesThem)
+{
+	std::vector<uint32> values = {0, 1, 9, 10, 59, 60, 61, 99, 100, 599, 600, 3599, 3600, 3601,
+		35999, 36000, 86399, 86400, 359999, 360000, 999999999, 1000000000, 2147483647u,
+		2147483648u, 4294967295u};
+	for (uint32 value = 7; value < 4000000000u; value = value * 3 + 1)
+		values.push_back(value);
+	for (uint32 value : values) {
+		char expected[4][StatistikView::kDispStringSize];
+		snprintf(expected[DISP_NUMBER], sizeof expected[0], "%u", value);
+		snprintf(expected[DISP_HOURS_MINUTES], sizeof expected[0], "%u:%.2u", value / 3600,
+			(value % 3600) / 60);
+		snprintf(expected[DISP_HOURS_MINUTES_SECONDS], sizeof expected[0], "%u:%.2u:%.2u",
+			value / 3600, (value % 3600) / 60, value % 60);
+		snprintf(expected[DISP_MINUTES_SECONDS], sizeof expected[0], "%u:%.2u", value / 60,
+			value % 60);
+		for (int32 mode = DISP_NUMBER; mode <= DISP_MINUTES_SECONDS; mode++) {
+			char text[StatistikView::kDispStringSize];
+			std::memset(text, 'x', sizeof text);
+			StatistikView::FormatValue(mode, value, text);
+			EXPECT_STREQ(text, expected[mode]) << "mode " << mode << ", value " << value;
+		}
 	}
 }
 

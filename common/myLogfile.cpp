@@ -10,6 +10,7 @@
 #include <endian.h>
 
 #include "BootIdentity.h"
+#include "ProgramOutput.h"
 #include "DecimalText.h"
 #include "LogLock.h"
 #include "StartDecision.h"
@@ -301,13 +302,20 @@ struct tm* myLogfile::GetTm(int32 n, int64* duration) const
 	int64 start;
 	int64 length;
 	if (!FindEntry(n, &start, &length)) {
-		printf("return(NULL)\n");
+		PrintOutput("return(NULL)\n");
 		return nullptr;
 	}
 	*duration = length;
-	if (!calendar.Convert(start, &startFields))
+	static thread_local struct tm startFields;
+	if (!Calendar().Convert(start, &startFields))
 		startFields = {};
 	return &startFields;
+}
+
+LocalTime& myLogfile::Calendar()
+{
+	static thread_local LocalTime calendar;
+	return calendar;
 }
 
 int32 myLogfile::GetShutdown(int32 n) const
@@ -328,7 +336,7 @@ void myLogfile::FormatDate(int64 when, char* text) const
 {
 	const size_t kDatePart = 22;
 	struct tm fields {};
-	if (!calendar.Convert(when, &fields) || fields.tm_year + 1900 < 1000
+	if (!Calendar().Convert(when, &fields) || fields.tm_year + 1900 < 1000
 		|| fields.tm_year + 1900 > 9999) {
 		std::memset(text, '?', kDatePart);
 		return;

@@ -84,7 +84,7 @@ public:
 	}
 	// The local calendar fields of entry n's start, writing its duration;
 	// null (after printing "return(NULL)") when there is no entry n. The
-	// fields are the log's own, overwritten by the next GetTm.
+	// fields are the calling thread's, overwritten by its next GetTm.
 	struct tm* GetTm(int32 n, int64* duration) const;
 	// The kind of entry n's end record; -1 for a running or missing entry.
 	int32 GetShutdown(int32 n) const;
@@ -105,9 +105,10 @@ public:
 		return anzahl > 0 ? static_cast<int32>((static_cast<int64>(anzahl) + 1) / 2) : 0;
 	}
 	const char* FilePath() const { return path.Path(); }
-	// The local calendar the log converts its times with. The charts convert
-	// theirs with it too, so that each day is learnt once for all of them.
-	LocalTime& Calendar() const { return calendar; }
+	// The local calendar the log converts its times with, one per thread.
+	// The charts convert theirs with it too, so that each day is learnt once
+	// for all of them on their thread.
+	static LocalTime& Calendar();
 
 private:
 	// The steps of the write side whose failures are reported.
@@ -147,6 +148,4 @@ private:
 	int64 remembered = -1;      // the start time the boot identity keeps
 	std::unique_ptr<BootIdentity> boot;
 	status_t reported[STEP_COUNT] = {};
-	mutable LocalTime calendar;
-	mutable struct tm startFields {};
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ChartValues.h"
+#include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "StatistikView.h"
@@ -44,6 +45,16 @@ bool BalkenWin::QuitRequested()
 	return true;
 }
 
+ChartColumns BalkenWin::Columns(const myLogfile& log) const
+{
+	std::optional<ChartsAhead::Computed> ahead = ChartsAhead::Take(kind);
+	if (ahead && ahead->columns.values.size() == static_cast<size_t>(balkenanzahl)) {
+		std::fputs(ahead->printed.c_str(), stdout);
+		return std::move(ahead->columns);
+	}
+	return SlotSpecOfKind(kind)->compute(log, balkenanzahl);
+}
+
 void BalkenWin::ShowColumns(const ChartColumns& columns)
 {
 	const size_t count = static_cast<size_t>(chartView->Elements());
@@ -61,7 +72,7 @@ StdDayWin::StdDayWin(BRect frame, const myLogfile* log)
 	: BalkenWin(frame, log, KIND_MINUTES_DAY)
 {
 	printf("Start DayWin \n");
-	ShowColumns(HourProfile(*log));
+	ShowColumns(Columns(*log));
 	printf("End DayWin \n");
 }
 
@@ -71,7 +82,7 @@ StdWoWin::StdWoWin(BRect frame, const myLogfile* log)
 	: BalkenWin(frame, log, KIND_HOURS_WEEK)
 {
 	printf("Start WoWin \n");
-	ShowColumns(WeekdayProfile(*log));
+	ShowColumns(Columns(*log));
 }
 
 StdWoWin::~StdWoWin() = default;
@@ -80,7 +91,7 @@ StdMoWin::StdMoWin(BRect frame, const myLogfile* log)
 	: BalkenWin(frame, log, KIND_HOURS_YEAR)
 {
 	printf("Start MoWin \n");
-	ShowColumns(MonthProfile(*log));
+	ShowColumns(Columns(*log));
 }
 
 StdMoWin::~StdMoWin() = default;
@@ -89,7 +100,7 @@ AvRunWin::AvRunWin(BRect frame, const myLogfile* log)
 	: BalkenWin(frame, log, KIND_AVERAGE_RUNTIME)
 {
 	printf("Start AvRunWin \n");
-	ShowColumns(RunLengths(*log));
+	ShowColumns(Columns(*log));
 }
 
 AvRunWin::~AvRunWin() = default;
@@ -97,7 +108,7 @@ AvRunWin::~AvRunWin() = default;
 StdDownWin::StdDownWin(BRect frame, const myLogfile* log)
 	: BalkenWin(frame, log, KIND_SHUTDOWN_REASONS)
 {
-	ShowColumns(ShutdownReasons(*log));
+	ShowColumns(Columns(*log));
 }
 
 StdDownWin::~StdDownWin() = default;
@@ -107,7 +118,7 @@ EndlDayWin::EndlDayWin(BRect frame, const myLogfile* log)
 {
 	printf("Start EndlDayWin balkenanzahl:%d\n", static_cast<int>(Balkenanzahl()));
 	if (Balkenanzahl() > 0)
-		ShowColumns(DayTimeline(*log, Balkenanzahl()));
+		ShowColumns(Columns(*log));
 }
 
 EndlDayWin::~EndlDayWin() = default;
@@ -117,7 +128,7 @@ EndlWeekWin::EndlWeekWin(BRect frame, const myLogfile* log)
 {
 	printf("Start EndlWeekWin \n");
 	if (Balkenanzahl() > 0)
-		ShowColumns(WeekTimeline(*log, Balkenanzahl()));
+		ShowColumns(Columns(*log));
 }
 
 EndlWeekWin::~EndlWeekWin() = default;
@@ -126,7 +137,7 @@ EndlMonthWin::EndlMonthWin(BRect frame, const myLogfile* log)
 	: BalkenWin(frame, log, KIND_ENDLESS_MONTH)
 {
 	if (Balkenanzahl() > 0)
-		ShowColumns(MonthTimeline(*log, Balkenanzahl()));
+		ShowColumns(Columns(*log));
 }
 
 EndlMonthWin::~EndlMonthWin() = default;

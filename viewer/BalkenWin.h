@@ -1,7 +1,8 @@
 // The viewer's eight chart windows and their common frame, BalkenWin: a
 // titled window with the menu bar across the top and below it the chart in a
 // scroll view with a horizontal scroll bar. Each window computes its columns
-// from the loaded log in its constructor, once; the application shows it.
+// from the loaded log in its constructor, once, or takes them computed ahead
+// at start (ChartsAhead.h); the application shows it.
 #pragma once
 
 #include <Window.h>
@@ -31,6 +32,9 @@ protected:
 	// title, the column count and the display mode. log: loaded, not null.
 	BalkenWin(BRect frame, const myLogfile* log, int32 kind);
 
+	// The chart's columns for its column count: those computed ahead at
+	// start (printing what their computation printed), else computed now.
+	ChartColumns Columns(const myLogfile& log) const;
 	// Hands the computed columns to the chart.
 	void ShowColumns(const ChartColumns& columns);
 

@@ -6,6 +6,7 @@
 
 #include "DecimalText.h"
 #include "LocalTime.h"
+#include "ProgramOutput.h"
 #include "Truncate.h"
 #include "myLogfile.h"
 
@@ -204,7 +205,7 @@ void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
 			int64 end = start + duration;
 			const int64 left = end - (start > columnsEnd ? start : columnsEnd);
 			if (left > 0) {
-				printf("ERROR: %ld secs left and no %s's any more\n", static_cast<long>(left),
+				PrintOutput("ERROR: %ld secs left and no %s's any more\n", static_cast<long>(left),
 					periodName);
 				end -= left;
 			}

@@ -4,6 +4,7 @@
 #include <Screens.h>
 #include <Window.h>
 
+#include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LogProblem.h"
 #include "WindowSlots.h"
@@ -29,6 +30,7 @@ KobboApp::KobboApp()
 {
 	logfile = new myLogfile();
 	logfile->LoadToRam();
+	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
 	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
@@ -44,11 +46,30 @@ KobboApp::KobboApp()
 
 KobboApp::~KobboApp()
 {
+	chartsAhead.reset();  // it reads the log
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		frames[k] = slots[k].frame;
 	WriteFrames(SettingsPath(true).Path(), frames);
 	delete logfile;
+}
+
+// The start's charts, in the order their windows open: the first one's while
+// Qt connects to the display, each next one while the windows before it are
+// built and drawn.
+void KobboApp::ComputeChartsAhead()
+{
+	std::vector<ChartsAhead::Job> jobs;
+	for (const SlotSpec& spec : kSlotTable) {
+		if (spec.compute == nullptr)
+			continue;
+		const myLogfile* log = logfile;
+		jobs.push_back({spec.kind, [log, &spec] {
+			const int32 count = spec.countColumns != nullptr ? spec.countColumns(*log) : spec.columns;
+			return count > 0 ? spec.compute(*log, count) : ChartColumns();
+		}});
+	}
+	chartsAhead = std::make_unique<ChartsAhead>(std::move(jobs));
 }
 
 void KobboApp::MessageReceived(BMessage* message)

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <Application.h>
+#include <memory>
 
 #include "Settings.h"
 
 class BWindow;
+class ChartsAhead;
 class myLogfile;
 
 struct WindowSlot {
@@ -18,9 +20,9 @@ struct WindowSlot {
 
 class KobboApp : public BApplication {
 public:
-	// Loads the log, restores the frames and opens the first window; the
-	// other seven open one after another, in slot order, once the loop
-	// runs, so that each is drawn while the next is built.
+	// Loads the log, starts computing the charts ahead, restores the frames
+	// and opens the first window; the others open one after another, in slot
+	// order, once the loop runs, each drawn before the next is built.
 	KobboApp();
 	// Saves the slots' frames.
 	~KobboApp() override;
@@ -39,10 +41,13 @@ private:
 	void WindowClosed(const BMessage* message);
 	// Opens the next slot's window of the start, unless a menu already did.
 	void OpenNextAtStart();
+	// Starts computing the charts of the windows the start opens.
+	void ComputeChartsAhead();
 	// A usable frame becomes the slot's; any other leaves the slot's own.
 	void KeepFrame(int32 slot, BRect frame);
 
 	myLogfile* logfile = nullptr;
+	std::unique_ptr<ChartsAhead> chartsAhead;
 	// In slot order.
 	WindowSlot slots[kWindowSlotCount];
 	// The slot whose window the start opens next; kWindowSlotCount once

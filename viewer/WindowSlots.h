@@ -11,6 +11,7 @@
 
 class BWindow;
 class myLogfile;
+struct ChartColumns;
 
 inline constexpr int32 kWindowSlotCount = 10;
 
@@ -32,6 +33,9 @@ struct SlotSpec {
 	int32 (*countColumns)(const myLogfile& log);
 	// Builds the slot's window, complete with its content and not yet shown.
 	BWindow* (*create)(BRect frame, myLogfile* log);
+	// Charts: the columns, for a column count as above; null for the other
+	// windows.
+	ChartColumns (*compute)(const myLogfile& log, int32 columns);
 };
 
 extern const SlotSpec kSlotTable[kWindowSlotCount];

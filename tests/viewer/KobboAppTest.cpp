@@ -9,6 +9,8 @@
 #include "BalkenWin.h"
 #include "KobboDefs.h"
 #include "ListView.h"
+#include "ShadowBox.h"
+#include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
 #include "SummaryWin.h"
@@ -113,6 +115,42 @@ TEST_F(ViewerApp, StartOpensEveryWindowInSlotOrderAtItsDefaultFrame)
 	}
 	EXPECT_STREQ(LastLogLine(app->Slot(4).window),
 		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00");
+}
+
+// What a chart shows: each column's value, divisor, caption and label.
+std::vector<std::string> ChartShown(const BWindow* window)
+{
+	std::vector<std::string> shown;
+	const StatistikView* chart = dynamic_cast<const BalkenWin&>(*window).ChartView();
+	for (int32 i = 0; i < chart->Elements(); i++) {
+		const myShadowBox* bar = chart->Bar(i);
+		shown.push_back(std::to_string(bar->value) + "/" + std::to_string(bar->divisor) + " "
+			+ (bar->Text() != nullptr ? bar->Text() : "") + " " + chart->Label(i)->Text());
+	}
+	return shown;
+}
+
+// The start computes the charts ahead: it must show and print what each
+// window computing its own chart shows and prints.
+TEST_F(ViewerApp, StartShowsAndPrintsWhatEachChartWindowComputesItself)
+{
+	testing::internal::CaptureStdout();
+	Start();
+	const std::string started = testing::internal::GetCapturedStdout();
+	myLogfile log;
+	log.LoadToRam();
+	std::string printed;
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		if (kSlotTable[k].compute == nullptr)
+			continue;
+		SCOPED_TRACE(kSlotRows[k].title);
+		testing::internal::CaptureStdout();
+		std::unique_ptr<BWindow> own(kSlotTable[k].create(kSlotRows[k].defaultFrame, &log));
+		printed += testing::internal::GetCapturedStdout();
+		EXPECT_FALSE(ChartShown(own.get()).empty());
+		EXPECT_EQ(ChartShown(app->Slot(k).window), ChartShown(own.get()));
+	}
+	EXPECT_EQ(started, printed);
 }
 
 // The start opens its windows through the loop, so a menu can open one

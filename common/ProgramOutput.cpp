@@ -1,0 +1,44 @@
+#include "ProgramOutput.h"
+
+#include <cstdarg>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+thread_local CapturedOutput* tCapture = nullptr;
+
+} // namespace
+
+void PrintOutput(const char* format, ...)
+{
+	va_list arguments;
+	va_start(arguments, format);
+	if (tCapture == nullptr) {
+		std::vprintf(format, arguments);
+		va_end(arguments);
+		return;
+	}
+	char line[256];
+	const int length = std::vsnprintf(line, sizeof line, format, arguments);
+	va_end(arguments);
+	if (length > 0)
+		tCapture->fText.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
+}
+
+CapturedOutput::CapturedOutput()
+{
+	tCapture = this;
+}
+
+CapturedOutput::~CapturedOutput()
+{
+	tCapture = nullptr;
+}
+
+std::string CapturedOutput::Take()
+{
+	std::string text;
+	text.swap(fText);
+	return text;
+}

@@ -1,0 +1,81 @@
+// Charts computed ahead: on a thread of their own, in order, handed out once,
+// with what they printed kept for the taker; stopped early, they end.
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+#include "ChartsAhead.h"
+#include "ProgramOutput.h"
+
+namespace {
+
+ChartColumns columns_of(uint32 value)
+{
+	ChartColumns columns;
+	columns.values = {value};
+	return columns;
+}
+
+TEST(ChartsAhead, ComputesOnItsThreadInOrderAndKeepsWhatEachPrinted)
+{
+	const std::thread::id program = std::this_thread::get_id();
+	std::atomic<int> order{0};
+	std::atomic<bool> onProgramThread{false};
+	auto job = [&](int32 kind, uint32 value) {
+		return ChartsAhead::Job{kind, [&, kind, value] {
+			onProgramThread = onProgramThread || std::this_thread::get_id() == program;
+			PrintOutput("chart %d at %d\n", static_cast<int>(kind), order++);
+			return columns_of(value);
+		}};
+	};
+	testing::internal::CaptureStdout();
+	std::optional<ChartsAhead::Computed> second;
+	std::optional<ChartsAhead::Computed> first;
+	{
+		ChartsAhead ahead({job(3, 30), job(4, 40)});
+		second = ChartsAhead::Take(4);
+		first = ChartsAhead::Take(3);
+		EXPECT_FALSE(ChartsAhead::Take(3)) << "handed out once";
+		EXPECT_FALSE(ChartsAhead::Take(7)) << "no job computes it";
+	}
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing printed meanwhile";
+	EXPECT_FALSE(onProgramThread);
+	ASSERT_TRUE(first && second);
+	EXPECT_EQ(first->columns.values, std::vector<uint32>{30});
+	EXPECT_EQ(first->printed, "chart 3 at 0\n");
+	EXPECT_EQ(second->columns.values, std::vector<uint32>{40});
+	EXPECT_EQ(second->printed, "chart 4 at 1\n");
+	EXPECT_FALSE(ChartsAhead::Take(3)) << "none once they are gone";
+}
+
+TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
+{
+	std::atomic<bool> started{false};
+	std::atomic<bool> release{false};
+	std::atomic<int> computed{0};
+	auto ahead = std::make_unique<ChartsAhead>(std::vector<ChartsAhead::Job>{
+		{1, [&] {
+			 started = true;
+			 while (!release)
+				 std::this_thread::yield();
+			 computed++;
+			 return columns_of(1);
+		 }},
+		{2, [&] {
+			 computed++;
+			 return columns_of(2);
+		 }},
+	});
+	while (!started)
+		std::this_thread::yield();
+	std::thread releaser([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		release = true;
+	});
+	ahead.reset();
+	releaser.join();
+	EXPECT_EQ(computed, 1);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The charts of the windows that open at start, computed ahead on a thread of
+// their own, in the order the windows open, while the program builds and
+// draws the windows before them: a chart window takes its columns from here
+// instead of computing them itself. What a computation prints is kept and
+// printed by the window that takes its columns, so the lines keep their order.
+#pragma once
+
+#include <SupportDefs.h>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChartValues.h"
+
+class ChartsAhead {
+public:
+	struct Job {
+		int32 kind;
+		// Runs on the thread: it may read the loaded log and nothing the
+		// program's thread changes meanwhile.
+		std::function<ChartColumns()> compute;
+	};
+	struct Computed {
+		ChartColumns columns;
+		std::string printed;
+	};
+
+	// Starts computing the jobs, and is the program's until it goes.
+	explicit ChartsAhead(std::vector<Job> jobs);
+	// Stops after the chart in hand and waits for the thread.
+	~ChartsAhead();
+	ChartsAhead(const ChartsAhead&) = delete;
+	ChartsAhead& operator=(const ChartsAhead&) = delete;
+
+	// The columns of kind's chart from the program's charts computed ahead,
+	// waiting for them if need be; nothing when there are none (no job for
+	// kind, taken already, or none started).
+	static std::optional<Computed> Take(int32 kind);
+
+private:
+	void Run();
+	std::optional<Computed> TakeOwn(int32 kind);
+
+	std::vector<Job> fJobs;
+	std::mutex fLock;
+	std::condition_variable fDone;
+	// Per job: what it computed, from then until taken.
+	std::vector<std::optional<Computed>> fResults;
+	std::vector<bool> fTaken;
+	size_t fFinished = 0;
+	bool fStopping = false;
+	std::thread fThread;
+};

@@ -1,14 +1,15 @@
 // Storage for many objects of one size, handed out from blocks and taken
 // back into a free list: a log's million lines cost a few hundred
 // allocations instead of a million. One thread; the blocks stay until exit,
-// for the next objects.
+// for the next objects. Slots are aligned as Align says: an object's own
+// alignment wastes nothing between them.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
-template<size_t Size>
+template<size_t Size, size_t Align = alignof(std::max_align_t)>
 class BlockPool {
 public:
 	void* Take()
@@ -25,6 +26,9 @@ public:
 		return &fBlocks.back()[fUsed++];
 	}
 
+	// The bytes an object takes in a block.
+	static constexpr size_t SlotSize() { return sizeof(Slot); }
+
 	void Give(void* storage)
 	{
 		Slot* slot = static_cast<Slot*>(storage);
@@ -35,7 +39,7 @@ public:
 private:
 	union Slot {
 		Slot* next;
-		alignas(std::max_align_t) unsigned char bytes[Size];
+		alignas(Align) unsigned char bytes[Size];
 	};
 	static constexpr size_t kBlockSlots = 4096;
 

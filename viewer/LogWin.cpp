@@ -14,9 +14,11 @@ namespace {
 // Room for the longest line and more, as the log list has always passed.
 const uint32 kLineSize = 128;
 
-BlockPool<sizeof(LogLineItem)>& line_pool()
+using LinePool = BlockPool<sizeof(LogLineItem), alignof(LogLineItem)>;
+
+LinePool& line_pool()
 {
-	static BlockPool<sizeof(LogLineItem)> pool;
+	static LinePool pool;
 	return pool;
 }
 

@@ -11,6 +11,7 @@
 TEST(BlockPool, HandsOutDistinctAlignedStorageAcrossBlocksAndReusesWhatIsGiven)
 {
 	BlockPool<40> pool;
+	static_assert(BlockPool<40, 8>::SlotSize() == 40, "an 8-byte alignment adds no padding");
 	std::vector<void*> taken;
 	for (int i = 0; i < 10000; i++) {
 		taken.push_back(pool.Take());

@@ -7,6 +7,9 @@ For each history size (bench/peers/make_history.py, 30 years of boots), in
 one X server (Xvfb) and in turns, RUNS times each:
 - floor: bench/floor_windows, a Qt program that opens ten empty windows
   at the viewer's default frames;
+- widgets floor: the same with a menu bar, a scroll bar and a line of text
+  in each window (floor_windows --widgets), Qt's own share of the viewer's
+  windows;
 - viewer: the real uptraq on the history's log, in a fresh home;
 both with bench/libdrawn_watch.so preloaded, which notes when the first and
 when the last of the ten windows is drawn and the peak RSS at that moment,
@@ -75,9 +78,11 @@ def measure(boots, work, display):
     for name in ("TZ", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
         env.pop(name, None)
     report = str(BUILD / "report" / "uptraq-report")
-    samples = {key: [] for key in ("floor", "viewer", "last", "list", "csv", "metrics")}
+    samples = {key: [] for key in ("floor", "widgets", "viewer", "last", "list", "csv", "metrics")}
     for _ in range(RUNS):
         samples["floor"].append(watched([str(BUILD / "bench" / "floor_windows")], env, work))
+        samples["widgets"].append(watched([str(BUILD / "bench" / "floor_windows"), "--widgets"],
+                                          env, work))
         samples["viewer"].append(watched([str(BUILD / "viewer" / "uptraq")], env, work))
         samples["last"].append(timed(["last", "-x", "reboot", "shutdown", "-f",
                                       str(history / "wtmp")]))
@@ -91,12 +96,15 @@ def measure(boots, work, display):
 
     floor_first, floor_all, floor_rss = (median("floor", i) for i in range(3))
     first, last, rss = (median("viewer", i) for i in range(3))
+    widgets_all = median("widgets", 1)
     last_x, listing, csv, metrics = (median(k) for k in ("last", "list", "csv", "metrics"))
     print(f"\n{boots:,} boots, medians of {RUNS}\n")
     print("| measure | Uptraq | floor or peer | ratio |")
     print("|---|---:|---:|---:|")
     print(f"| all ten windows drawn | {last:.0f} ms | {floor_all:.0f} ms | "
           f"{last / floor_all:.2f} × floor |")
+    print(f"| all ten drawn against the widgets floor | {last:.0f} ms | {widgets_all:.0f} ms | "
+          f"{last / widgets_all:.2f} × widgets floor |")
     print(f"| first window drawn | {first:.0f} ms | {floor_first:.0f} ms | "
           f"{first / floor_first:.2f} × floor |")
     print(f"| peak RSS, all drawn | {rss / 1024:.1f} MB | {floor_rss / 1024:.1f} MB | "

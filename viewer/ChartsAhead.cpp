@@ -8,8 +8,9 @@ ChartsAhead* sProgramCharts = nullptr;
 
 } // namespace
 
-ChartsAhead::ChartsAhead(std::vector<Job> jobs)
-	: fJobs(std::move(jobs)),
+ChartsAhead::ChartsAhead(std::function<void()> prepare, std::vector<Job> jobs)
+	: fPrepare(std::move(prepare)),
+	  fJobs(std::move(jobs)),
 	  fResults(fJobs.size()),
 	  fTaken(fJobs.size(), false)
 {
@@ -31,6 +32,13 @@ ChartsAhead::~ChartsAhead()
 void ChartsAhead::Run()
 {
 	CapturedOutput output;
+	if (fPrepare)
+		fPrepare();
+	{
+		std::lock_guard<std::mutex> hold(fLock);
+		fPrepared = true;
+		fDone.notify_all();
+	}
 	for (size_t k = 0; k < fJobs.size(); k++) {
 		{
 			std::lock_guard<std::mutex> hold(fLock);
@@ -47,6 +55,12 @@ void ChartsAhead::Run()
 	std::lock_guard<std::mutex> hold(fLock);
 	fFinished = fJobs.size();
 	fDone.notify_all();
+}
+
+void ChartsAhead::WaitUntilPrepared()
+{
+	std::unique_lock<std::mutex> hold(fLock);
+	fDone.wait(hold, [this] { return fPrepared; });
 }
 
 std::optional<ChartsAhead::Computed> ChartsAhead::Take(int32 kind)

@@ -29,8 +29,9 @@ public:
 		std::string printed;
 	};
 
-	// Starts computing the jobs, and is the program's until it goes.
-	explicit ChartsAhead(std::vector<Job> jobs);
+	// Starts, on the thread, first prepare (which the jobs need, such as
+	// loading the log), then the jobs; is the program's until it goes.
+	ChartsAhead(std::function<void()> prepare, std::vector<Job> jobs);
 	// Stops after the chart in hand and waits for the thread.
 	~ChartsAhead();
 	ChartsAhead(const ChartsAhead&) = delete;
@@ -40,11 +41,15 @@ public:
 	// waiting for them if need be; nothing when there are none (no job for
 	// kind, taken already, or none started).
 	static std::optional<Computed> Take(int32 kind);
+	// Returns once prepare has run.
+	void WaitUntilPrepared();
 
 private:
 	void Run();
 	std::optional<Computed> TakeOwn(int32 kind);
 
+	std::function<void()> fPrepare;
+	bool fPrepared = false;
 	std::vector<Job> fJobs;
 	std::mutex fLock;
 	std::condition_variable fDone;

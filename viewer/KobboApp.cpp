@@ -28,8 +28,9 @@ const char kAboutText[] =
 KobboApp::KobboApp()
 	: BApplication(kSignature)
 {
+	// The log loads, and the charts are computed, while Qt connects to the
+	// display.
 	logfile = new myLogfile();
-	logfile->LoadToRam();
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -37,6 +38,7 @@ KobboApp::KobboApp()
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
+	chartsAhead->WaitUntilPrepared();
 	TellLogProblem(*logfile);
 
 	// The first window opens here, and with it the display that the loop
@@ -54,11 +56,12 @@ KobboApp::~KobboApp()
 	delete logfile;
 }
 
-// The start's charts, in the order their windows open: the first one's while
-// Qt connects to the display, each next one while the windows before it are
-// built and drawn.
+// The log's loading, then the start's charts in the order their windows
+// open: the first one's while Qt connects to the display, each next one
+// while the windows before it are built and drawn.
 void KobboApp::ComputeChartsAhead()
 {
+	myLogfile* loading = logfile;
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& spec : kSlotTable) {
 		if (spec.compute == nullptr)
@@ -69,7 +72,8 @@ void KobboApp::ComputeChartsAhead()
 			return count > 0 ? spec.compute(*log, count) : ChartColumns();
 		}});
 	}
-	chartsAhead = std::make_unique<ChartsAhead>(std::move(jobs));
+	chartsAhead
+		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs));
 }
 
 void KobboApp::MessageReceived(BMessage* message)

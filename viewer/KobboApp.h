@@ -41,7 +41,8 @@ private:
 	void WindowClosed(const BMessage* message);
 	// Opens the next slot's window of the start, unless a menu already did.
 	void OpenNextAtStart();
-	// Starts computing the charts of the windows the start opens.
+	// Starts loading the log and computing the charts of the windows the
+	// start opens.
 	void ComputeChartsAhead();
 	// A usable frame becomes the slot's; any other leaves the slot's own.
 	void KeepFrame(int32 slot, BRect frame);

@@ -33,7 +33,10 @@ TEST(ChartsAhead, ComputesOnItsThreadInOrderAndKeepsWhatEachPrinted)
 	std::optional<ChartsAhead::Computed> second;
 	std::optional<ChartsAhead::Computed> first;
 	{
-		ChartsAhead ahead({job(3, 30), job(4, 40)});
+		bool prepared = false;
+		ChartsAhead ahead([&] { prepared = order == 0; }, {job(3, 30), job(4, 40)});
+		ahead.WaitUntilPrepared();
+		EXPECT_TRUE(prepared) << "before the jobs";
 		second = ChartsAhead::Take(4);
 		first = ChartsAhead::Take(3);
 		EXPECT_FALSE(ChartsAhead::Take(3)) << "handed out once";
@@ -54,7 +57,7 @@ TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
 	std::atomic<bool> started{false};
 	std::atomic<bool> release{false};
 	std::atomic<int> computed{0};
-	auto ahead = std::make_unique<ChartsAhead>(std::vector<ChartsAhead::Job>{
+	auto ahead = std::make_unique<ChartsAhead>(nullptr, std::vector<ChartsAhead::Job>{
 		{1, [&] {
 			 started = true;
 			 while (!release)

@@ -94,27 +94,37 @@ def measure(boots, work, display):
         values = samples[key] if index is None else [s[index] for s in samples[key]]
         return statistics.median(values)
 
+    def value(key, run, index):
+        sample = samples[key][run]
+        return sample if index is None else sample[index]
+
+    def ratio(top, top_index, bottom, bottom_index):
+        """The median of the runs' own ratios: each run's pair was measured
+        side by side, so the machine's swings cancel out."""
+        return statistics.median(value(top, run, top_index) / value(bottom, run, bottom_index)
+                                 for run in range(RUNS))
+
     floor_first, floor_all, floor_rss = (median("floor", i) for i in range(3))
     first, last, rss = (median("viewer", i) for i in range(3))
     widgets_all = median("widgets", 1)
     last_x, listing, csv, metrics = (median(k) for k in ("last", "list", "csv", "metrics"))
-    print(f"\n{boots:,} boots, medians of {RUNS}\n")
+    print(f"\n{boots:,} boots, medians of {RUNS} (ratios: medians of each run's own)\n")
     print("| measure | Uptraq | floor or peer | ratio |")
     print("|---|---:|---:|---:|")
     print(f"| all ten windows drawn | {last:.0f} ms | {floor_all:.0f} ms | "
-          f"{last / floor_all:.2f} × floor |")
+          f"{ratio('viewer', 1, 'floor', 1):.2f} × floor |")
     print(f"| all ten drawn against the widgets floor | {last:.0f} ms | {widgets_all:.0f} ms | "
-          f"{last / widgets_all:.2f} × widgets floor |")
+          f"{ratio('viewer', 1, 'widgets', 1):.2f} × widgets floor |")
     print(f"| first window drawn | {first:.0f} ms | {floor_first:.0f} ms | "
-          f"{first / floor_first:.2f} × floor |")
+          f"{ratio('viewer', 0, 'floor', 0):.2f} × floor |")
     print(f"| peak RSS, all drawn | {rss / 1024:.1f} MB | {floor_rss / 1024:.1f} MB | "
-          f"{rss / floor_rss:.2f} × floor |")
+          f"{ratio('viewer', 2, 'floor', 2):.2f} × floor |")
     print(f"| viewer against `last -x reboot shutdown` | {last:.0f} ms | {last_x:.0f} ms | "
-          f"{last_x / last:.2f} × faster |")
+          f"{ratio('last', None, 'viewer', 1):.2f} × faster |")
     print(f"| `uptraq-report --list` against `last -x` | {listing:.0f} ms | {last_x:.0f} ms | "
-          f"{last_x / listing:.2f} × faster |")
+          f"{ratio('last', None, 'list', None):.2f} × faster |")
     print(f"| `uptraq-report --csv` against `--metrics` | {csv:.0f} ms | {metrics:.0f} ms | "
-          f"{csv / metrics:.2f} × |")
+          f"{ratio('csv', None, 'metrics', None):.2f} × |")
     sys.stdout.flush()
 
 

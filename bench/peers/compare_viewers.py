@@ -3,7 +3,7 @@
 
 Usage: compare_viewers.py BUILD_DIR [BOOTS ...]   (default 10000 100000)
 
-For each history size: the Uptraq viewer from start to all eight windows
+For each history size: the Uptraq viewer from start to all its windows
 painted (offscreen) and quit, `tuptime`, `tuptime -l`, `uprecords -a` and
 `last -x reboot shutdown`, 5 runs each; prints the medians and each peer's
 time over Uptraq's as a Markdown table. uprecords's records file has a fixed

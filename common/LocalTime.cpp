@@ -48,6 +48,18 @@ const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 } // namespace
 
+void LocalTime::ZoneChanged()
+{
+	tzset();
+	sZone.fetch_add(1, std::memory_order_relaxed);
+}
+
+void LocalTime::Restart()
+{
+	*this = LocalTime();
+	fZone = sZone.load(std::memory_order_relaxed);
+}
+
 bool LocalTime::Sample(int64 when, uint16* index)
 {
 	Offset offset;

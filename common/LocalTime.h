@@ -3,13 +3,15 @@
 // UTC day (and the instant it changes, on a day it does) and the fields are
 // computed from it. What is learnt is kept for every day converted, so that
 // walking the same years again (one chart after another) asks the C library
-// nothing more.
+// nothing more. Like localtime_r(), a calendar does not look at TZ again by
+// itself: after the process's zone changed, ZoneChanged() tells them all.
 //
 // A day whose offset changes twice and ends as it began would read as one
 // without a change; no zone has such a day.
 #pragma once
 
 #include <SupportDefs.h>
+#include <atomic>
 #include <ctime>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
 	// local day of the last conversion, as most of a log's entries are.
 	bool Convert(int64 when, struct tm* fields)
 	{
+		if (fZone != sZone.load(std::memory_order_relaxed))
+			Restart();
 		// Unsigned: a time far from the last day's wraps to a large difference.
 		if (!fHasLastUtcDay
 			|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart) >= kSecondsPerDay)
@@ -41,6 +45,10 @@ public:
 		return true;
 	}
 
+	// Runs tzset() for the zone now in TZ and has every thread's calendar
+	// forget what it learnt of the zone before.
+	static void ZoneChanged();
+
 private:
 	struct Offset {
 		long seconds = 0;  // tm_gmtoff
@@ -59,6 +67,8 @@ private:
 	// The days kept span at most this many: over a thousand years.
 	static const int64 kMaxDays = int64{1} << 19;
 
+	// Forgets every day learnt, for the zone that now stands.
+	void Restart();
 	// The learnt day, learning it first; null when it cannot be learnt.
 	const Day* Find(int64 dayNumber);
 	bool Learn(int64 dayNumber, Day* day);
@@ -77,6 +87,9 @@ private:
 	// through the calendar rather than computing each date anew.
 	bool NextDate();
 
+	// The zone the calendar learnt: sZone when it last restarted.
+	inline static std::atomic<uint32> sZone{0};
+	uint32 fZone = 0;
 	std::vector<Offset> fOffsets;
 	// Day fFirstDay + i.
 	std::vector<Day> fDays;

@@ -492,7 +492,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (e.present < 0 || e.present > kClockLimit)
 		e.present = static_cast<int64>(raw % static_cast<uint64>(kClockLimit + 1));
 	setenv("TZ", kZones[head[8] & 7], 1);
-	tzset();
+	LocalTime::ZoneChanged();
 	test_clock::SetPresent(static_cast<time_t>(e.present));
 
 	const std::string path = sEnvironment->LogPath();

@@ -10,7 +10,7 @@
 
 class myLogfile;
 
-// One entry's line, formatted when the list first shows it: a list shows a
+// One entry's line, made and formatted when the list first shows it: a list shows a
 // few dozen of a log's many thousand lines. The line of the running entry,
 // whose duration runs on, is formatted at once, so that it shows the
 // duration up to the moment the window was built.

@@ -37,6 +37,27 @@ BListView::~BListView()
 		delete item;
 }
 
+void BListView::AddItemsMadeOnDemand(int32 count, std::function<BListItem*(int32 i)> make)
+{
+	if (count <= 0 || !make)
+		return;
+	MakeAllItems();
+	fMakeFrom = CountItems();
+	fMake = std::move(make);
+	fItems.resize(fItems.size() + static_cast<size_t>(count), nullptr);
+	if (fHost != nullptr)
+		fHost->ItemsChanged();
+}
+
+void BListView::MakeAllItems()
+{
+	if (!fMake)
+		return;
+	for (int32 i = fMakeFrom; i < CountItems(); i++)
+		ItemAt(i);
+	fMake = nullptr;
+}
+
 bool BListView::AddItem(BListItem* item)
 {
 	if (item == nullptr)
@@ -49,9 +70,11 @@ bool BListView::AddItem(BListItem* item)
 
 BListItem* BListView::RemoveItem(int32 index)
 {
-	BListItem* item = ItemAt(index);
-	if (item == nullptr)
+	if (index < 0 || index >= CountItems())
 		return nullptr;
+	// The items after it move up: none is left for make to make.
+	MakeAllItems();
+	BListItem* item = ItemAt(index);
 	fItems.erase(fItems.begin() + index);
 	item->fSelected = false;
 	if (fHost != nullptr)
@@ -68,11 +91,16 @@ BListItem* BListView::ItemAt(int32 index) const
 {
 	if (index < 0 || static_cast<size_t>(index) >= fItems.size())
 		return nullptr;
-	return fItems[static_cast<size_t>(index)];
+	BListItem*& item = fItems[static_cast<size_t>(index)];
+	if (item == nullptr)
+		item = fMake(index - fMakeFrom);
+	return item;
 }
 
 void BListView::MarkSelected(int32 index, bool selected)
 {
+	if (!selected && !IsItemSelected(index))
+		return;
 	if (BListItem* item = ItemAt(index))
 		item->fSelected = selected;
 }
@@ -83,8 +111,10 @@ void BListView::Select(int32 index, bool extend)
 	if (item == nullptr)
 		return;
 	if (!extend || fType == B_SINGLE_SELECTION_LIST) {
-		for (BListItem* other : fItems)
-			other->fSelected = false;
+		for (BListItem* other : fItems) {
+			if (other != nullptr)
+				other->fSelected = false;
+		}
 	}
 	item->fSelected = true;
 	if (fHost != nullptr)
@@ -93,25 +123,29 @@ void BListView::Select(int32 index, bool extend)
 
 void BListView::Deselect(int32 index)
 {
-	BListItem* item = ItemAt(index);
-	if (item == nullptr || !item->fSelected)
+	if (!IsItemSelected(index))
 		return;
-	item->fSelected = false;
+	ItemAt(index)->fSelected = false;
 	if (fHost != nullptr)
 		fHost->ShowSelection();
 }
 
 void BListView::DeselectAll()
 {
-	for (BListItem* item : fItems)
-		item->fSelected = false;
+	for (BListItem* item : fItems) {
+		if (item != nullptr)
+			item->fSelected = false;
+	}
 	if (fHost != nullptr)
 		fHost->ShowSelection();
 }
 
 bool BListView::IsItemSelected(int32 index) const
 {
-	BListItem* item = ItemAt(index);
+	// An item still to be made is not selected.
+	if (index < 0 || static_cast<size_t>(index) >= fItems.size())
+		return false;
+	const BListItem* item = fItems[static_cast<size_t>(index)];
 	return item != nullptr && item->fSelected;
 }
 
@@ -120,7 +154,7 @@ int32 BListView::CurrentSelection(int32 n) const
 	if (n < 0)
 		return -1;
 	for (size_t i = 0; i < fItems.size(); i++) {
-		if (fItems[i]->fSelected && n-- == 0)
+		if (fItems[i] != nullptr && fItems[i]->fSelected && n-- == 0)
 			return static_cast<int32>(i);
 	}
 	return -1;

@@ -4,6 +4,7 @@
 // by a line and a page, and follow it however it scrolls.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
 
 	// Appends; the list takes ownership.
 	bool AddItem(BListItem* item);
+	// Appends count items that make(i) makes, i from 0, each when the list
+	// first reaches it (shows, selects or is asked for it): a list of a
+	// million lines holds the few it has shown. Earlier items still to be
+	// made are made first.
+	void AddItemsMadeOnDemand(int32 count, std::function<BListItem*(int32 i)> make);
 	BListItem* RemoveItem(int32 index);
 	int32 CountItems() const;
 	BListItem* ItemAt(int32 index) const;
@@ -82,8 +88,13 @@ private:
 	friend class kit::ListSelection;
 
 	void MarkSelected(int32 index, bool selected);
+	// Makes every item still to be made.
+	void MakeAllItems();
 
 	list_view_type fType;
-	std::vector<BListItem*> fItems;
+	// Null where an item is still to be made, by fMake(index - fMakeFrom).
+	mutable std::vector<BListItem*> fItems;
+	std::function<BListItem*(int32)> fMake;
+	int32 fMakeFrom = 0;
 	std::unique_ptr<kit::ListHost> fHost;
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FixedTime.h"
@@ -19,7 +20,7 @@ protected:
 	static void UseZone(const char* zone)
 	{
 		setenv("TZ", zone, 1);
-		tzset();
+		LocalTime::ZoneChanged();
 	}
 };
 
@@ -148,6 +149,30 @@ TEST_F(LocalFields, MatchTheCLibraryInEveryOrderOfTimes)
 				ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, when));
 		}
 	}
+}
+
+// A calendar kept through a change of zone (the program's, on another
+// thread too) converts in the new zone, days it had learnt included.
+TEST_F(LocalFields, FollowTheZoneAfterItChanged)
+{
+	const int64 days[] = {test_clock::Utc("2021-03-27 12:00:00"),
+		test_clock::Utc("2021-03-28 00:30:00"), test_clock::Utc("2021-07-01 23:30:00")};
+	LocalTime calendar;
+	for (const char* zone : {"UTC", "Europe/Berlin", "Asia/Kathmandu", "UTC"}) {
+		SCOPED_TRACE(zone);
+		UseZone(zone);
+		for (int64 when : days) {
+			ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, when));
+			ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, when + 3600));
+		}
+	}
+	std::thread other([&] {
+		LocalTime elsewhere;
+		ExpectSameFields(elsewhere, days[2]);
+		UseZone("America/St_Johns");
+	});
+	other.join();
+	ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, days[2]));
 }
 
 } // namespace

@@ -208,12 +208,12 @@ TEST_F(LogRead, LocalTimeIsTheOneStaticRecord)
 TEST_F(LogRead, LineUsesTheLocalZone)
 {
 	setenv("TZ", "Europe/Berlin", 1);
-	tzset();
+	LocalTime::ZoneChanged();
 	Load(LogBytes({{static_cast<int32>(test_clock::Utc("2000-07-01 10:00:00")), 0},
 		{static_cast<int32>(test_clock::Utc("2000-07-01 11:00:00")), 1}}));
 	std::string line = Line(0);
 	setenv("TZ", "UTC", 1);
-	tzset();
+	LocalTime::ZoneChanged();
 	EXPECT_EQ(line, "01.07.2000 12:00:00 - 01.07.2000 13:00:00 - 1:00:00");
 }
 

@@ -6,16 +6,18 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "LocalTime.h"
+
 class InBerlin : public testing::Test {
 protected:
 	void SetUp() override
 	{
 		setenv("TZ", "Europe/Berlin", 1);
-		tzset();
+		LocalTime::ZoneChanged();
 	}
 	void TearDown() override
 	{
 		setenv("TZ", "UTC", 1);
-		tzset();
+		LocalTime::ZoneChanged();
 	}
 };

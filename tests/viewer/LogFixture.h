@@ -33,7 +33,7 @@ protected:
 	static void SetZone(const char* zone)
 	{
 		setenv("TZ", zone, 1);
-		tzset();
+		LocalTime::ZoneChanged();
 	}
 
 	// Seconds since 1970 as the log stores them.

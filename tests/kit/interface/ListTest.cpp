@@ -488,4 +488,53 @@ TEST_F(Lists, ItemsAddedLaterAppearAndTheListOwnsItsItems)
 	EXPECT_EQ(deleted, 2) << "the list deleted what it held";
 }
 
+// A list of many items made on demand holds the ones it has reached, in
+// their places among the items added as they are.
+TEST_F(Lists, ItemsMadeOnDemandAreMadeWhenReachedAndStayInOrder)
+{
+	Open(B_MULTIPLE_SELECTION_LIST, 2);
+	auto made = std::make_shared<std::set<int32>>();
+	int deleted = 0;
+	auto make = [this, made, &deleted](const char* prefix) {
+		return [this, made, prefix, &deleted](int32 i) {
+			made->insert(i);
+			return new SpyItem((prefix + std::to_string(i)).c_str(), reads, &deleted);
+		};
+	};
+	constexpr int32 kMade = 100000;
+	list->AddItemsMadeOnDemand(kMade, make("made "));
+	list->AddItem(new SpyItem("last", reads, &deleted));
+	ASSERT_EQ(list->CountItems(), kMade + 3);
+	const std::vector<std::string> painted = Painted();
+	ASSERT_GT(painted.size(), 3u);
+	std::vector<std::string> expected = Lines(0, 1);
+	for (size_t i = 0; expected.size() < painted.size(); i++)
+		expected.push_back("made " + std::to_string(i));
+	EXPECT_EQ(painted, expected);
+	EXPECT_LT(made->size(), painted.size() + 3) << "showing the list makes the items in sight";
+	EXPECT_EQ(list->CurrentSelection(), -1);
+	list->DeselectAll();
+	EXPECT_FALSE(list->IsItemSelected(50000));
+	EXPECT_EQ(made->count(50000 - 2), 0u) << "what is not made is not selected";
+
+	list->Select(50000);
+	EXPECT_EQ(Selection(list), std::vector<int32>{50000});
+	EXPECT_STREQ(list->ItemAt(50000)->DisplayText(), "made 49998");
+	EXPECT_STREQ(list->ItemAt(kMade + 2)->DisplayText(), "last");
+	const size_t before = made->size();
+	list->DeselectAll();
+	EXPECT_EQ(made->size(), before) << "deselecting makes nothing";
+
+	// A second batch makes what is left of the first; so does a removal.
+	list->AddItemsMadeOnDemand(2, make("more "));
+	EXPECT_EQ(made->size(), static_cast<size_t>(kMade));
+	EXPECT_STREQ(list->ItemAt(kMade + 4)->DisplayText(), "more 1");
+	delete list->RemoveItem(3);
+	EXPECT_STREQ(list->ItemAt(3)->DisplayText(), "made 2");
+	EXPECT_EQ(list->CountItems(), kMade + 4);
+	delete window;
+	window = nullptr;
+	EXPECT_EQ(deleted, kMade + 3) << "the list deleted every item it made, and only those";
+}
+
 } // namespace

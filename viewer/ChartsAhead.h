@@ -1,7 +1,7 @@
-// The charts of the windows that open at start, computed ahead on a thread of
-// their own, in the order the windows open, while the program builds and
-// draws the windows before them: a chart window takes its columns from here
-// instead of computing them itself. What a computation prints is kept and
+// The charts of the windows that open at start (a chart's columns, the
+// summary's lines), computed ahead on a thread of their own, in the order
+// the windows open, while the program builds and draws the windows before
+// them: a window takes what it shows from here instead of computing it. What a computation prints is kept and
 // printed by the window that takes its columns, so the lines keep their order.
 #pragma once
 
@@ -18,15 +18,17 @@
 
 class ChartsAhead {
 public:
+	struct Computed {
+		ChartColumns columns;
+		std::vector<std::string> lines;
+		// What the computation printed, kept by the thread.
+		std::string printed;
+	};
 	struct Job {
 		int32 kind;
 		// Runs on the thread: it may read the loaded log and nothing the
 		// program's thread changes meanwhile.
-		std::function<ChartColumns()> compute;
-	};
-	struct Computed {
-		ChartColumns columns;
-		std::string printed;
+		std::function<Computed()> compute;
 	};
 
 	// Starts, on the thread, first prepare (which the jobs need, such as
@@ -37,7 +39,7 @@ public:
 	ChartsAhead(const ChartsAhead&) = delete;
 	ChartsAhead& operator=(const ChartsAhead&) = delete;
 
-	// The columns of kind's chart from the program's charts computed ahead,
+	// What kind's window shows, from the program's charts computed ahead,
 	// waiting for them if need be; nothing when there are none (no job for
 	// kind, taken already, or none started).
 	static std::optional<Computed> Take(int32 kind);

@@ -7,6 +7,7 @@
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LogProblem.h"
+#include "SummaryWin.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
@@ -64,12 +65,23 @@ void KobboApp::ComputeChartsAhead()
 	myLogfile* loading = logfile;
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& spec : kSlotTable) {
+		const myLogfile* log = logfile;
+		if (spec.kind == KIND_AVERAGE_UPTIME) {
+			jobs.push_back({spec.kind, [log] {
+				ChartsAhead::Computed summary;
+				summary.lines = SummaryText(log);
+				return summary;
+			}});
+			continue;
+		}
 		if (spec.compute == nullptr)
 			continue;
-		const myLogfile* log = logfile;
 		jobs.push_back({spec.kind, [log, &spec] {
 			const int32 count = spec.countColumns != nullptr ? spec.countColumns(*log) : spec.columns;
-			return count > 0 ? spec.compute(*log, count) : ChartColumns();
+			ChartsAhead::Computed chart;
+			if (count > 0)
+				chart.columns = spec.compute(*log, count);
+			return chart;
 		}});
 	}
 	chartsAhead

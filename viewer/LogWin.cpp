@@ -78,12 +78,10 @@ LogWin::LogWin(BRect frame, myLogfile* log)
 {
 	AddTextList(this, frame, [log](BListView* list) {
 		const int32 entries = log != nullptr ? log->Entries() : 0;
-		// Made when shown, but for the running entry's, which shows the
-		// duration up to now.
-		const int32 ended = entries > 0 && log->IsRunning(entries - 1) ? entries - 1 : entries;
-		list->AddItemsMadeOnDemand(ended, [log](int32 n) { return new LogLineItem(log, n); });
-		for (int32 n = ended; n < entries; n++)
-			list->AddItem(new LogLineItem(log, n));
+		list->AddItemsMadeOnDemand(entries, [log](int32 n) { return new LogLineItem(log, n); });
+		// Made now rather than when shown: it shows the duration up to now.
+		if (entries > 0 && log->IsRunning(entries - 1))
+			list->ItemAt(entries - 1);
 	});
 }
 

@@ -44,11 +44,12 @@ protected:
 	virtual void ResizeFrameTo(float width, float height);
 
 private:
-	bool recalc = false;
 	// A caption is short: the string holds it without allocating.
 	std::string text;
-	bool hasText = false;
 	rgb_color textColor = kCaptionColor;
 	float rotation = 0;
 	BPoint textPoint;
+	// Last, where they fill what the others leave: a timeline has thousands.
+	bool recalc = false;
+	bool hasText = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LogWin.h"
 #include "WindowSlots.h"
@@ -76,13 +77,20 @@ std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows)
 	return lines;
 }
 
+std::vector<std::string> SummaryText(const myLogfile* log)
+{
+	return SummaryLines(SummaryRows(log != nullptr ? SummarizeLog(*log) : UptimeSummary()));
+}
+
 SummaryWin::SummaryWin(BRect frame, myLogfile* log)
 	: BWindow(frame, SlotSpecOfKind(KIND_AVERAGE_UPTIME)->title, B_TITLED_WINDOW, 0,
 		B_CURRENT_WORKSPACE)
 {
 	AddTextList(this, frame, [log](BListView* list) {
-		const UptimeSummary summary = log != nullptr ? SummarizeLog(*log) : UptimeSummary();
-		for (const std::string& line : SummaryLines(SummaryRows(summary)))
+		std::optional<ChartsAhead::Computed> ahead = ChartsAhead::Take(KIND_AVERAGE_UPTIME);
+		if (ahead)
+			std::fputs(ahead->printed.c_str(), stdout);
+		for (const std::string& line : ahead ? ahead->lines : SummaryText(log))
 			list->AddItem(new BStringItem(line.c_str(), 0, true));
 	});
 }

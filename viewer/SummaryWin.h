@@ -24,6 +24,9 @@ std::vector<SummaryRow> SummaryRows(const UptimeSummary& summary);
 // each column as wide as its longest text.
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows);
 
+// The window's lines for log (none loaded: the figures of an empty log).
+std::vector<std::string> SummaryText(const myLogfile* log);
+
 class SummaryWin : public BWindow {
 public:
 	SummaryWin(BRect frame, myLogfile* log);

@@ -1,5 +1,8 @@
 #include "ListView.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "ListHost.h"
 #include "ViewHost.h"
 
@@ -33,28 +36,40 @@ BListView::~BListView()
 {
 	// The host reads the items while it goes.
 	fHost.reset();
+	ForEachMade([](BListItem* item) { delete item; });
+}
+
+template<typename F> void BListView::ForEachMade(F f) const
+{
 	for (BListItem* item : fItems)
-		delete item;
+		f(item);
+	for (const auto& made : fMade)
+		f(made.second);
 }
 
 void BListView::AddItemsMadeOnDemand(int32 count, std::function<BListItem*(int32 i)> make)
 {
+	count = std::min(count, INT32_MAX - CountItems());
 	if (count <= 0 || !make)
 		return;
 	MakeAllItems();
-	fMakeFrom = CountItems();
+	fOnDemand = count;
 	fMake = std::move(make);
-	fItems.resize(fItems.size() + static_cast<size_t>(count), nullptr);
 	if (fHost != nullptr)
 		fHost->ItemsChanged();
 }
 
 void BListView::MakeAllItems()
 {
-	if (!fMake)
+	if (fOnDemand == 0)
 		return;
-	for (int32 i = fMakeFrom; i < CountItems(); i++)
-		ItemAt(i);
+	fItems.reserve(fItems.size() + static_cast<size_t>(fOnDemand));
+	for (int32 i = 0; i < fOnDemand; i++) {
+		auto made = fMade.find(i);
+		fItems.push_back(made != fMade.end() ? made->second : fMake(i));
+	}
+	fMade.clear();
+	fOnDemand = 0;
 	fMake = nullptr;
 }
 
@@ -62,6 +77,7 @@ bool BListView::AddItem(BListItem* item)
 {
 	if (item == nullptr)
 		return false;
+	MakeAllItems();
 	fItems.push_back(item);
 	if (fHost != nullptr)
 		fHost->ItemsChanged();
@@ -72,9 +88,8 @@ BListItem* BListView::RemoveItem(int32 index)
 {
 	if (index < 0 || index >= CountItems())
 		return nullptr;
-	// The items after it move up: none is left for make to make.
 	MakeAllItems();
-	BListItem* item = ItemAt(index);
+	BListItem* item = fItems[static_cast<size_t>(index)];
 	fItems.erase(fItems.begin() + index);
 	item->fSelected = false;
 	if (fHost != nullptr)
@@ -84,16 +99,19 @@ BListItem* BListView::RemoveItem(int32 index)
 
 int32 BListView::CountItems() const
 {
-	return static_cast<int32>(fItems.size());
+	return static_cast<int32>(fItems.size()) + fOnDemand;
 }
 
 BListItem* BListView::ItemAt(int32 index) const
 {
-	if (index < 0 || static_cast<size_t>(index) >= fItems.size())
+	if (index < 0 || index >= CountItems())
 		return nullptr;
-	BListItem*& item = fItems[static_cast<size_t>(index)];
+	const int32 added = static_cast<int32>(fItems.size());
+	if (index < added)
+		return fItems[static_cast<size_t>(index)];
+	BListItem*& item = fMade[index - added];
 	if (item == nullptr)
-		item = fMake(index - fMakeFrom);
+		item = fMake(index - added);
 	return item;
 }
 
@@ -110,12 +128,8 @@ void BListView::Select(int32 index, bool extend)
 	BListItem* item = ItemAt(index);
 	if (item == nullptr)
 		return;
-	if (!extend || fType == B_SINGLE_SELECTION_LIST) {
-		for (BListItem* other : fItems) {
-			if (other != nullptr)
-				other->fSelected = false;
-		}
-	}
+	if (!extend || fType == B_SINGLE_SELECTION_LIST)
+		ForEachMade([](BListItem* other) { other->fSelected = false; });
 	item->fSelected = true;
 	if (fHost != nullptr)
 		fHost->ShowSelection();
@@ -132,21 +146,19 @@ void BListView::Deselect(int32 index)
 
 void BListView::DeselectAll()
 {
-	for (BListItem* item : fItems) {
-		if (item != nullptr)
-			item->fSelected = false;
-	}
+	ForEachMade([](BListItem* item) { item->fSelected = false; });
 	if (fHost != nullptr)
 		fHost->ShowSelection();
 }
 
 bool BListView::IsItemSelected(int32 index) const
 {
+	const int32 added = static_cast<int32>(fItems.size());
+	if (index >= 0 && index < added)
+		return fItems[static_cast<size_t>(index)]->fSelected;
 	// An item still to be made is not selected.
-	if (index < 0 || static_cast<size_t>(index) >= fItems.size())
-		return false;
-	const BListItem* item = fItems[static_cast<size_t>(index)];
-	return item != nullptr && item->fSelected;
+	auto made = fMade.find(index - added);
+	return index >= added && made != fMade.end() && made->second->fSelected;
 }
 
 int32 BListView::CurrentSelection(int32 n) const
@@ -154,8 +166,12 @@ int32 BListView::CurrentSelection(int32 n) const
 	if (n < 0)
 		return -1;
 	for (size_t i = 0; i < fItems.size(); i++) {
-		if (fItems[i] != nullptr && fItems[i]->fSelected && n-- == 0)
+		if (fItems[i]->fSelected && n-- == 0)
 			return static_cast<int32>(i);
+	}
+	for (const auto& made : fMade) {
+		if (made.second->fSelected && n-- == 0)
+			return static_cast<int32>(fItems.size()) + made.first;
 	}
 	return -1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,8 @@ public:
 	bool AddItem(BListItem* item);
 	// Appends count items that make(i) makes, i from 0, each when the list
 	// first reaches it (shows, selects or is asked for it): a list of a
-	// million lines holds the few it has shown. Earlier items still to be
-	// made are made first.
+	// million lines holds the few it has shown. Any other change to the
+	// items (adding, removing) first makes those still to be made.
 	void AddItemsMadeOnDemand(int32 count, std::function<BListItem*(int32 i)> make);
 	BListItem* RemoveItem(int32 index);
 	int32 CountItems() const;
@@ -90,11 +91,15 @@ private:
 	void MarkSelected(int32 index, bool selected);
 	// Makes every item still to be made.
 	void MakeAllItems();
+	// Calls f for every item made, in the list's order.
+	template<typename F> void ForEachMade(F f) const;
 
 	list_view_type fType;
-	// Null where an item is still to be made, by fMake(index - fMakeFrom).
-	mutable std::vector<BListItem*> fItems;
+	std::vector<BListItem*> fItems;
+	// The items on demand follow fItems: fOnDemand of them, fMade those made
+	// (by position among them) by fMake.
+	int32 fOnDemand = 0;
+	mutable std::map<int32, BListItem*> fMade;
 	std::function<BListItem*(int32)> fMake;
-	int32 fMakeFrom = 0;
 	std::unique_ptr<kit::ListHost> fHost;
 };

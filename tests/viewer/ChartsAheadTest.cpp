@@ -10,11 +10,11 @@
 
 namespace {
 
-ChartColumns columns_of(uint32 value)
+ChartsAhead::Computed columns_of(uint32 value)
 {
-	ChartColumns columns;
-	columns.values = {value};
-	return columns;
+	ChartsAhead::Computed computed;
+	computed.columns.values = {value};
+	return computed;
 }
 
 TEST(ChartsAhead, ComputesOnItsThreadInOrderAndKeepsWhatEachPrinted)

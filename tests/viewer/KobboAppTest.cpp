@@ -130,8 +130,17 @@ std::vector<std::string> ChartShown(const BWindow* window)
 	return shown;
 }
 
-// The start computes the charts ahead: it must show and print what each
-// window computing its own chart shows and prints.
+std::vector<std::string> ListLines(const BWindow* window)
+{
+	std::vector<std::string> lines;
+	auto* list = dynamic_cast<BListView*>(window->FindView("view"));
+	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+		lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+	return lines;
+}
+
+// The start computes the charts (and the summary) ahead: it must show and
+// print what each window computing its own shows and prints.
 TEST_F(ViewerApp, StartShowsAndPrintsWhatEachChartWindowComputesItself)
 {
 	testing::internal::CaptureStdout();
@@ -141,14 +150,18 @@ TEST_F(ViewerApp, StartShowsAndPrintsWhatEachChartWindowComputesItself)
 	log.LoadToRam();
 	std::string printed;
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
-		if (kSlotTable[k].compute == nullptr)
+		const bool summary = kSlotTable[k].kind == KIND_AVERAGE_UPTIME;
+		if (kSlotTable[k].compute == nullptr && !summary)
 			continue;
 		SCOPED_TRACE(kSlotRows[k].title);
+		auto shown = [summary](const BWindow* window) {
+			return summary ? ListLines(window) : ChartShown(window);
+		};
 		testing::internal::CaptureStdout();
 		std::unique_ptr<BWindow> own(kSlotTable[k].create(kSlotRows[k].defaultFrame, &log));
 		printed += testing::internal::GetCapturedStdout();
-		EXPECT_FALSE(ChartShown(own.get()).empty());
-		EXPECT_EQ(ChartShown(app->Slot(k).window), ChartShown(own.get()));
+		EXPECT_FALSE(shown(own.get()).empty());
+		EXPECT_EQ(shown(app->Slot(k).window), shown(own.get()));
 	}
 	EXPECT_EQ(started, printed);
 }
@@ -255,15 +268,6 @@ TEST_F(ViewerApp, AReopenedWindowComputesItsContentAnew)
 	ASSERT_NE(app->Slot(4).window, nullptr);
 	EXPECT_STREQ(LastLogLine(app->Slot(4).window),
 		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:30:00");
-}
-
-std::vector<std::string> ListLines(const BWindow* window)
-{
-	std::vector<std::string> lines;
-	auto* list = dynamic_cast<BListView*>(window->FindView("view"));
-	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-		lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
-	return lines;
 }
 
 TEST_F(ViewerApp, AverageUptimeShowsTheLogsFiguresAsLabelAndValue)

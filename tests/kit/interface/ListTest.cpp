@@ -503,34 +503,39 @@ TEST_F(Lists, ItemsMadeOnDemandAreMadeWhenReachedAndStayInOrder)
 	};
 	constexpr int32 kMade = 100000;
 	list->AddItemsMadeOnDemand(kMade, make("made "));
-	list->AddItem(new SpyItem("last", reads, &deleted));
-	ASSERT_EQ(list->CountItems(), kMade + 3);
+	ASSERT_EQ(list->CountItems(), kMade + 2);
 	const std::vector<std::string> painted = Painted();
 	ASSERT_GT(painted.size(), 3u);
 	std::vector<std::string> expected = Lines(0, 1);
 	for (size_t i = 0; expected.size() < painted.size(); i++)
 		expected.push_back("made " + std::to_string(i));
 	EXPECT_EQ(painted, expected);
-	EXPECT_LT(made->size(), painted.size() + 3) << "showing the list makes the items in sight";
+	// The last line is measured for the list's width.
+	EXPECT_LT(made->size(), painted.size() + 2) << "showing the list makes the items in sight";
 	EXPECT_EQ(list->CurrentSelection(), -1);
 	list->DeselectAll();
 	EXPECT_FALSE(list->IsItemSelected(50000));
 	EXPECT_EQ(made->count(50000 - 2), 0u) << "what is not made is not selected";
 
 	list->Select(50000);
-	EXPECT_EQ(Selection(list), std::vector<int32>{50000});
+	list->Select(7, true);
+	EXPECT_EQ(Selection(list), (std::vector<int32>{7, 50000}));
 	EXPECT_STREQ(list->ItemAt(50000)->DisplayText(), "made 49998");
-	EXPECT_STREQ(list->ItemAt(kMade + 2)->DisplayText(), "last");
+	EXPECT_EQ(list->ItemAt(kMade + 2), nullptr);
 	const size_t before = made->size();
 	list->DeselectAll();
 	EXPECT_EQ(made->size(), before) << "deselecting makes nothing";
+	EXPECT_EQ(list->CurrentSelection(), -1);
 
-	// A second batch makes what is left of the first; so does a removal.
-	list->AddItemsMadeOnDemand(2, make("more "));
+	// Adding or removing makes what is left to make first.
+	list->AddItem(new SpyItem("last", reads, &deleted));
 	EXPECT_EQ(made->size(), static_cast<size_t>(kMade));
-	EXPECT_STREQ(list->ItemAt(kMade + 4)->DisplayText(), "more 1");
+	EXPECT_STREQ(list->ItemAt(kMade + 1)->DisplayText(), "made 99999");
+	EXPECT_STREQ(list->ItemAt(kMade + 2)->DisplayText(), "last");
+	list->AddItemsMadeOnDemand(2, make("more "));
 	delete list->RemoveItem(3);
 	EXPECT_STREQ(list->ItemAt(3)->DisplayText(), "made 2");
+	EXPECT_STREQ(list->ItemAt(kMade + 3)->DisplayText(), "more 1");
 	EXPECT_EQ(list->CountItems(), kMade + 4);
 	delete window;
 	window = nullptr;

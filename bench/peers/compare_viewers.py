@@ -78,7 +78,7 @@ def measure(build, boots, work, peers):
     uprecords = ["bwrap", "--dev-bind", "/", "/", "--tmpfs", "/var/spool", "--bind",
                  str(history), "/var/spool/uptimed", uprecords_path, "-a"]
     rows = [
-        ("Uptraq viewer, start to eight windows painted and quit",
+        ("Uptraq viewer, start to all its windows painted and quit",
          "viewer_start_bench", [str(build / "bench" / "viewer_start_bench")], viewer_env),
         ("tuptime", "tuptime -n -f DB", tuptime + ["-n", "-f", str(history / "tuptime.db")], None),
         ("tuptime -l", "tuptime -n -l -f DB",

@@ -57,30 +57,31 @@ KobboApp::~KobboApp()
 	delete logfile;
 }
 
-// The log's loading, then the start's charts in the order their windows
-// open: the first one's while Qt connects to the display, each next one
-// while the windows before it are built and drawn.
+// The log's loading, then the start's charts (the summary's figures among
+// them) in the order their windows open: the first one's while Qt connects
+// to the display, each next one while the windows before it are built and
+// drawn.
 void KobboApp::ComputeChartsAhead()
 {
 	myLogfile* loading = logfile;
 	std::vector<ChartsAhead::Job> jobs;
-	for (const SlotSpec& spec : kSlotTable) {
+	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		if (spec.kind == KIND_AVERAGE_UPTIME) {
-			jobs.push_back({spec.kind, [log] {
+		if (row.kind == KIND_AVERAGE_UPTIME) {
+			jobs.push_back({row.kind, [log] {
 				ChartsAhead::Computed summary;
 				summary.lines = SummaryText(log);
 				return summary;
 			}});
 			continue;
 		}
-		if (spec.compute == nullptr)
+		if (row.compute == nullptr)
 			continue;
-		jobs.push_back({spec.kind, [log, &spec] {
-			const int32 count = spec.countColumns != nullptr ? spec.countColumns(*log) : spec.columns;
+		jobs.push_back({row.kind, [log, &row] {
+			const int32 count = row.countColumns != nullptr ? row.countColumns(*log) : row.columns;
 			ChartsAhead::Computed chart;
 			if (count > 0)
-				chart.columns = spec.compute(*log, count);
+				chart.columns = row.compute(*log, count);
 			return chart;
 		}});
 	}

@@ -231,11 +231,8 @@ bool LocalTime::NextDate()
 	return true;
 }
 
-bool LocalTime::ConvertOutside(int64 when, struct tm* fields)
+bool LocalTime::ConvertByLibrary(int64 when, struct tm* fields)
 {
-	if (!EnterUtcDay(when)) {
-		const time_t t = static_cast<time_t>(when);
-		return localtime_r(&t, fields) != nullptr;
-	}
-	return Convert(when, fields);
+	const time_t t = static_cast<time_t>(when);
+	return localtime_r(&t, fields) != nullptr;
 }

@@ -22,14 +22,10 @@ public:
 	// local day of the last conversion, as most of a log's entries are.
 	bool Convert(int64 when, struct tm* fields)
 	{
-		if (fZone != sZone.load(std::memory_order_relaxed))
-			Restart();
-		// Unsigned: a time far from the last day's wraps to a large difference.
-		if (!fHasLastUtcDay
-			|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart) >= kSecondsPerDay)
-			return ConvertOutside(when, fields);
-		const Offset& offset = fOffsets[when - fLastUtcStart < fLastUtcDay.change
-			? fLastUtcDay.before : fLastUtcDay.after];
+		const Offset* found = OffsetAt(when);
+		if (found == nullptr)
+			return ConvertByLibrary(when, fields);
+		const Offset& offset = *found;
 		const int64 local = when + offset.seconds;
 		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= kSecondsPerDay)
 			&& !EnterLocalDay(local))
@@ -42,6 +38,23 @@ public:
 		fields->tm_isdst = offset.isDst;
 		fields->tm_gmtoff = offset.seconds;
 		fields->tm_zone = offset.zone;
+		return true;
+	}
+
+	// The local clock's reading at when as seconds since its 1970-01-01
+	// 00:00 (when plus the zone's offset then): Convert's fields are this
+	// count's date and time of day. For walks that need only the weekday and
+	// the time of day.
+	bool LocalSeconds(int64 when, int64* local)
+	{
+		if (const Offset* offset = OffsetAt(when)) {
+			*local = when + offset->seconds;
+			return true;
+		}
+		struct tm fields {};
+		if (!ConvertByLibrary(when, &fields))
+			return false;
+		*local = when + fields.tm_gmtoff;
 		return true;
 	}
 
@@ -77,8 +90,21 @@ private:
 	// The day, if fDays reaches it and it is learnt.
 	const Day* Known(int64 dayNumber) const;
 	bool Sample(int64 when, uint16* offset);
-	// Convert for a time outside the last UTC day.
-	bool ConvertOutside(int64 when, struct tm* fields);
+	// The zone's offset at when, its UTC day learnt first if need be; null
+	// when that day lies beyond what the calendar keeps.
+	const Offset* OffsetAt(int64 when)
+	{
+		if (fZone != sZone.load(std::memory_order_relaxed))
+			Restart();
+		// Unsigned: a time far from the last day's wraps to a large difference.
+		if ((!fHasLastUtcDay
+				|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart) >= kSecondsPerDay)
+			&& !EnterUtcDay(when))
+			return nullptr;
+		return &fOffsets[when - fLastUtcStart < fLastUtcDay.change ? fLastUtcDay.before
+																	: fLastUtcDay.after];
+	}
+	static bool ConvertByLibrary(int64 when, struct tm* fields);
 	// Make the UTC day (local day) in which when (local) lies the last one
 	// converted; false when it cannot be learnt (lies beyond the calendar).
 	bool EnterUtcDay(int64 when);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <endian.h>
+#include <sys/mman.h>
 
 #include "BootIdentity.h"
 #include "ProgramOutput.h"
@@ -40,6 +41,22 @@ bool held_still(BFile& file, const uint8* bytes, ssize_t got, off_t size)
 	uint8 end[kChangingEnd];
 	return file.Seek(from, B_SEEK_SET) == from && file.Read(end, got - from) == got - from
 		&& std::memcmp(end, bytes + from, got - from) == 0;
+}
+
+// Room for a log of size bytes, for free(). A large log's room lies in huge
+// pages where the system grants them for the asking: reading 16 MB then takes
+// 8 page faults instead of 4,000, and those faults were most of the read's
+// time. The tail that fills no huge page stays in small pages, so the log
+// takes no more memory than it did.
+void* room_for_records(size_t size)
+{
+	const size_t kHugePage = size_t{2} << 20;
+	if (size < kHugePage)
+		return malloc(size);
+	void* room = aligned_alloc(kHugePage, (size + kHugePage - 1) / kHugePage * kHugePage);
+	if (room != nullptr)
+		madvise(room, size / kHugePage * kHugePage, MADV_HUGEPAGE);
+	return room;
 }
 
 bool same_record(const LogRecord& a, const LogRecord& b)
@@ -251,6 +268,8 @@ void myLogfile::LoadToRam()
 	// never creates it.
 	BFile reader;
 	anzahl = -1;
+	free(records);
+	records = nullptr;
 	// A FIFO there would hold the open until a writer came.
 	loadStatus = reader.SetToRegularFile(path.Path(), B_READ_ONLY, true);
 	if (loadStatus != B_OK)
@@ -259,6 +278,7 @@ void myLogfile::LoadToRam()
 	// atomic against that: a record cut off during the read can come back as
 	// zeros. So a load counts only when the file held still while it ran.
 	ssize_t got = 0;
+	off_t room = 0;
 	for (int attempt = 1; attempt <= kLoadAttempts; attempt++) {
 		off_t size = 0;
 		if (reader.GetSize(&size) != B_OK) {
@@ -271,12 +291,15 @@ void myLogfile::LoadToRam()
 		}
 		if (size <= 0)
 			return;
-		void* grown = realloc(records, static_cast<size_t>(size));
-		if (grown == nullptr) {
+		if (size != room) {
+			free(records);
+			records = static_cast<LogRecord*>(room_for_records(static_cast<size_t>(size)));
+			room = records != nullptr ? size : 0;
+		}
+		if (records == nullptr) {
 			loadStatus = B_NO_MEMORY;
 			return;
 		}
-		records = static_cast<LogRecord*>(grown);
 		reader.Seek(0, B_SEEK_SET);
 		got = reader.Read(records, static_cast<size_t>(size));
 		if (got < 0) {

@@ -50,6 +50,34 @@ uint32 at_least_one(int64 count)
 	return count < 1 ? 1 : count > INT32_MAX ? INT32_MAX : static_cast<uint32>(count);
 }
 
+// When an entry starts, as far as the hour and weekday profiles look: the
+// seconds since local midnight and the weekday, Sunday 0. Read from the
+// local clock's count of seconds, without a struct tm for each entry; a
+// time the zone cannot convert counts as midnight on a Sunday, as the empty
+// fields GetTm gives for it.
+struct LocalMoment {
+	int64 second = 0;
+	int32 weekday = 0;
+};
+
+LocalMoment local_moment(LocalTime& calendar, int64 when)
+{
+	int64 local = 0;
+	LocalMoment moment;
+	if (!calendar.LocalSeconds(when, &local))
+		return moment;
+	int64 day = local / kDay;
+	moment.second = local % kDay;
+	if (moment.second < 0) {
+		moment.second += kDay;
+		day--;
+	}
+	// 1970-01-01 was a Thursday.
+	const int64 weekday = (day + 4) % 7;
+	moment.weekday = static_cast<int32>(weekday < 0 ? weekday + 7 : weekday);
+	return moment;
+}
+
 ChartColumns with_captions(const char* const* captions, size_t count, bool divisors)
 {
 	ChartColumns columns;
@@ -340,13 +368,14 @@ ChartColumns HourProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
 	int64 duration = 0;
-	for (int32 n = 0;; n++) {
-		const struct tm* start = log.GetTm(n, &duration);
-		if (start == nullptr)
-			break;
-		const int64 left = kHour - (start->tm_min * 60 + start->tm_sec);
-		spread_round(columns.values, static_cast<size_t>(start->tm_hour), left, kHour, duration);
+	LocalTime& calendar = log.Calendar();
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
+		const LocalMoment start = local_moment(calendar, log.GetTimestamp(n, &duration));
+		const int64 left = kHour - start.second % kHour;
+		spread_round(columns.values, static_cast<size_t>(start.second / kHour), left, kHour, duration);
 	}
+	log.GetTm(entries, &duration);
 	const int64 first = log.GetTimestamp(0, &duration);
 	if (first > 0)
 		columns.divisors.assign(24, at_least_one(days_until_now(first)));
@@ -357,13 +386,14 @@ ChartColumns WeekdayProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
 	int64 duration = 0;
-	for (int32 n = 0;; n++) {
-		const struct tm* start = log.GetTm(n, &duration);
-		if (start == nullptr)
-			break;
-		const int64 left = kDay - (start->tm_hour * 3600 + start->tm_min * 60 + start->tm_sec);
-		spread_round(columns.values, static_cast<size_t>(start->tm_wday), left, kDay, duration);
+	LocalTime& calendar = log.Calendar();
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
+		const LocalMoment start = local_moment(calendar, log.GetTimestamp(n, &duration));
+		spread_round(columns.values, static_cast<size_t>(start.weekday), kDay - start.second, kDay,
+			duration);
 	}
+	log.GetTm(entries, &duration);
 	const struct tm* first = log.GetTm(0, &duration);
 	if (first != nullptr) {
 		int32 weekday = first->tm_wday;

@@ -9,7 +9,7 @@ myShadowBox::~myShadowBox() = default;
 
 void myShadowBox::SetText(const char* caption)
 {
-	text = caption;
+	text.Set(caption);
 	hasText = true;
 	recalc = true;
 }
@@ -66,7 +66,7 @@ void myShadowBox::Draw(BRect)
 	const BRect b = Bounds();
 	if (recalc)
 		CalcTextPoint();
-	SetHighColor(textColor);
+	SetHighColor(kCaptionColor);
 	SetLowColor(color);
 	if (hasText) {
 		MovePenTo(textPoint);

@@ -4,8 +4,8 @@
 // divisor for the chart view; its size and place come from the chart view.
 #pragma once
 
+#include <ShortText.h>
 #include <View.h>
-#include <string>
 
 class myShadowBox : public BView {
 public:
@@ -30,7 +30,7 @@ public:
 	// Null until a text is set.
 	const char* Text() const { return hasText ? text.c_str() : nullptr; }
 	float Rotation() const { return rotation; }
-	rgb_color TextColor() const { return textColor; }
+	rgb_color TextColor() const { return kCaptionColor; }
 	BPoint TextPoint() const { return textPoint; }
 	// Whether the caption's place is computed anew at the next drawing.
 	bool NeedsRecalc() const { return recalc; }
@@ -44,9 +44,7 @@ protected:
 	virtual void ResizeFrameTo(float width, float height);
 
 private:
-	// A caption is short: the string holds it without allocating.
-	std::string text;
-	rgb_color textColor = kCaptionColor;
+	ShortText text;
 	float rotation = 0;
 	BPoint textPoint;
 	// Last, where they fill what the others leave: a timeline has thousands.

@@ -1,6 +1,7 @@
 // uptraq, the viewer: shows the uptime log in seven charts and a list.
 #include <cstdio>
 #include <getopt.h>
+#include <malloc.h>
 #include <string>
 
 #include "KobboApp.h"
@@ -55,6 +56,11 @@ int main(int argc, char** argv)
 		return 2;
 	}
 
+	// The few threads (the charts computed ahead, fontconfig's start) share
+	// the main thread's heap: what the charts thread frees once a window has
+	// taken its columns is then reused for the next window's bars, instead
+	// of staying in an arena of its own.
+	mallopt(M_ARENA_MAX, 1);
 	KobboApp* app = new KobboApp();
 	// The kit has said on standard error what failed.
 	if (app->InitCheck() == B_OK)

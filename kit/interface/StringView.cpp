@@ -5,16 +5,15 @@
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
 	uint32 flags)
 	: BView(frame, name, resizingMode, flags),
-	  fText(text != nullptr ? text : "")
+	  fText(text)
 {
 }
 
 void BStringView::SetText(const char* text)
 {
-	std::string next = text != nullptr ? text : "";
-	if (next == fText)
+	if (fText == (text != nullptr ? text : ""))
 		return;
-	fText = std::move(next);
+	fText.Set(text);
 	Invalidate();
 }
 

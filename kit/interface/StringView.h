@@ -1,6 +1,7 @@
 // A line of text drawn by the kit on the window's canvas.
 #pragma once
 
+#include "ShortText.h"
 #include "View.h"
 
 class BStringView : public BView {
@@ -23,6 +24,6 @@ public:
 	static constexpr float kLeastWidthFactor = 0.55f;
 
 private:
-	std::string fText;
+	ShortText fText;
 	alignment fAlignment = B_ALIGN_LEFT;
 };

@@ -249,11 +249,22 @@ void BView::ParentResized(float dx, float dy)
 		SetFrameInternal(frame);
 }
 
+BRect BView::Bounds() const
+{
+	const BPoint scroll = LeftTop();
+	return BRect(scroll.x, scroll.y, scroll.x + fFrame.Width(), scroll.y + fFrame.Height());
+}
+
+BPoint BView::LeftTop() const
+{
+	return fExtra != nullptr ? fExtra->scroll : BPoint();
+}
+
 void BView::ScrollTo(BPoint where)
 {
-	if (where == fScroll)
+	if (where == LeftTop())
 		return;
-	fScroll = where;
+	MakeExtra().scroll = where;
 	Invalidate();
 	kit::ViewHost::NotifyLayoutChanged(this);
 	kit::sync_scroll_bars(this);
@@ -261,7 +272,8 @@ void BView::ScrollTo(BPoint where)
 
 void BView::ScrollBy(float dx, float dy)
 {
-	ScrollTo(BPoint(fScroll.x + dx, fScroll.y + dy));
+	const BPoint scroll = LeftTop();
+	ScrollTo(BPoint(scroll.x + dx, scroll.y + dy));
 }
 
 BScrollBar* BView::ScrollBar(orientation direction) const

@@ -55,11 +55,8 @@ public:
 	// Geometry. Frame in the parent's coordinates, Bounds in the view's own:
 	// its left-top is the scroll position.
 	BRect Frame() const { return fFrame; }
-	BRect Bounds() const
-	{
-		return BRect(fScroll.x, fScroll.y, fScroll.x + fFrame.Width(), fScroll.y + fFrame.Height());
-	}
-	BPoint LeftTop() const { return fScroll; }
+	BRect Bounds() const;
+	BPoint LeftTop() const;
 	void MoveTo(BPoint where);
 	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
 	void MoveBy(float dx, float dy);
@@ -124,8 +121,9 @@ private:
 	friend class kit::WindowBackend;
 	friend class kit::ViewHost;
 
-	// What few views have (a name, children): allocated when first needed,
-	// so that the thousands of bars and labels of a chart stay small.
+	// What few views have (a name, children, a scroll position): allocated
+	// when first needed, so that the thousands of bars and labels of a chart
+	// stay small.
 	struct Extra;
 
 	// As DrawString, the text's width scaled by widthFactor (at most 1).
@@ -140,7 +138,6 @@ private:
 	const std::vector<BView*>& Children() const;
 
 	BRect fFrame;
-	BPoint fScroll;
 	uint32 fResizingMode;
 	uint32 fFlags;
 	BView* fParent = nullptr;

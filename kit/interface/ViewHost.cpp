@@ -55,8 +55,9 @@ bool ViewHost::WindowOffset(const BView* view, BPoint* offset)
 	float y = 0;
 	const BView* top = view;
 	for (const BView* v = view; v != nullptr; v = v->fParent) {
-		x += v->fFrame.left - v->fScroll.x;
-		y += v->fFrame.top - v->fScroll.y;
+		const BPoint scroll = v->LeftTop();
+		x += v->fFrame.left - scroll.x;
+		y += v->fFrame.top - scroll.y;
 		top = v;
 	}
 	if (top != WindowBackend::Of(view->fWindow)->TopView())
@@ -165,7 +166,8 @@ BView* ViewHost::ViewAt(BView* view, BPoint point)
 	if (view->fHidden || point.x < frame.left || point.x >= frame.right + 1 || point.y < frame.top
 		|| point.y >= frame.bottom + 1)
 		return nullptr;
-	BPoint inner(point.x - frame.left + view->fScroll.x, point.y - frame.top + view->fScroll.y);
+	const BPoint scroll = view->LeftTop();
+	BPoint inner(point.x - frame.left + scroll.x, point.y - frame.top + scroll.y);
 	// The last child added is drawn on top.
 	const std::vector<BView*>& children = view->Children();
 	const auto [first, last] = ChildrenAcross(view, inner.x - 1, inner.x);
@@ -186,7 +188,8 @@ void ViewHost::Paint(BView* view, QPainter& painter, QPointF frameOrigin, const 
 		& clip;
 	if (area.isEmpty())
 		return;
-	QPointF origin = frameOrigin - QPointF(view->fScroll.x, view->fScroll.y);
+	const BPoint scroll = view->LeftTop();
+	QPointF origin = frameOrigin - QPointF(scroll.x, scroll.y);
 	BRect update(area.left() - origin.x(), area.top() - origin.y(),
 		area.right() - origin.x() - 1, area.bottom() - origin.y() - 1);
 

@@ -65,7 +65,8 @@ TEST_F(LocalFields, MatchTheCLibraryAcrossChangesOfTheClock)
 	}
 }
 
-// The fields of when, as the C library's and as the calendar's.
+// The fields of when, as the C library's and as the calendar's, and the
+// calendar's count of local seconds.
 void ExpectSameFields(LocalTime& calendar, int64 when)
 {
 	const time_t t = static_cast<time_t>(when);
@@ -73,8 +74,11 @@ void ExpectSameFields(LocalTime& calendar, int64 when)
 	struct tm got {};
 	const bool converts = localtime_r(&t, &expected) != nullptr;
 	ASSERT_EQ(calendar.Convert(when, &got), converts) << when;
+	int64 local = 0;
+	ASSERT_EQ(calendar.LocalSeconds(when, &local), converts) << when;
 	if (!converts)
 		return;
+	ASSERT_EQ(local, when + expected.tm_gmtoff) << when;
 	ASSERT_TRUE(got.tm_year == expected.tm_year && got.tm_mon == expected.tm_mon
 		&& got.tm_mday == expected.tm_mday && got.tm_yday == expected.tm_yday
 		&& got.tm_wday == expected.tm_wday && got.tm_hour == expected.tm_hour

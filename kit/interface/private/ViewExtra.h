@@ -8,6 +8,7 @@
 
 struct BView::Extra {
 	std::string name;
+	BPoint scroll;
 	std::vector<BView*> children;
 
 	// For painting and hit-testing many children: when their left edges

@@ -41,7 +41,7 @@ ListWidget::ListWidget(BListView* list, QWidget* parent)
 }
 
 // As an item view fills in the option for its rows' delegate.
-QStyleOptionViewItem ListWidget::RowOption(const char* text) const
+QStyleOptionViewItem ListWidget::TextOption(const char* text) const
 {
 	QStyleOptionViewItem option;
 	option.initFrom(this);
@@ -81,7 +81,7 @@ void ListWidget::LayOut()
 	// the longest; measuring each would cost what painting only the rows
 	// in sight saves.
 	const BListItem* last = fList->ItemAt(count - 1);
-	const QStyleOptionViewItem sample = RowOption(last != nullptr ? last->DisplayText() : nullptr);
+	const QStyleOptionViewItem sample = TextOption(last != nullptr ? last->DisplayText() : nullptr);
 	const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this);
 	fRowHeight = std::max(1, size.height());
 	fRowWidth = last != nullptr ? size.width() : 0;
@@ -166,18 +166,69 @@ void ListWidget::paintEvent(QPaintEvent* event)
 	const int scroll = verticalScrollBar()->value();
 	const int32 first = std::max(0, (area.top() + scroll) / fRowHeight);
 	const int32 last = std::min(count - 1, (area.bottom() + scroll) / fRowHeight);
-	const bool focus = hasFocus();
-	for (int32 row = first; row <= last; row++) {
-		const BListItem* item = fList->ItemAt(row);
-		QStyleOptionViewItem option = RowOption(item->DisplayText());
-		option.rect = RowRect(row);
-		if (item->IsSelected())
-			option.state |= QStyle::State_Selected;
-		if (option.state & QStyle::State_Enabled)
-			option.palette.setCurrentColorGroup(QPalette::Normal);
-		if (focus && row == fSelection.Current())
-			option.state |= QStyle::State_HasFocus;
-		style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+	for (int32 row = first; row <= last; row++)
+		PaintRow(painter, row);
+}
+
+QStyleOptionViewItem ListWidget::RowOption(int32 row) const
+{
+	const BListItem* item = fList->ItemAt(row);
+	QStyleOptionViewItem option = TextOption(item != nullptr ? item->DisplayText() : nullptr);
+	option.rect = RowRect(row);
+	if (item != nullptr && item->IsSelected())
+		option.state |= QStyle::State_Selected;
+	if (option.state & QStyle::State_Enabled)
+		option.palette.setCurrentColorGroup(QPalette::Normal);
+	if (hasFocus() && row == fSelection.Current())
+		option.state |= QStyle::State_HasFocus;
+	return option;
+}
+
+// The style draws the row without its text: laying a line out for an item
+// view (shaping, line breaking, eliding) cost twenty times what drawing the
+// text itself does. The text goes where the style puts a single line: its
+// frame margin in from the left, centred vertically, elided on the right.
+void ListWidget::PaintRow(QPainter& painter, int32 row) const
+{
+	QStyleOptionViewItem option = RowOption(row);
+	const bool focus = option.state & QStyle::State_HasFocus;
+	QString text;
+	text.swap(option.text);
+	option.features &= ~QStyleOptionViewItem::HasDisplay;
+	option.state &= ~QStyle::State_HasFocus;
+	style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+
+	const bool selected = option.state & QStyle::State_Selected;
+	const QPalette::ColorGroup enabled
+		= option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+	if (!text.isEmpty()) {
+		const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+		const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+		const QFontMetricsF metrics(option.font);
+		if (metrics.horizontalAdvance(text) > area.width())
+			text = option.fontMetrics.elidedText(text, Qt::ElideRight, area.width());
+		const QPalette::ColorGroup group
+			= enabled == QPalette::Normal && !(option.state & QStyle::State_Active)
+			? QPalette::Inactive : enabled;
+		painter.save();
+		painter.setFont(option.font);
+		painter.setPen(
+			option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+		const int lineHeight = qRound(metrics.ascent() + metrics.descent());
+		const qreal top = area.top() + (area.height() - lineHeight) / 2;
+		painter.drawText(QPointF(area.left(), top + metrics.ascent()), text);
+		painter.restore();
+	}
+	// The focus frame goes over the text, as the style draws it.
+	if (focus) {
+		option.state |= QStyle::State_HasFocus;
+		QStyleOptionFocusRect frame;
+		frame.QStyleOption::operator=(option);
+		frame.rect = style()->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, this);
+		frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+		frame.backgroundColor
+			= option.palette.color(enabled, selected ? QPalette::Highlight : QPalette::Window);
+		style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 	}
 }
 

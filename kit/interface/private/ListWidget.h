@@ -12,6 +12,7 @@
 #include "ListSelection.h"
 
 class BListView;
+class QPainter;
 class QStyleOptionViewItem;
 
 namespace kit {
@@ -36,6 +37,11 @@ public:
 	// The program changed the selection.
 	void SelectionChanged();
 
+	// The row as the style's item views draw it: its text, place and state.
+	QStyleOptionViewItem RowOption(int32 row) const;
+	// Paints the row as the style draws RowOption(row).
+	void PaintRow(QPainter& painter, int32 row) const;
+
 	// Runs after each layout of the rows.
 	std::function<void()> onLaidOut;
 
@@ -55,7 +61,7 @@ protected:
 private:
 	// Measures the last row and sets the bars' ranges and steps.
 	void LayOut();
-	QStyleOptionViewItem RowOption(const char* text) const;
+	QStyleOptionViewItem TextOption(const char* text) const;
 	// The row the keys move the current row to, or -1 for a key that moves none.
 	int32 KeyTarget(int key) const;
 	void ScrollToRow(int32 row);

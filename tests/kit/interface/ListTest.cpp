@@ -1,6 +1,10 @@
 // The list: a host widget that paints the kit's items in sight, with no widget
 // per item.
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -490,6 +494,47 @@ TEST_F(Lists, ItemsAddedLaterAppearAndTheListOwnsItsItems)
 
 // A list of many items made on demand holds the ones it has reached, in
 // their places among the items added as they are.
+// A row painted by the list looks, pixel for pixel, as the style's item
+// views draw it, text and all: plain, selected, current with the focus, too
+// long for the list and cut with an ellipsis, and empty; in the plain font
+// and in the log window's fixed one.
+TEST_F(Lists, RowsLookAsTheStyleDrawsThem)
+{
+	const std::string texts[] = {"01.02.2003 04:05:06 - 01.02.2003 05:06:07  1:01:01",
+		"selected", "current", std::string(200, 'W'), ""};
+	Open(B_MULTIPLE_SELECTION_LIST, 5, false,
+		[&](int i) { return new BStringItem(texts[i].c_str()); });
+	Click(1);
+	Click(2, Qt::ControlModifier);
+	ASSERT_TRUE(host->hasFocus());
+	for (const bool fixed : {false, true}) {
+		if (fixed) {
+			scroller->SetFont(be_fixed_font);
+			Settle();
+		}
+		const QSize size = host->viewport()->size();
+		const QColor base = host->viewport()->palette().color(QPalette::Base);
+		for (int32 row = 0; row < 5; row++) {
+			SCOPED_TRACE(std::to_string(row) + (fixed ? ", fixed font" : ""));
+			QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+			expected.fill(base);
+			QImage painted = expected;
+			const QImage blank = expected;
+			{
+				QPainter painter(&expected);
+				const QStyleOptionViewItem option = host->RowOption(row);
+				host->style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, host);
+			}
+			{
+				QPainter painter(&painted);
+				host->PaintRow(painter, row);
+			}
+			EXPECT_EQ(expected == blank, texts[row].empty());
+			EXPECT_TRUE(painted == expected);
+		}
+	}
+}
+
 TEST_F(Lists, ItemsMadeOnDemandAreMadeWhenReachedAndStayInOrder)
 {
 	Open(B_MULTIPLE_SELECTION_LIST, 2);

@@ -60,23 +60,41 @@ struct LocalMoment {
 	int32 weekday = 0;
 };
 
-LocalMoment local_moment(LocalTime& calendar, int64 when)
-{
-	int64 local = 0;
-	LocalMoment moment;
-	if (!calendar.LocalSeconds(when, &local))
-		return moment;
-	int64 day = local / kDay;
-	moment.second = local % kDay;
-	if (moment.second < 0) {
-		moment.second += kDay;
-		day--;
+// Reads the starts of a walk through the log: most of them fall on the
+// local day of the one before, whose midnight and weekday are kept.
+class MomentReader {
+public:
+	explicit MomentReader(LocalTime& calendar) : fCalendar(calendar) {}
+
+	LocalMoment Read(int64 when)
+	{
+		int64 local = 0;
+		if (!fCalendar.LocalSeconds(when, &local))
+			return LocalMoment();
+		// Unsigned: a time before the kept day wraps to a large difference.
+		const uint64 second = static_cast<uint64>(local) - static_cast<uint64>(fMidnight);
+		if (second >= static_cast<uint64>(kDay))
+			return EnterDay(local);
+		return LocalMoment{static_cast<int64>(second), fWeekday};
 	}
-	// 1970-01-01 was a Thursday.
-	const int64 weekday = (day + 4) % 7;
-	moment.weekday = static_cast<int32>(weekday < 0 ? weekday + 7 : weekday);
-	return moment;
-}
+
+private:
+	LocalMoment EnterDay(int64 local)
+	{
+		int64 day = local / kDay;
+		if (local % kDay < 0)
+			day--;
+		fMidnight = day * kDay;
+		// 1970-01-01 was a Thursday.
+		const int64 weekday = (day + 4) % 7;
+		fWeekday = static_cast<int32>(weekday < 0 ? weekday + 7 : weekday);
+		return LocalMoment{local - fMidnight, fWeekday};
+	}
+
+	LocalTime& fCalendar;
+	int64 fMidnight = INT64_MIN;
+	int32 fWeekday = 0;
+};
 
 ChartColumns with_captions(const char* const* captions, size_t count, bool divisors)
 {
@@ -368,10 +386,10 @@ ChartColumns HourProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
 	int64 duration = 0;
-	LocalTime& calendar = log.Calendar();
+	MomentReader starts(log.Calendar());
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
-		const LocalMoment start = local_moment(calendar, log.GetTimestamp(n, &duration));
+		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
 		const int64 left = kHour - start.second % kHour;
 		spread_round(columns.values, static_cast<size_t>(start.second / kHour), left, kHour, duration);
 	}
@@ -386,10 +404,10 @@ ChartColumns WeekdayProfile(const myLogfile& log)
 {
 	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
 	int64 duration = 0;
-	LocalTime& calendar = log.Calendar();
+	MomentReader starts(log.Calendar());
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
-		const LocalMoment start = local_moment(calendar, log.GetTimestamp(n, &duration));
+		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
 		spread_round(columns.values, static_cast<size_t>(start.weekday), kDay - start.second, kDay,
 			duration);
 	}

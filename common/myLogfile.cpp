@@ -44,18 +44,20 @@ bool held_still(BFile& file, const uint8* bytes, ssize_t got, off_t size)
 }
 
 // Room for a log of size bytes, for free(). A large log's room lies in huge
-// pages where the system grants them for the asking: reading 16 MB then takes
-// 8 page faults instead of 4,000, and those faults were most of the read's
-// time. The tail that fills no huge page stays in small pages, so the log
-// takes no more memory than it did.
+// pages where the system grants them for the asking, mapped in one call
+// before the read: reading 16 MB then takes a few milliseconds instead of
+// 4,000 page faults in the read, which were most of its time. The tail that
+// fills no huge page stays in small pages, so the log takes no more memory
+// than it did. Where the system refuses either, the read faults the pages in.
 void* room_for_records(size_t size)
 {
 	const size_t kHugePage = size_t{2} << 20;
 	if (size < kHugePage)
 		return malloc(size);
 	void* room = aligned_alloc(kHugePage, (size + kHugePage - 1) / kHugePage * kHugePage);
-	if (room != nullptr)
-		madvise(room, size / kHugePage * kHugePage, MADV_HUGEPAGE);
+	const size_t huge = size / kHugePage * kHugePage;
+	if (room != nullptr && madvise(room, huge, MADV_HUGEPAGE) == 0)
+		madvise(room, huge, MADV_POPULATE_WRITE);
 	return room;
 }
 

@@ -53,10 +53,9 @@ std::vector<std::pair<FaceKey, std::unique_ptr<HostFace>>>& host_faces()
 	return faces;
 }
 
-QFont kit_font(const std::vector<std::string>& families, const char* generic,
-	QFont::StyleHint hint)
+QFont kit_font(const std::string& family, QFont::StyleHint hint)
 {
-	QFont font(QString::fromStdString(kit::choose_font_family(families, generic)));
+	QFont font(QString::fromStdString(family));
 	font.setStyleHint(hint);
 	// The family's own advances, not widths rounded to whole pixels: the
 	// labels were measured to fit with them.
@@ -75,13 +74,19 @@ const BFont* be_plain_font = &FontAccess::sPlain;
 const BFont* be_bold_font = &FontAccess::sBold;
 const BFont* be_fixed_font = &FontAccess::sFixed;
 
-void FontAccess::LoadKitFonts()
+FontAccess::KitFamilies FontAccess::ChooseKitFamilies()
 {
-	QFont sans = kit_font(kSansFamilies, "sans-serif", QFont::SansSerif);
+	return {kit::choose_font_family(kSansFamilies, "sans-serif"),
+		kit::choose_font_family(kMonoFamilies, "monospace")};
+}
+
+void FontAccess::LoadKitFonts(const KitFamilies& families)
+{
+	QFont sans = kit_font(families.sans, QFont::SansSerif);
 	host_font(false, false) = sans;
 	sans.setBold(true);
 	host_font(false, true) = sans;
-	host_font(true, false) = kit_font(kMonoFamilies, "monospace", QFont::Monospace);
+	host_font(true, false) = kit_font(families.mono, QFont::Monospace);
 	host_faces().clear();
 }
 

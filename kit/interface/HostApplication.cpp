@@ -219,9 +219,13 @@ void ensure_host_application()
 	if (ready)
 		return;
 	ready = true;
-	// fontconfig reads its configuration while Qt connects to the display:
-	// the kit's fonts are chosen from it right after.
-	std::thread fontConfiguration([] { FcInit(); });
+	// fontconfig reads its configuration, and the kit's font families are
+	// chosen from it, while Qt connects to the display.
+	FontAccess::KitFamilies families;
+	std::thread fontConfiguration([&families] {
+		FcInit();
+		families = FontAccess::ChooseKitFamilies();
+	});
 	if (QCoreApplication::instance() == nullptr)
 		make_host_application();
 	if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
@@ -229,7 +233,7 @@ void ensure_host_application()
 	// The program decides when it ends, not the closing of its last window.
 	QApplication::setQuitOnLastWindowClosed(false);
 	fontConfiguration.join();
-	FontAccess::LoadKitFonts();
+	FontAccess::LoadKitFonts(families);
 	static QtLoopDriver driver;
 	set_loop_driver(&driver);
 }

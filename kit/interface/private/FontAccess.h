@@ -26,8 +26,15 @@ struct HostFace {
 };
 
 struct FontAccess {
-	// Finds the host fonts of be_plain_font, be_bold_font and be_fixed_font.
-	static void LoadKitFonts();
+	// The installed families the kit's fonts are drawn with.
+	struct KitFamilies {
+		std::string sans;
+		std::string mono;
+	};
+	// Asks fontconfig only: may run on any thread, before the host exists.
+	static KitFamilies ChooseKitFamilies();
+	// Makes the host fonts of be_plain_font, be_bold_font and be_fixed_font.
+	static void LoadKitFonts(const KitFamilies& families);
 	// The host font for font, not rotated (rotation is applied when drawing).
 	static const QFont& ToQFont(const BFont& font);
 	// That font with its measurements.

@@ -106,16 +106,12 @@ ChartColumns with_captions(const char* const* captions, size_t count, bool divis
 	return columns;
 }
 
-// Adds seconds to a ring of columns from column on: first to that column,
-// then period to each following one, round and round.
-void spread_round(std::vector<uint32>& values, size_t column, int64 first, int64 period,
+// spread_round for seconds beyond the first column's share.
+void spread_beyond(std::vector<uint32>& values, size_t column, int64 first, int64 period,
 	int64 seconds)
 {
-	if (seconds <= 0)
-		return;
-	const int64 share = first <= seconds ? first : seconds;
-	add_seconds(values[column], share);
-	seconds -= share;
+	add_seconds(values[column], first);
+	seconds -= first;
 	// Whole turns round the ring at once: a damaged log's entries can last
 	// for decades, one step per hour.
 	const int64 ring = period * static_cast<int64>(values.size());
@@ -131,6 +127,20 @@ void spread_round(std::vector<uint32>& values, size_t column, int64 first, int64
 		add_seconds(values[column], part);
 		seconds -= part;
 	}
+}
+
+// Adds seconds to a ring of columns from column on: first to that column,
+// then period to each following one, round and round. Inline for the
+// common run, which ends within the first column's share.
+inline void spread_round(std::vector<uint32>& values, size_t column, int64 first, int64 period,
+	int64 seconds)
+{
+	if (seconds <= 0)
+		return;
+	if (seconds <= first)
+		add_seconds(values[column], seconds);
+	else
+		spread_beyond(values, column, first, period, seconds);
 }
 
 // The 86,400-second periods from since to the present, plus one.

@@ -6,6 +6,7 @@
 #include "ScrollTargets.h"
 #include "ViewExtra.h"
 #include "ViewHost.h"
+#include "ViewPool.h"
 #include "Window.h"
 #include "WindowBackend.h"
 
@@ -64,6 +65,16 @@ BView::~BView()
 		child->fParent = nullptr;
 		delete child;
 	}
+}
+
+void* BView::operator new(size_t size)
+{
+	return kit::allocate_view(size);
+}
+
+void BView::operator delete(void* view, size_t size)
+{
+	kit::release_view(view, size);
 }
 
 BView::Extra& BView::MakeExtra()

@@ -31,6 +31,10 @@ public:
 	virtual ~BView();
 	BView(const BView&) = delete;
 	BView& operator=(const BView&) = delete;
+	// Views come from the kit's pool of blocks by size (a chart makes tens of
+	// thousands); deleting a view through any base gives back its own size.
+	static void* operator new(size_t size);
+	static void operator delete(void* view, size_t size);
 
 	// Hooks.
 	virtual void AttachedToWindow();

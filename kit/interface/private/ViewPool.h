@@ -1,0 +1,24 @@
+// Memory for views by size. A chart makes its thousands of bars and labels
+// one after another; taking each from malloc's general path was nearly half
+// the time it took to make them. Blocks of one size are cut from 64 KB chunks
+// in turn and, once freed, given out again for that size; the chunks stay
+// for the program's life. Kit-internal.
+#pragma once
+
+#include <cstddef>
+
+namespace kit {
+
+// Under AddressSanitizer every view comes from the global heap, so that a
+// view used after its deletion is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolsViews = false;
+#else
+constexpr bool kPoolsViews = true;
+#endif
+
+void* allocate_view(size_t size);
+// size: the size the view was allocated with.
+void release_view(void* view, size_t size);
+
+} // namespace kit

@@ -1,9 +1,9 @@
 #include "LogWin.h"
 
+#include <BlockPool.h>
 #include <ListView.h>
 #include <ScrollView.h>
 
-#include "BlockPool.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "WindowSlots.h"
@@ -14,11 +14,9 @@ namespace {
 // Room for the longest line and more, as the log list has always passed.
 const uint32 kLineSize = 128;
 
-using LinePool = BlockPool<sizeof(LogLineItem), alignof(LogLineItem)>;
-
-LinePool& line_pool()
+BlockPool& line_pool()
 {
-	static LinePool pool;
+	static BlockPool pool(sizeof(LogLineItem), alignof(LogLineItem));
 	return pool;
 }
 

@@ -1,29 +1,20 @@
 #include "ViewPool.h"
 
 #include <atomic>
-#include <new>
+#include <memory>
 #include <mutex>
-#include <vector>
+#include <new>
+
+#include "BlockPool.h"
 
 namespace kit {
 
 namespace {
 
-// Blocks in steps of 8 bytes, which every view's alignment divides; larger
-// objects than the largest class come from the global heap.
+// Sizes in steps of 8 bytes, which every view's alignment divides; larger
+// objects than the largest step come from the global heap.
 constexpr size_t kStep = 8;
 constexpr size_t kLargest = 512;
-constexpr size_t kChunk = 64 * 1024;
-
-struct FreeBlock {
-	FreeBlock* next;
-};
-
-struct SizeClass {
-	FreeBlock* freed = nullptr;
-	char* next = nullptr;
-	char* end = nullptr;
-};
 
 // Views are made and deleted on the program's thread; the lock only keeps
 // another thread that does so safe, so it is a plain spin.
@@ -42,9 +33,8 @@ private:
 
 struct Pool {
 	SpinLock lock;
-	SizeClass classes[kLargest / kStep + 1];
-	// Kept for the program's life: freed blocks return to their class.
-	std::vector<void*> chunks;
+	// By size in steps, each made when first needed.
+	std::unique_ptr<BlockPool> sizes[kLargest / kStep + 1];
 };
 
 Pool& pool()
@@ -53,9 +43,13 @@ Pool& pool()
 	return *shared;
 }
 
-size_t class_of(size_t size)
+BlockPool& blocks_for(Pool& shared, size_t size)
 {
-	return (size + kStep - 1) / kStep;
+	const size_t step = (size + kStep - 1) / kStep;
+	std::unique_ptr<BlockPool>& blocks = shared.sizes[step];
+	if (blocks == nullptr)
+		blocks = std::make_unique<BlockPool>(step * kStep, kStep);
+	return *blocks;
 }
 
 } // namespace
@@ -64,23 +58,9 @@ void* allocate_view(size_t size)
 {
 	if (!kPoolsViews || size > kLargest)
 		return ::operator new(size);
-	const size_t rounded = class_of(size) * kStep;
 	Pool& shared = pool();
 	std::lock_guard<SpinLock> hold(shared.lock);
-	SizeClass& blocks = shared.classes[class_of(size)];
-	if (FreeBlock* block = blocks.freed) {
-		blocks.freed = block->next;
-		return block;
-	}
-	if (blocks.next == nullptr || static_cast<size_t>(blocks.end - blocks.next) < rounded) {
-		char* chunk = static_cast<char*>(::operator new(kChunk));
-		shared.chunks.push_back(chunk);
-		blocks.next = chunk;
-		blocks.end = chunk + kChunk;
-	}
-	void* block = blocks.next;
-	blocks.next += rounded;
-	return block;
+	return blocks_for(shared, size).Take();
 }
 
 void release_view(void* view, size_t size)
@@ -93,8 +73,7 @@ void release_view(void* view, size_t size)
 	}
 	Pool& shared = pool();
 	std::lock_guard<SpinLock> hold(shared.lock);
-	SizeClass& blocks = shared.classes[class_of(size)];
-	blocks.freed = new (view) FreeBlock{blocks.freed};
+	blocks_for(shared, size).Give(view);
 }
 
 } // namespace kit

@@ -1,7 +1,6 @@
 // Memory for views by size. A chart makes its thousands of bars and labels
 // one after another; taking each from malloc's general path was nearly half
-// the time it took to make them. Blocks of one size are cut from 64 KB chunks
-// in turn and, once freed, given out again for that size; the chunks stay
+// the time it took to make them. Each size has a BlockPool of its own, kept
 // for the program's life. Kit-internal.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The block pool behind the log's lines: distinct storage past a block's end,
-// freed storage handed out again before any new.
+// The block pool behind the log's lines and the views: distinct storage
+// past a block's end, freed storage handed out again before any new.
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -10,8 +10,9 @@
 
 TEST(BlockPool, HandsOutDistinctAlignedStorageAcrossBlocksAndReusesWhatIsGiven)
 {
-	BlockPool<40> pool;
-	static_assert(BlockPool<40, 8>::SlotSize() == 40, "an 8-byte alignment adds no padding");
+	BlockPool pool(40);
+	EXPECT_EQ(BlockPool(40, 8).SlotSize(), 40u) << "an 8-byte alignment adds no padding";
+	EXPECT_EQ(BlockPool(3, 1).SlotSize(), sizeof(void*)) << "room for the free list's link";
 	std::vector<void*> taken;
 	for (int i = 0; i < 10000; i++) {
 		taken.push_back(pool.Take());

@@ -1,11 +1,27 @@
 #include "Metrics.h"
 
 #include <File.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 
 namespace {
+
+struct WindowSpec {
+	const char* name;
+	int64 seconds;
+	bool withUptime;
+};
+
+const WindowSpec kWindows[] = {
+	{"1h", 3600, false},
+	{"24h", 86400, true},
+	{"7d", 7 * 86400, true},
+	{"30d", 30 * 86400, true},
+};
 
 std::optional<int64> modification_time(const char* path)
 {
@@ -23,54 +39,148 @@ int64 round_down(int64 value, int64 step)
 	return value - (rest < 0 ? rest + step : rest);
 }
 
-void append_metric(std::string* out, const char* name, const char* type, const char* help,
-	std::optional<int64> value)
+// The time of the log's last record: the running entry's start, or the
+// last entry's end record.
+std::optional<int64> last_record_time(const myLogfile& log)
+{
+	const int32 last = log.Entries() - 1;
+	if (last < 0)
+		return std::nullopt;
+	int64 duration = 0;
+	const int64 start = log.GetTimestamp(last, &duration);
+	return log.IsRunning(last) ? start : start + duration;
+}
+
+// Where the windows end: the present rounded down to the heartbeat step,
+// so that the figures move in those steps, but never before a record the
+// log already holds, so that a crash or boot counts as soon as it is there.
+int64 windows_end(const myLogfile& log, int64 present)
+{
+	int64 end = round_down(present, kHeartbeatStep);
+	if (std::optional<int64> last = last_record_time(log); last && *last > end)
+		end = std::min(*last, present);
+	return end;
+}
+
+WindowMetrics window_of(const myLogfile& log, const WindowSpec& spec, int64 end)
+{
+	const UptimeSummary summary = SummarizeLog(log, end - spec.seconds, end);
+	WindowMetrics window;
+	window.name = spec.name;
+	window.seconds = spec.seconds;
+	window.crashes = summary.crashes;
+	window.shutdowns = summary.shutdowns;
+	window.withUptime = spec.withUptime;
+	window.uptimeSeconds = summary.uptimeSeconds;
+	// A machine recorded for less than the window is measured over the
+	// time it was recorded, not blamed for the time before.
+	if (log.Entries() > 0) {
+		const int64 recorded = end - std::max(end - spec.seconds, summary.firstRecord);
+		if (recorded > 0)
+			window.uptimeRatio =
+				static_cast<double>(summary.uptimeSeconds) / static_cast<double>(recorded);
+	}
+	return window;
+}
+
+std::string number_text(double value)
+{
+	char text[32];
+	snprintf(text, sizeof text, "%.9g", value);
+	return text;
+}
+
+void append_family(std::string* out, const char* name, const char* type, const char* help)
 {
 	*out += std::string("# HELP ") + name + " " + help + "\n";
 	*out += std::string("# TYPE ") + name + " " + type + "\n";
+}
+
+void append_metric(std::string* out, const char* name, const char* type, const char* help,
+	std::optional<int64> value)
+{
+	append_family(out, name, type, help);
 	if (value)
 		*out += std::string(name) + " " + std::to_string(*value) + "\n";
 }
 
+// One family with a sample per window, labelled with the window's name;
+// value answers a window's sample text, or none.
+template <typename Value>
+void append_windows(std::string* out, const LogMetrics& metrics, const char* name,
+	const char* help, bool uptimeOnly, Value value)
+{
+	append_family(out, name, "gauge", help);
+	for (const WindowMetrics& window : metrics.windows) {
+		if (uptimeOnly && !window.withUptime)
+			continue;
+		if (std::optional<std::string> text = value(window))
+			*out += std::string(name) + "{window=\"" + window.name + "\"} " + *text + "\n";
+	}
+}
+
 } // namespace
 
-LogMetrics MetricsOf(const myLogfile& log)
+LogMetrics MetricsOf(const myLogfile& log, int64 present)
 {
-	const UptimeSummary summary = SummarizeLog(log);
+	int64 duration = 0;
+	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : present;
+	const UptimeSummary summary = SummarizeLog(log, first, present);
 	LogMetrics metrics;
 	metrics.boots = summary.boots;
 	metrics.shutdowns = summary.shutdowns;
 	metrics.crashes = summary.crashes;
 	metrics.finishedRunSeconds = summary.finishedRunSeconds;
-	if (summary.running)
+	const int32 entries = log.Entries();
+	if (summary.running) {
 		metrics.bootTimestamp = summary.runningStart;
+		metrics.previousBootCrashed = entries >= 2 && log.GetShutdown(entries - 2) == LOG_CRASH;
+	}
 	if (summary.crashes > 0)
 		metrics.lastCrashTimestamp = summary.lastCrash;
 	if (log.Count() > 0)
 		metrics.firstRecordTimestamp = summary.firstRecord;
 	if (std::optional<int64> modified = modification_time(log.FilePath()))
 		metrics.heartbeatTimestamp = round_down(*modified, kHeartbeatStep);
+	const int64 end = windows_end(log, present);
+	for (const WindowSpec& spec : kWindows)
+		metrics.windows.push_back(window_of(log, spec, end));
 	return metrics;
+}
+
+LogMetrics MetricsOf(const myLogfile& log)
+{
+	return MetricsOf(log, time(nullptr));
 }
 
 std::string MetricsText(const LogMetrics& metrics)
 {
 	std::string out;
 	append_metric(&out, "uptraq_boots_total", "counter",
-		"Boots recorded in the uptime log, the running one included.", metrics.boots);
+		"Boots in the uptime log, the running one included. Log contents: jumps on import and "
+		"restore; alert on uptraq_recent_* instead.",
+		metrics.boots);
 	append_metric(&out, "uptraq_shutdowns_total", "counter",
-		"Boots that ended with a clean shutdown.", metrics.shutdowns);
+		"Boots in the log that ended with a clean shutdown. Log contents: jumps on import and "
+		"restore, and drops when a restarted recorder continues its boot.",
+		metrics.shutdowns);
 	append_metric(&out, "uptraq_crashes_total", "counter",
-		"Boots that ended without a shutdown record (power failure, crash, recorder killed).",
+		"Boots in the log that ended without a shutdown record (power failure, crash, recorder "
+		"killed). Log contents: jumps on import and restore.",
 		metrics.crashes);
 	append_metric(&out, "uptraq_finished_run_seconds_total", "counter",
-		"Seconds run by the boots that have ended; the running boot adds "
-		"time() - uptraq_boot_timestamp_seconds.",
+		"Seconds run by the boots in the log that have ended. Log contents: jumps on import and "
+		"restore.",
 		metrics.finishedRunSeconds);
 	append_metric(&out, "uptraq_boot_timestamp_seconds", "gauge",
-		"Start of the running boot, in seconds since 1970; no sample when the last boot has "
-		"ended.",
+		"Start of the running boot, in seconds since 1970 by the machine's clock; no sample when "
+		"the last boot has ended.",
 		metrics.bootTimestamp);
+	append_metric(&out, "uptraq_previous_boot_crashed", "gauge",
+		"1 when the boot before the running one ended in a crash, which became known at "
+		"uptraq_boot_timestamp_seconds; no sample when no boot runs.",
+		metrics.previousBootCrashed ? std::optional<int64>(*metrics.previousBootCrashed ? 1 : 0)
+									: std::nullopt);
 	append_metric(&out, "uptraq_last_crash_timestamp_seconds", "gauge",
 		"Time of the last crash (the last heartbeat before it), in seconds since 1970.",
 		metrics.lastCrashTimestamp);
@@ -80,5 +190,26 @@ std::string MetricsText(const LogMetrics& metrics)
 		"The log's last modification (the recorder's last heartbeat), rounded down to 5 "
 		"minutes, in seconds since 1970.",
 		metrics.heartbeatTimestamp);
+	append_windows(&out, metrics, "uptraq_recent_crashes",
+		"Runs that ended in a crash within the window, by the log's times, up to the present "
+		"in 5-minute steps.",
+		false, [](const WindowMetrics& w) { return std::optional(std::to_string(w.crashes)); });
+	append_windows(&out, metrics, "uptraq_recent_shutdowns",
+		"Runs that ended with a clean shutdown within the window, by the log's times, up to the "
+		"present in 5-minute steps.",
+		false, [](const WindowMetrics& w) { return std::optional(std::to_string(w.shutdowns)); });
+	append_windows(&out, metrics, "uptraq_recent_uptime_seconds",
+		"Seconds run within the window, the running run included, up to the present in 5-minute "
+		"steps.",
+		true,
+		[](const WindowMetrics& w) { return std::optional(std::to_string(w.uptimeSeconds)); });
+	append_windows(&out, metrics, "uptraq_recent_uptime_ratio",
+		"Uptime within the window as a part of the window's time since the log's first record; "
+		"no sample before there is any.",
+		true, [](const WindowMetrics& w) {
+			return w.uptimeRatio ? std::optional(number_text(*w.uptimeRatio)) : std::nullopt;
+		});
+	append_family(&out, "uptraq_build_info", "gauge", "The version of uptraq-metrics, as a label.");
+	out += "uptraq_build_info{version=\"" UPTRAQ_VERSION "\"} 1\n";
 	return out;
 }

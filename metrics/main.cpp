@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <getopt.h>
 #include <string>
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
 	if (std::string reason = UnreadableReason(path); !reason.empty() && reason != strerror(ENOENT))
 		return fail("cannot read the log " + path + ": " + reason);
 	log.LoadToRam();
-	const std::string text = MetricsText(MetricsOf(log));
+	const std::string text = MetricsText(MetricsOf(log, time(nullptr)));
 
 	if (directory.empty())
 		return print(text) ? 0 : fail(std::string("cannot write: ") + strerror(errno));

@@ -6,7 +6,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "FixedTime.h"
 #include "Metrics.h"
 #include "TempDir.h"
 #include "myLogfile.h"
@@ -15,15 +14,18 @@ namespace {
 
 const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a multiple of 300
 
+const int32 kHour = 3600;
+const int32 kDay = 86400;
+
 class Figures : public testing::Test {
 protected:
-	void TearDown() override { test_clock::Release(); }
-
-	LogMetrics Of(const std::vector<RecordSpec>& records, int64 modified)
+	// The present is given to the computation; a running entry lasts until
+	// the real clock's now, long after these, so the windows cut it there.
+	LogMetrics Of(const std::vector<RecordSpec>& records, int64 modified, int64 present = kT + 10000)
 	{
 		WriteBytes(env.LogPath(), LogBytes(records));
 		SetModified(modified);
-		return Load();
+		return Load(present);
 	}
 
 	void SetModified(int64 modified)
@@ -32,11 +34,11 @@ protected:
 		ASSERT_EQ(utimensat(AT_FDCWD, env.LogPath().c_str(), times, 0), 0);
 	}
 
-	LogMetrics Load()
+	LogMetrics Load(int64 present = kT + 10000)
 	{
 		log = std::make_unique<myLogfile>();
 		log->LoadToRam();
-		return MetricsOf(*log);
+		return MetricsOf(*log, present);
 	}
 
 	IsolatedEnvironment env;
@@ -45,7 +47,6 @@ protected:
 
 TEST_F(Figures, EachComesFromItsOwnPartOfTheLog)
 {
-	test_clock::ScopedPresent present(kT + 10000);
 	// A clean run of 100 s, crashed runs of 30 and 7 s, then a running one.
 	const LogMetrics metrics = Of({{kT, 0}, {kT + 100, 1}, {kT + 200, 0}, {kT + 230, 2},
 		{kT + 1000, 0}, {kT + 1007, 2}, {kT + 5000, 0}}, kT + 9999);
@@ -59,18 +60,16 @@ TEST_F(Figures, EachComesFromItsOwnPartOfTheLog)
 	EXPECT_EQ(metrics.heartbeatTimestamp, kT + 9900);
 }
 
-TEST_F(Figures, DoNotDependOnThePresentWhileTheMachineRuns)
+TEST_F(Figures, MoveWithThePresentInFiveMinuteSteps)
 {
 	const std::vector<RecordSpec> records = {{kT, 0}, {kT + 100, 2}, {kT + 500, 0}};
-	test_clock::SetPresent(kT + 600);
-	const std::string earlier = MetricsText(Of(records, kT + 590));
-	test_clock::SetPresent(kT + 86400);
-	EXPECT_EQ(MetricsText(Load()), earlier);
+	const std::string earlier = MetricsText(Of(records, kT + 590, kT + 600));
+	EXPECT_EQ(MetricsText(Load(kT + 899)), earlier);
+	EXPECT_NE(MetricsText(Load(kT + 900)), earlier);
 }
 
 TEST_F(Figures, OfAFinishedLastBootHaveNoBootTimestamp)
 {
-	test_clock::ScopedPresent present(kT + 10000);
 	const LogMetrics metrics = Of({{kT, 0}, {kT + 60, 1}}, kT + 60);
 	EXPECT_EQ(metrics.boots, 1);
 	EXPECT_EQ(metrics.finishedRunSeconds, 60);
@@ -80,7 +79,6 @@ TEST_F(Figures, OfAFinishedLastBootHaveNoBootTimestamp)
 
 TEST_F(Figures, OfAnEmptyLogAreZeroWithItsModificationAsTheOnlyTimestamp)
 {
-	test_clock::ScopedPresent present(kT + 10000);
 	const LogMetrics metrics = Of({}, kT + 42);
 	EXPECT_EQ(metrics.boots, 0);
 	EXPECT_EQ(metrics.crashes, 0);
@@ -91,13 +89,11 @@ TEST_F(Figures, OfAnEmptyLogAreZeroWithItsModificationAsTheOnlyTimestamp)
 
 TEST_F(Figures, OfAMissingLogHaveNoHeartbeat)
 {
-	test_clock::ScopedPresent present(kT);
 	EXPECT_FALSE(Load().heartbeatTimestamp);
 }
 
 TEST_F(Figures, RoundTheHeartbeatDownToFiveMinutes)
 {
-	test_clock::ScopedPresent present(kT + 10000);
 	WriteBytes(env.LogPath(), LogBytes({{kT, 0}}));
 	const struct {
 		int64 modified;
@@ -116,9 +112,105 @@ TEST_F(Figures, RoundTheHeartbeatDownToFiveMinutes)
 TEST_F(Figures, SumRunSecondsBeyondThirtyTwoBits)
 {
 	// Two runs of 68 years each: the sum needs more than 32 bits.
-	test_clock::ScopedPresent present(2000000000);
-	const LogMetrics metrics = Of({{1, 0}, {2000000000, 1}, {1, 0}, {2000000000, 1}}, 2000000000);
+	const LogMetrics metrics =
+		Of({{1, 0}, {2000000000, 1}, {1, 0}, {2000000000, 1}}, 2000000000, 2000000000);
 	EXPECT_EQ(metrics.finishedRunSeconds, int64(2) * 1999999999);
+}
+
+// The windows' figures, "1h" "24h" "7d" "30d" in this order.
+struct Windows {
+	std::vector<int64> crashes, shutdowns, uptime;
+};
+
+Windows WindowsOf(const LogMetrics& metrics)
+{
+	Windows windows;
+	for (const WindowMetrics& window : metrics.windows) {
+		windows.crashes.push_back(window.crashes);
+		windows.shutdowns.push_back(window.shutdowns);
+		windows.uptime.push_back(window.uptimeSeconds);
+	}
+	return windows;
+}
+
+// The present of the window tests: 100 days after kT, on a 5-minute step.
+const int32 kP = kT + 100 * 86400;
+
+TEST_F(Figures, CountEachEndInTheWindowsByTheLogsTimes)
+{
+	// Ends 40 days, 10 days, 2 days and 30 minutes before the present, then a
+	// boot running for 20 minutes.
+	const LogMetrics metrics = Of({{kP - 41 * kDay, 0}, {kP - 40 * kDay, 2},
+		{kP - 11 * kDay, 0}, {kP - 10 * kDay, 1}, {kP - 3 * kDay, 0}, {kP - 2 * kDay, 2},
+		{kP - kHour, 0}, {kP - 1800, 2}, {kP - 1200, 0}}, kP, kP);
+	const Windows windows = WindowsOf(metrics);
+	EXPECT_EQ(windows.crashes, (std::vector<int64>{1, 1, 2, 2}));
+	EXPECT_EQ(windows.shutdowns, (std::vector<int64>{0, 0, 0, 1}));
+	// 24 h: 30 min + 20 min; 7 d: a day more; 30 d: the 10-day-old run's day too.
+	EXPECT_EQ(windows.uptime, (std::vector<int64>{3000, 3000, kDay + 3000, 2 * kDay + 3000}));
+	EXPECT_EQ(metrics.crashes, 3);
+	EXPECT_EQ(metrics.windows[3].uptimeRatio, (2.0 * kDay + 3000) / (30.0 * kDay));
+}
+
+TEST_F(Figures, OfImportedOldBootsStayOutOfTheWindows)
+{
+	// 999 crashed boots ending 119 days and more ago, then a week's clean run.
+	std::vector<RecordSpec> records;
+	for (int32 n = 0; n < 999; n++) {
+		const int32 start = kP - 119 * kDay - (999 - n) * 2 * kHour;
+		records.push_back({start, 0});
+		records.push_back({start + kHour, 2});
+	}
+	records.push_back({kP - 7 * kDay, 0});
+	const LogMetrics metrics = Of(records, kP, kP);
+	EXPECT_EQ(metrics.crashes, 999);
+	const Windows windows = WindowsOf(metrics);
+	EXPECT_EQ(windows.crashes, (std::vector<int64>{0, 0, 0, 0}));
+	EXPECT_EQ(metrics.windows[2].uptimeRatio, 1.0);
+	EXPECT_EQ(metrics.windows[3].uptimeRatio, 7.0 / 30);
+}
+
+TEST_F(Figures, MeasureAYoungLogOverTheTimeItRecorded)
+{
+	// Recorded for 10 hours: 6 up, 4 down, nothing before.
+	const LogMetrics metrics =
+		Of({{kP - 10 * kHour, 0}, {kP - 4 * kHour, 1}}, kP - 4 * kHour, kP);
+	for (size_t n = 1; n < metrics.windows.size(); n++) {
+		EXPECT_EQ(metrics.windows[n].uptimeSeconds, 6 * kHour) << metrics.windows[n].name;
+		EXPECT_EQ(metrics.windows[n].uptimeRatio, 0.6) << metrics.windows[n].name;
+	}
+	EXPECT_FALSE(Of({}, kP, kP).windows[1].uptimeRatio);
+}
+
+TEST_F(Figures, EndTheWindowsAtTheStepOrAtALaterRecord)
+{
+	// A crash at the last heartbeat 60 s after a step, the new boot 120 s
+	// after it: the windows count both at once, before the next step.
+	const std::vector<RecordSpec> records = {{kP - kDay, 0}, {kP + 60, 2}, {kP + 120, 0}};
+	const LogMetrics metrics = Of(records, kP + 120, kP + 200);
+	EXPECT_EQ(metrics.windows[0].crashes, 1);
+	EXPECT_EQ(metrics.windows[2].uptimeSeconds, kDay + 60);
+	// The running boot adds nothing until the next step, then the 180 s it
+	// has run by then.
+	EXPECT_EQ(Load(kP + 299).windows[2].uptimeSeconds, kDay + 60);
+	EXPECT_EQ(Load(kP + 300).windows[2].uptimeSeconds, kDay + 60 + 180);
+}
+
+TEST_F(Figures, TellWhetherThePreviousBootCrashed)
+{
+	const struct {
+		const char* what;
+		std::vector<RecordSpec> records;
+		std::optional<bool> crashed;
+	} cases[] = {
+		{"after a crash", {{kT, 0}, {kT + 100, 2}, {kT + 200, 0}}, true},
+		{"after a shutdown", {{kT, 0}, {kT + 100, 2}, {kT + 200, 0}, {kT + 300, 1}, {kT + 400, 0}},
+			false},
+		{"the first boot", {{kT, 0}}, false},
+		{"no boot running", {{kT, 0}, {kT + 100, 2}}, std::nullopt},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(Of(c.records, kT + 400).previousBootCrashed, c.crashed) << c.what;
 }
 
 TEST(MetricsText, DeclaresEachFamilyAndGivesASampleOnlyForTheTimestampsThere)
@@ -145,10 +237,42 @@ TEST(MetricsText, DeclaresEachFamilyAndGivesASampleOnlyForTheTimestampsThere)
 	};
 	for (const char* sample : samples)
 		EXPECT_NE(text.find(sample), std::string::npos) << sample;
+	EXPECT_NE(text.find("\nuptraq_build_info{version=\"0.5.0\"} 1\n"), std::string::npos);
 	for (const char* absent : {"\nuptraq_last_crash_timestamp_seconds ",
 			 "\nuptraq_first_record_timestamp_seconds ", "\nuptraq_heartbeat_timestamp_seconds "})
 		EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 	EXPECT_EQ(text.back(), '\n');
+}
+
+
+TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
+{
+	LogMetrics metrics;
+	metrics.previousBootCrashed = true;
+	WindowMetrics hour;
+	hour.name = "1h";
+	hour.crashes = 2;
+	WindowMetrics day;
+	day.name = "24h";
+	day.shutdowns = 1;
+	day.withUptime = true;
+	day.uptimeSeconds = 43200;
+	day.uptimeRatio = 0.5;
+	WindowMetrics week = day;
+	week.name = "7d";
+	week.uptimeRatio.reset();
+	metrics.windows = {hour, day, week};
+	const std::string text = MetricsText(metrics);
+	for (const char* sample : {"\nuptraq_previous_boot_crashed 1\n",
+			 "\nuptraq_recent_crashes{window=\"1h\"} 2\nuptraq_recent_crashes{window=\"24h\"} 0\n",
+			 "\nuptraq_recent_shutdowns{window=\"24h\"} 1\n",
+			 "\n# TYPE uptraq_recent_uptime_seconds gauge\n"
+			 "uptraq_recent_uptime_seconds{window=\"24h\"} 43200\n"
+			 "uptraq_recent_uptime_seconds{window=\"7d\"} 43200\n",
+			 "\n# TYPE uptraq_recent_uptime_ratio gauge\n"
+			 "uptraq_recent_uptime_ratio{window=\"24h\"} 0.5\n# HELP"})
+		EXPECT_NE(text.find(sample), std::string::npos) << sample;
+	EXPECT_EQ(text.find("uptraq_recent_uptime_seconds{window=\"1h\"}"), std::string::npos);
 }
 
 } // namespace

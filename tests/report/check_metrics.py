@@ -46,7 +46,11 @@ def main(program, faketime):
         "uptraq_heartbeat_timestamp_seconds": (
             "gauge", [("uptraq_heartbeat_timestamp_seconds", heartbeat - 270, None)]),
     }
-    assert sample == expected, sample
+    assert {name: sample.get(name) for name in expected} == expected, sample
+    # The windows' figures, tested with uptraq-metrics; here their families.
+    for name in ("uptraq_previous_boot_crashed", "uptraq_recent_crashes", "uptraq_recent_shutdowns",
+                 "uptraq_recent_uptime_seconds", "uptraq_recent_uptime_ratio", "uptraq_build_info"):
+        assert sample[name][0] == "gauge" and sample[name][1], (name, sample)
 
     assert empty["uptraq_boots"] == ("counter", [("uptraq_boots_total", 0, None)]), empty
     for timestamp in ("boot", "last_crash", "first_record", "heartbeat"):

@@ -135,6 +135,10 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	if (summary.running) {
 		metrics.bootTimestamp = summary.runningStart;
 		metrics.previousBootCrashed = entries >= 2 && log.GetShutdown(entries - 2) == LOG_CRASH;
+		if (*metrics.previousBootCrashed) {
+			const int64 crashStart = log.GetTimestamp(entries - 2, &duration);
+			metrics.crashKnownTimestamp = std::max(summary.runningStart, crashStart + duration);
+		}
 	}
 	if (summary.crashes > 0)
 		metrics.lastCrashTimestamp = summary.lastCrash;
@@ -181,6 +185,11 @@ std::string MetricsText(const LogMetrics& metrics)
 		"uptraq_boot_timestamp_seconds; no sample when no boot runs.",
 		metrics.previousBootCrashed ? std::optional<int64>(*metrics.previousBootCrashed ? 1 : 0)
 									: std::nullopt);
+	append_metric(&out, "uptraq_crash_known_timestamp_seconds", "gauge",
+		"When the crash that ended the previous boot became known, at the earliest: the running "
+		"boot's start, or the crash's own time if later; no sample unless "
+		"uptraq_previous_boot_crashed is 1.",
+		metrics.crashKnownTimestamp);
 	append_metric(&out, "uptraq_last_crash_timestamp_seconds", "gauge",
 		"Time of the last crash (the last heartbeat before it), in seconds since 1970.",
 		metrics.lastCrashTimestamp);

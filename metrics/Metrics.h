@@ -52,6 +52,10 @@ struct LogMetrics {
 	// Whether the boot before the running one ended in a crash; none when
 	// no boot runs.
 	std::optional<bool> previousBootCrashed;
+	// When that crash became known, at the earliest: the running boot's
+	// start, or the crash's own time where the log has it later (a recorder
+	// that started long after its boot); none unless previousBootCrashed.
+	std::optional<int64> crashKnownTimestamp;
 	std::optional<int64> lastCrashTimestamp;
 	std::optional<int64> firstRecordTimestamp;
 	// The log's last modification, rounded down to kHeartbeatStep; none

@@ -196,21 +196,30 @@ TEST_F(Figures, EndTheWindowsAtTheStepOrAtALaterRecord)
 	EXPECT_EQ(Load(kP + 300).windows[2].uptimeSeconds, kDay + 60 + 180);
 }
 
-TEST_F(Figures, TellWhetherThePreviousBootCrashed)
+TEST_F(Figures, TellWhetherThePreviousBootCrashedAndWhenThatBecameKnown)
 {
 	const struct {
 		const char* what;
 		std::vector<RecordSpec> records;
 		std::optional<bool> crashed;
+		std::optional<int64> known;
 	} cases[] = {
-		{"after a crash", {{kT, 0}, {kT + 100, 2}, {kT + 200, 0}}, true},
+		{"after a crash: at the boot's start", {{kT, 0}, {kT + 100, 2}, {kT + 200, 0}}, true,
+			kT + 200},
+		// The recorder started long after its boot, when the crash's last
+		// heartbeat lay after the boot's start.
+		{"after a crash beating past the boot's start", {{kT, 0}, {kT + 300, 2}, {kT + 200, 0}},
+			true, kT + 300},
 		{"after a shutdown", {{kT, 0}, {kT + 100, 2}, {kT + 200, 0}, {kT + 300, 1}, {kT + 400, 0}},
-			false},
-		{"the first boot", {{kT, 0}}, false},
-		{"no boot running", {{kT, 0}, {kT + 100, 2}}, std::nullopt},
+			false, std::nullopt},
+		{"the first boot", {{kT, 0}}, false, std::nullopt},
+		{"no boot running", {{kT, 0}, {kT + 100, 2}}, std::nullopt, std::nullopt},
 	};
-	for (const auto& c : cases)
-		EXPECT_EQ(Of(c.records, kT + 400).previousBootCrashed, c.crashed) << c.what;
+	for (const auto& c : cases) {
+		const LogMetrics metrics = Of(c.records, kT + 400);
+		EXPECT_EQ(metrics.previousBootCrashed, c.crashed) << c.what;
+		EXPECT_EQ(metrics.crashKnownTimestamp, c.known) << c.what;
+	}
 }
 
 TEST(MetricsText, DeclaresEachFamilyAndGivesASampleOnlyForTheTimestampsThere)
@@ -249,6 +258,7 @@ TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
 {
 	LogMetrics metrics;
 	metrics.previousBootCrashed = true;
+	metrics.crashKnownTimestamp = kT;
 	WindowMetrics hour;
 	hour.name = "1h";
 	hour.crashes = 2;
@@ -264,6 +274,7 @@ TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
 	metrics.windows = {hour, day, week};
 	const std::string text = MetricsText(metrics);
 	for (const char* sample : {"\nuptraq_previous_boot_crashed 1\n",
+			 "\nuptraq_crash_known_timestamp_seconds 946684800\n",
 			 "\nuptraq_recent_crashes{window=\"1h\"} 2\nuptraq_recent_crashes{window=\"24h\"} 0\n",
 			 "\nuptraq_recent_shutdowns{window=\"24h\"} 1\n",
 			 "\n# TYPE uptraq_recent_uptime_seconds gauge\n"

@@ -1,21 +1,31 @@
-"""A fleet of three simulated machines watched by a real Prometheus.
+"""A simulated fleet watched by a real Prometheus and the shipped rules.
 
-  fleet_e2e.py UPTRAQ_METRICS UPTRAQD RULES SERVICE_TEMPLATE PATH_UNIT
+  fleet_e2e.py UPTRAQ_METRICS UPTRAQD RULES RECORDING_RULES SERVICE_TEMPLATE
+               PATH_UNIT FAKETIME CONSOLES DASHBOARD README CHROMIUM
 
 Each machine has its own log with its own history, its own textfile
 directory and its own node exporter on a loopback port; each directory is
-fed by the command line of uptraq-metrics.service. One Prometheus scrapes the
-three every second and evaluates the shipped alert rules. The test checks
-the fleet's sums against the three logs, then runs the real recorder on one
-machine, whose last boot ended without a shutdown, and waits for the crash
-alert; the recorder's writes must raise the file events on which the path
-unit starts the service (inotify, with the mask systemd uses for the unit's
-kind of path). Everything listens on 127.0.0.1 only; every wait is bounded; every
-process it starts is stopped. Exits 77 (skipped) where Debian's prometheus or
-prometheus-node-exporter is not installed.
+fed by the command line of uptraq-metrics.service. One Prometheus scrapes
+them every second, evaluates the alert and recording rules and serves the
+console page. The machines are the situations where alerts must fire or
+stay silent: a crash written by the real recorder, a recording that
+stopped, 999 old boots imported, an older log restored, a 2-hour outage
+ending in a crash, a recorder restarted within its boot, clocks an hour
+behind and a day ahead (uptraq-metrics under libfaketime, the clock figure
+node_time_seconds from a textfile), figures missing while the exporter
+answers, and an exporter that stops answering for 20 s during an alert.
+The figures are checked against the logs, every query of the README's
+operator questions and of the Grafana dashboard against what the logs
+say, and the console page in headless Chromium. Everything listens on
+127.0.0.1 only; every wait is bounded; every process it starts is stopped.
+Exits 77 (skipped) where Debian's prometheus or prometheus-node-exporter is
+not installed.
 """
 import ctypes
 import json
+import math
+import re
+import threading
 import os
 import shlex
 import shutil
@@ -94,39 +104,118 @@ def record_bytes(records):
     return b"".join(struct.pack("<ibxxx", time, kind) for time, kind in records)
 
 
+HOUR = 3600
+STEP = 300  # the figures' 5-minute steps
+WINDOWS = {"1h": HOUR, "24h": DAY, "7d": 7 * DAY, "30d": 30 * DAY}
+UPTIME_WINDOWS = ("24h", "7d", "30d")
+CRASH, SHUTDOWN = 2, 1
+
+
 def totals(records):
     """The log's counts by position: entry n is records 2n and 2n+1."""
     ends = [kind for _, kind in records[1::2]]
-    return {"boots": (len(records) + 1) // 2, "crashes": ends.count(2),
-            "shutdowns": ends.count(1)}
+    return {"boots": (len(records) + 1) // 2, "crashes": ends.count(CRASH),
+            "shutdowns": ends.count(SHUTDOWN)}
+
+
+class Figures:
+    """What a log's window figures must be at a present, worked out here
+    from the records alone: the windows end at the present rounded down to
+    5 minutes, or at a later record."""
+
+    def __init__(self, records, present):
+        starts, ends = records[0::2], records[1::2]
+        last = records[-1][0] if records else None
+        end = present - present % STEP
+        if last is not None and last > end:
+            end = min(last, present)
+        self.running = len(records) % 2 == 1
+        runs = [(start, ends[n][0] if n < len(ends) else end) for n, (start, _) in enumerate(starts)]
+        first = records[0][0] if records else None
+        self.crashes, self.shutdowns, self.uptime, self.ratio = {}, {}, {}, {}
+        for name, length in WINDOWS.items():
+            begin = end - length
+            self.crashes[name] = sum(1 for time, kind in ends if kind == CRASH and begin <= time <= end)
+            self.shutdowns[name] = sum(1 for time, kind in ends
+                                       if kind == SHUTDOWN and begin <= time <= end)
+            covered, up = begin, 0
+            for start, stop in runs:
+                start, stop = max(start, covered), min(stop, end)
+                if stop > start:
+                    up += stop - start
+                    covered = stop
+            self.uptime[name] = up
+            if first is not None and end - max(begin, first) > 0:
+                self.ratio[name] = up / (end - max(begin, first))
 
 
 class Machine:
-    def __init__(self, root, name, records, modified):
+    def __init__(self, root, name, records, modified, clock=0):
         self.name = name
+        # Seconds the machine's clock is ahead of the real one.
+        self.clock = clock
         self.logs = os.path.join(root, name, "log")
         self.textfiles = os.path.join(root, name, "textfiles")
         self.runtime = os.path.join(root, name, "run")
         for directory in (self.logs, self.textfiles, self.runtime):
             os.makedirs(directory, mode=0o700)
         self.log = os.path.join(self.logs, "Uptraq.log")
+        self.write(records, modified)
+        self.port = free_port()
+        self.address = "127.0.0.1:%d" % self.port
+        self.figures = None
+
+    def write(self, records, modified):
         with open(self.log, "wb") as out:
             out.write(record_bytes(records))
         os.utime(self.log, (modified, modified))
-        self.port = free_port()
-        self.address = "127.0.0.1:%d" % self.port
 
     def records(self):
+        if not os.path.exists(self.log):
+            return []
         with open(self.log, "rb") as data:
             raw = data.read()
         return [struct.unpack("<ibxxx", raw[i:i + 8]) for i in range(0, len(raw) - 7, 8)]
 
+    def now(self):
+        return int(time.time()) + self.clock
+
+
+class Clocks:
+    """node_time_seconds of the machines with a wrong clock, kept in a
+    textfile of their own by a thread, as their time collector would say."""
+
+    def __init__(self, machines):
+        self.machines = machines
+        self.done = threading.Event()
+        self.write()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def write(self):
+        for machine in self.machines:
+            path = os.path.join(machine.textfiles, "clock.prom")
+            with open(path + ".new", "w") as out:
+                out.write("# HELP node_time_seconds System time in seconds since epoch (1970).\n"
+                          "# TYPE node_time_seconds gauge\nnode_time_seconds %.3f\n"
+                          % (time.time() + machine.clock))
+            os.replace(path + ".new", path)
+
+    def run(self):
+        while not self.done.wait(0.2):
+            self.write()
+
+    def close(self):
+        self.done.set()
+        self.thread.join(timeout=10)
+
 
 class Fleet:
-    def __init__(self, metrics, service_template):
+    def __init__(self, metrics, service_template, faketime):
         self.processes = []
         self.root = tempfile.mkdtemp(prefix="uptraq-fleet-")
         self.command = self.unit_command(metrics, service_template)
+        self.faketime = faketime
 
     @staticmethod
     def unit_command(metrics, service_template):
@@ -140,13 +229,23 @@ class Fleet:
         return [metrics] + words[1:]
 
     def feed(self, machine):
-        """What uptraq-metrics.service does when the machine's log changes."""
+        """What uptraq-metrics.service does when the machine's log changes;
+        on a machine with a wrong clock, under that clock."""
         command = [word.replace("${TEXTFILE_DIR}", machine.textfiles) for word in self.command]
         env = dict(os.environ, UPTRAQ_LOG_DIR=machine.logs)
-        done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=PATIENCE,
-                              stdin=subprocess.DEVNULL, check=False)
+        if machine.clock:
+            env.update(LD_PRELOAD=self.faketime, FAKETIME="%+d" % machine.clock, NO_FAKE_STAT="1",
+                       FAKETIME_DONT_FAKE_MONOTONIC="1")
+        while True:
+            present = machine.now()
+            done = subprocess.run(command, env=env, capture_output=True, text=True,
+                                  timeout=PATIENCE, stdin=subprocess.DEVNULL, check=False)
+            # Again in the rare case a 5-minute step passed meanwhile.
+            if machine.now() // STEP == present // STEP:
+                break
         assert done.returncode == 0, (command, done.stderr)
         assert os.path.exists(os.path.join(machine.textfiles, "uptraq.prom"))
+        machine.figures = Figures(machine.records(), present)
 
     def start(self, command, log_name, env=None):
         log = open(os.path.join(self.root, log_name), "wb")
@@ -158,6 +257,7 @@ class Fleet:
 
     def stop(self, process, sig=signal.SIGTERM):
         if process.poll() is None:
+            process.send_signal(signal.SIGCONT)
             process.send_signal(sig)
         try:
             return process.wait(timeout=10)
@@ -190,23 +290,101 @@ class Prometheus:
         except OSError:
             return None
 
-    def query(self, expression):
-        """The instant vector as {instance or '': value}; None while down."""
+    def series(self, expression):
+        """The instant vector as [(labels, value)]; None while down."""
         data = self.get("/api/v1/query", query=expression)
         if data is None:
             return None
-        return {r["metric"].get("instance", ""): float(r["value"][1]) for r in data["result"]}
+        assert data["resultType"] == "vector", (expression, data)
+        return [(r["metric"], float(r["value"][1])) for r in data["result"]]
 
-    def alerts(self, name):
+    def query(self, expression):
+        """The instant vector as {instance or '': value}; None while down."""
+        found = self.series(expression)
+        return None if found is None else {labels.get("instance", ""): value
+                                            for labels, value in found}
+
+    def last_of_range(self, expression, seconds=30):
+        """The last value of each series over the last seconds, as a range
+        query (a graph panel's) answers it."""
+        end = time.time()
+        data = self.get("/api/v1/query_range", query=expression, start="%.3f" % (end - seconds),
+                        end="%.3f" % end, step="1")
+        assert data is not None and data["resultType"] == "matrix", (expression, data)
+        return {r["metric"].get("instance", ""): float(r["values"][-1][1]) for r in data["result"]}
+
+    def alerts(self, name, states=("firing", "pending")):
         """{instance: state} of the alert's instances."""
         data = self.get("/api/v1/alerts")
         if data is None:
             return None
         return {a["labels"]["instance"]: a["state"] for a in data["alerts"]
+                if a["labels"]["alertname"] == name and a["state"] in states}
+
+    def alert_details(self, name):
+        data = self.get("/api/v1/alerts")
+        return {a["labels"]["instance"]: a for a in data["alerts"]
                 if a["labels"]["alertname"] == name}
 
 
-def main(metrics, uptraqd, rules, service_template, path_unit):
+def readme_questions(readme):
+    """The operator's questions in the README, {question: query}: the
+    indented lines after the line that announces them."""
+    with open(readme) as text:
+        lines = text.read().split("\n")
+    at = next(n for n, line in enumerate(lines) if line.startswith("An operator's questions"))
+    questions = {}
+    for line in lines[at + 2:]:
+        if not line.startswith("    "):
+            break
+        query, question = line.strip().rsplit(" # ", 1)
+        questions[question] = query.strip()
+    assert len(questions) >= 5, questions
+    return questions
+
+
+def dashboard_queries(dashboard):
+    """{panel title: (query, whether the panel graphs a range)}."""
+    with open(dashboard) as text:
+        panels = json.load(text)["panels"]
+    queries = {}
+    for panel in panels:
+        targets = panel["targets"]
+        assert len(targets) == 1, panel["title"]
+        queries[panel["title"]] = (targets[0]["expr"], not targets[0].get("instant", False))
+    return queries
+
+
+def close_to(found, expected, tolerance=1e-6):
+    """Whether two {key: number} agree, keys and values."""
+    return (found is not None and set(found) == set(expected)
+            and all(math.isclose(found[k], expected[k], rel_tol=tolerance, abs_tol=tolerance)
+                    for k in expected))
+
+
+def page_text(chromium, url, profile):
+    command = [chromium, "--headless", "--disable-gpu", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--user-data-dir=" + profile, "--dump-dom", url]
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120,
+                          stdin=subprocess.DEVNULL, check=False)
+    assert done.returncode == 0, done.stderr
+    return done.stdout
+
+
+def crashed_runs(count, last_end, spacing=DAY):
+    """count runs of an hour each that crashed, the last ending at last_end."""
+    records = []
+    for n in range(count):
+        end = last_end - (count - 1 - n) * spacing
+        records += [(end - HOUR, 0), (end, CRASH)]
+    return records
+
+
+def main(metrics, uptraqd, rules, recording, service_template, path_unit, faketime, consoles,
+         dashboard, readme, chromium):
     prometheus_binary = shutil.which("prometheus")
     exporter_binary = shutil.which("prometheus-node-exporter")
     if prometheus_binary is None or exporter_binary is None:
@@ -223,40 +401,69 @@ def main(metrics, uptraqd, rules, service_template, path_unit):
     longest = last - DAY
     histories = {
         "alpha": ([(last - 8 * DAY, 0), (last - 8 * DAY + 10800, 1),
-                   (last - 5 * DAY, 0), (last - 5 * DAY + 3600, 2), (last, 0)], now - 30),
+                   (last - 5 * DAY, 0), (last - 5 * DAY + 3600, 2), (last, 0)], now - 30, 0),
         # Recording stopped two hours ago.
-        "beta": ([(longest - 20 * DAY, 0), (longest - 19 * DAY, 1), (longest, 0)], now - 7200),
-        "gamma": ([(now - 30 * DAY, 0), (now - 29 * DAY, 2), (now - 28 * DAY, 0),
-                   (now - 27 * DAY, 2), (now - 7 * DAY, 0), (now - 6 * DAY, 1),
-                   (now - DAY, 0)], now - 20),
+        "beta": ([(longest - 20 * DAY, 0), (longest - 19 * DAY, 1), (longest, 0)], now - 7200, 0),
+        "gamma": ([(now - 30 * DAY + HOUR, 0), (now - 29 * DAY, 2), (now - 28 * DAY, 0),
+                   (now - 27 * DAY, 2), (now - 7 * DAY - HOUR, 0), (now - 6 * DAY, 1),
+                   (now - DAY, 0)], now - 20, 0),
+        # Gets 999 old boots imported below.
+        "imported": ([(now - 3 * DAY, 0)], now - 20, 0),
+        # 15 crashes, 2 this week; an older copy of the log comes back below.
+        "restored": (crashed_runs(13, now - 60 * DAY) + crashed_runs(2, now - 2 * DAY)
+                     + [(now - DAY, 0)], now - 20, 0),
+        # 4 crashes within the week.
+        "often": (crashed_runs(4, now - 2 * DAY) + [(now - DAY, 0)], now - 20, 0),
+        # Lost power two hours ago; comes back below.
+        "outage": ([(now - 5 * DAY, 0)], now - 7200, 0),
+        # A clock an hour behind, recording as it should.
+        "behind": ([(now - HOUR - 2 * DAY, 0)], now - HOUR - 20, -HOUR),
+        # A clock a day ahead: crashed 10 minutes ago by that clock.
+        "ahead": ([(now + DAY - 10 * DAY, 0), (now + DAY - 700, 2), (now + DAY - 600, 0)],
+                  now + DAY - 20, DAY),
+        # Its log is deleted below.
+        "nolog": ([(now - DAY, 0)], now - 20, 0),
+        # An exporter without any uptraq.prom.
+        "bare": ([], now, 0),
     }
 
-    fleet = Fleet(metrics, service_template)
+    fleet = Fleet(metrics, service_template, faketime)
+    clocks = None
     try:
-        machines = {name: Machine(fleet.root, name, records, modified)
-                    for name, (records, modified) in histories.items()}
+        machines = {name: Machine(fleet.root, name, records, modified, clock)
+                    for name, (records, modified, clock) in histories.items()}
+        os.remove(machines["bare"].log)
+        clocks = Clocks([m for m in machines.values() if m.clock])
         for machine in machines.values():
-            fleet.feed(machine)
+            if machine.name != "bare":
+                fleet.feed(machine)
+            collectors = ["--collector.textfile"] + ([] if machine.clock else ["--collector.time"])
             fleet.start([exporter_binary, "--web.listen-address=" + machine.address,
-                         "--collector.disable-defaults", "--collector.textfile",
-                         "--collector.textfile.directory=" + machine.textfiles],
+                         "--collector.disable-defaults",
+                         "--collector.textfile.directory=" + machine.textfiles] + collectors,
                         machine.name + "-exporter.out")
+        exporters = {name: process for name, process in zip(machines, fleet.processes)}
 
         prometheus_port = free_port()
         config = os.path.join(fleet.root, "prometheus.yml")
         with open(config, "w") as out:
             out.write("global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
-                      "rule_files:\n  - %s\n"
+                      "rule_files:\n  - %s\n  - %s\n"
                       "scrape_configs:\n  - job_name: node\n    static_configs:\n"
                       "      - targets: [%s]\n"
-                      % (json.dumps(os.path.abspath(rules)),
+                      % (json.dumps(os.path.abspath(rules)), json.dumps(os.path.abspath(recording)),
                          ", ".join('"%s"' % m.address for m in machines.values())))
+        libraries = os.path.join(fleet.root, "console_libraries")
+        os.mkdir(libraries)
         fleet.start([prometheus_binary, "--config.file=" + config,
                      "--storage.tsdb.path=" + os.path.join(fleet.root, "tsdb"),
+                     "--web.console.templates=" + os.path.abspath(consoles),
+                     "--web.console.libraries=" + libraries,
                      "--web.listen-address=127.0.0.1:%d" % prometheus_port],
                     "prometheus.out")
         prometheus = Prometheus(prometheus_port)
         instance = {name: machine.address for name, machine in machines.items()}
+        recorded = [m for m in machines.values() if m.figures is not None]
 
         def sums():
             answer = {}
@@ -266,53 +473,217 @@ def main(metrics, uptraqd, rules, service_template, path_unit):
             return answer
 
         def expected():
-            counts = [totals(machine.records()) for machine in machines.values()]
+            counts = [totals(m.records()) for m in recorded]
             return {figure: sum(c[figure] for c in counts) for figure in counts[0]}
 
-        wait_for("three machines scraped",
-                 lambda: prometheus.query("count(uptraq_boots_total)") == {"": 3.0}
-                 and prometheus.query("count(up == 1)") == {"": 3.0})
+        def windows_match():
+            """Every machine's window figures are what its log says."""
+            for family in ("crashes", "shutdowns", "uptime_seconds", "uptime_ratio"):
+                found = prometheus.series("uptraq_recent_" + family)
+                if found is None:
+                    return False
+                found = {(labels["instance"], labels["window"]): value for labels, value in found}
+                want = {}
+                for m in recorded:
+                    table = {"crashes": m.figures.crashes, "shutdowns": m.figures.shutdowns,
+                             "uptime_seconds": m.figures.uptime,
+                             "uptime_ratio": m.figures.ratio}[family]
+                    for window, value in table.items():
+                        if family == "crashes" or family == "shutdowns" or window in UPTIME_WINDOWS:
+                            want[(m.address, window)] = value
+                if not close_to(found, want):
+                    return False
+            return True
+
+        def alerts_are(name, expect, states=("firing", "pending")):
+            return wait_for("%s on %s" % (name, sorted(expect.items())),
+                            lambda: prometheus.alerts(name, states) == {
+                                instance[n]: state for n, state in expect.items()})
+
+        wait_for("the machines scraped",
+                 lambda: prometheus.query("count(uptraq_boots_total)") == {"": len(recorded)}
+                 and prometheus.query("count(up == 1)") == {"": len(machines)})
         assert prometheus.query("max(node_textfile_scrape_error)") == {"": 0.0}
-        assert sums() == expected() == {"boots": 9, "crashes": 3, "shutdowns": 3}, sums()
-        # The README's examples: the longest running machine, and where
-        # recording stopped.
-        up_longest = prometheus.query("topk(1, time() - uptraq_boot_timestamp_seconds)")
-        assert list(up_longest) == [instance["beta"]], up_longest
-        wait_for("beta's recording found stopped",
-                 lambda: prometheus.alerts("UptraqRecordingStopped") == {instance["beta"]: "pending"})
-        assert prometheus.alerts("UptraqMachineCrashed") == {}
+        assert sums() == expected(), (sums(), expected())
+        wait_for("the window figures of the logs", windows_match)
+        # Silent for the wrong clocks: behind's heartbeat is an hour old by
+        # the server's clock, ahead's crash a day in the future.
+        alerts_are("UptraqRecordingStopped", {"beta": "pending", "outage": "pending"})
+        alerts_are("UptraqFiguresMissing", {"bare": "pending"})
+        alerts_are("UptraqMachineCrashed", {"ahead": "firing"})
+        alerts_are("UptraqFrequentCrashes", {"often": "firing"})
+        ahead = prometheus.alert_details("UptraqMachineCrashed")[instance["ahead"]]
+        assert 600 <= float(ahead["value"]) < 700, ahead
+        assert "started 10m" in ahead["annotations"]["description"], ahead
+
+        # 999 old boots imported; an older log restored; a log deleted; the
+        # machine out for two hours comes back, its recorder writing the
+        # crash record and the new start.
+        imported = machines["imported"]
+        imported.write(crashed_runs(999, now - 119 * DAY, 2 * HOUR) + imported.records(), now - 20)
+        restored = machines["restored"]
+        restored.write(crashed_runs(9, now - 60 * DAY) + crashed_runs(1, now - 10 * DAY)
+                       + [(now - 9 * DAY, 0)], now - 20)
+        os.remove(machines["nolog"].log)
+        outage = machines["outage"]
+        outage.write(outage.records() + [(now - 7200, 2), (int(time.time()) - 10, 0)], time.time())
+        for name in ("imported", "restored", "nolog", "outage"):
+            fleet.feed(machines[name])
+        wait_for("the figures after import and restore",
+                 lambda: prometheus.query("uptraq_crashes_total{instance=%s}"
+                                          % json.dumps(instance["imported"])) == {
+                                              instance["imported"]: 999.0}
+                 and prometheus.query("uptraq_crashes_total{instance=%s}"
+                                      % json.dumps(instance["restored"])) == {
+                                          instance["restored"]: 10.0})
+        wait_for("the fleet's sums after import and restore", lambda: sums() == expected())
+        wait_for("the window figures after import and restore", windows_match)
+        alerts_are("UptraqMachineCrashed", {"ahead": "firing", "outage": "firing"})
+        alerts_are("UptraqRecordingStopped", {"beta": "pending"})
+        alerts_are("UptraqFiguresMissing", {"bare": "pending", "nolog": "pending"})
+        # Evaluated since: the crash alert on outage came from the new figures.
+        assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing"}
 
         # alpha boots again: its recorder writes the crash and the new start.
         alpha = machines["alpha"]
         before = os.path.getsize(alpha.log)
         watch = PathWatch(path_unit, alpha.log)
-        recorder = fleet.start([uptraqd], "alpha-uptraqd.out",
-                               env=dict(os.environ, UPTRAQ_LOG_DIR=alpha.logs,
-                                        XDG_RUNTIME_DIR=alpha.runtime))
+        recorder_env = dict(os.environ, UPTRAQ_LOG_DIR=alpha.logs, XDG_RUNTIME_DIR=alpha.runtime)
+        recorder = fleet.start([uptraqd], "alpha-uptraqd.out", env=recorder_env)
         wait_for("alpha's crash and start records",
                  lambda: os.path.getsize(alpha.log) == before + 16)
         assert alpha.records()[-2][1] == 2, alpha.records()
         wait_for("the path unit's event at alpha's start", watch.triggered)
         fleet.feed(alpha)
-        wait_for("the crash alert for alpha",
-                 lambda: prometheus.alerts("UptraqMachineCrashed") == {instance["alpha"]: "firing"})
+        alerts_are("UptraqMachineCrashed",
+                   {"ahead": "firing", "outage": "firing", "alpha": "firing"})
         wait_for("the fleet's sums with alpha's crash", lambda: sums() == expected())
-        assert expected()["crashes"] == 4
 
-        # alpha shuts down cleanly.
+        # alpha's exporter stops answering for 20 s during the alert: the
+        # alert fires on throughout, from the same moment.
+        since = prometheus.alert_details("UptraqMachineCrashed")[instance["alpha"]]["activeAt"]
+        exporters["alpha"].send_signal(signal.SIGSTOP)
+        alpha_up = "up{instance=%s}" % json.dumps(instance["alpha"])
+        wait_for("alpha's scrapes failing", lambda: prometheus.query(alpha_up) == {
+            instance["alpha"]: 0.0})
+        gap_end = time.monotonic() + 20
+        while time.monotonic() < gap_end:
+            assert prometheus.alerts("UptraqMachineCrashed").get(instance["alpha"]) == "firing"
+            time.sleep(0.5)
+        assert prometheus.query(alpha_up) == {instance["alpha"]: 0.0}
+        exporters["alpha"].send_signal(signal.SIGCONT)
+        wait_for("alpha's scrapes again", lambda: prometheus.query(alpha_up) == {
+            instance["alpha"]: 1.0})
+        assert prometheus.alert_details("UptraqMachineCrashed")[instance["alpha"]][
+            "activeAt"] == since
+
+        # alpha's recorder stops, as at a shutdown, and is started again
+        # within the same boot: it takes the shutdown record back.
         watch.triggered()
         assert fleet.stop(recorder) == 0
         assert watch.triggered(), "the shutdown record raised no event for the path unit"
         watch.close()
         fleet.feed(alpha)
+        assert alpha.figures.shutdowns["24h"] == 1
         wait_for("the fleet's sums with alpha's shutdown", lambda: sums() == expected())
-        assert expected()["shutdowns"] == 4
-        print("fleet: sums %s, crash alert fired, in %.1f s" % (sums(), time.monotonic() - began))
+        wait_for("alpha's shutdown in its window figures", windows_match)
+        stopped = os.path.getsize(alpha.log)
+        fleet.start([uptraqd], "alpha-uptraqd-again.out", env=recorder_env)
+        wait_for("alpha's shutdown record taken back",
+                 lambda: os.path.getsize(alpha.log) == stopped - 8)
+        fleet.feed(alpha)
+        assert alpha.figures.shutdowns["24h"] == 0
+        wait_for("the fleet's sums after the restart", lambda: sums() == expected())
+        wait_for("the window figures after the restart", windows_match)
+        alerts_are("UptraqMachineCrashed",
+                   {"ahead": "firing", "outage": "firing", "alpha": "firing"})
+        alerts_are("UptraqRecordingStopped", {"beta": "pending"})
+        alerts_are("UptraqFiguresMissing", {"bare": "pending", "nolog": "pending"})
+        assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing"}
+
+        # The README's questions and the dashboard's queries, answered as
+        # the logs say.
+        figures = {m.address: m.figures for m in recorded}
+        ratios = {a: f.ratio["30d"] for a, f in figures.items() if "30d" in f.ratio}
+        availability = {"": sum(ratios.values()) / len(ratios)}
+        mtbf = {"": sum(f.uptime["30d"] for f in figures.values())
+                / sum(f.crashes["30d"] for f in figures.values())}
+        running = {m.address: m.now() - m.records()[-1][0] for m in recorded
+                   if len(m.records()) % 2 == 1}
+        ranked = sorted(running, key=running.get, reverse=True)
+        not_recording = {instance[n] for n in ("beta", "bare", "nolog")}
+        answers = {
+            "Which machines crashed this week?": (
+                {a: f.crashes["7d"] for a, f in figures.items() if f.crashes["7d"] > 0}, True),
+            "How many crashes across the fleet in 30 days?": (
+                {"": sum(f.crashes["30d"] for f in figures.values())}, True),
+            "Which machines are up longest?": (set(ranked[:5]), False),
+            "Whose running boot followed a crash?": (
+                {m.address: 1 for m in recorded
+                 if len(m.records()) % 2 == 1 and len(m.records()) > 1
+                 and m.records()[-2][1] == CRASH}, True),
+            "Who was up less than 99 % of the month?": (
+                {a: r for a, r in ratios.items() if r < 0.99}, True),
+            "How available is the fleet?": (availability, True),
+            "How long between crashes?": (mtbf, True),
+            "Where did recording stop?": ({instance["beta"]}, False),
+        }
+        questions = readme_questions(readme)
+        versions = questions.pop("Which versions run?")
+        assert set(questions) == set(answers), set(questions) ^ set(answers)
+        for question, query in questions.items():
+            want, with_values = answers[question]
+            wait_for("the README's answer to %r (%s)" % (question, query),
+                     lambda: close_to(prometheus.query(query), want) if with_values
+                     else set(prometheus.query(query) or {}) == want)
+        assert prometheus.series(versions) == [({"version": "0.5.0"}, float(len(recorded)))]
+
+        panels = {
+            "Fleet availability, 30 days": (availability, True),
+            "Mean time between crashes, 30 days": (mtbf, True),
+            "Machines up longest": (set(ranked[:10]), False),
+            "Crashes per day across the fleet": (
+                {"": sum(f.crashes["24h"] for f in figures.values())}, True),
+            "Availability per machine, 30 days": (ratios, True),
+            "Machines not recording": (not_recording, False),
+        }
+        queries = dashboard_queries(dashboard)
+        assert set(queries) == set(panels), set(queries) ^ set(panels)
+        for title, (query, ranged) in queries.items():
+            want, with_values = panels[title]
+            ask = prometheus.last_of_range if ranged else prometheus.query
+            wait_for("the dashboard's %r (%s)" % (title, query),
+                     lambda: close_to(ask(query), want) if with_values
+                     else set(ask(query) or {}) == want)
+
+        # The console page, as a browser shows it.
+        page = page_text(chromium, prometheus.base + "/consoles/uptraq-fleet.html",
+                         os.path.join(fleet.root, "chromium"))
+        for machine in machines.values():
+            assert 'data-instance="%s"' % machine.address in page, machine.name
+        for name in ("alpha", "outage", "ahead"):
+            assert "UptraqMachineCrashed: %s" % instance[name] in page, (name, page)
+        assert "UptraqFrequentCrashes: %s" % instance["often"] in page, page
+        bare_row = page[page.index('data-instance="%s"' % instance["bare"]):]
+        assert bare_row[:bare_row.index("</tr>")].count("no figures") == 1, bare_row
+        shown = re.search(r"Availability over 30 days:\s*([0-9.]+)%", page)
+        assert shown and math.isclose(float(shown.group(1)), 100 * availability[""], rel_tol=1e-3), (
+            shown, availability)
+
+        print("fleet: %d machines, sums %s; crash alerts %s, frequent %s, stopped %s, missing %s; "
+              "%d README questions, %d dashboard panels and the console page checked, in %.1f s"
+              % (len(machines), sums(), sorted(prometheus.alerts("UptraqMachineCrashed")),
+                 sorted(prometheus.alerts("UptraqFrequentCrashes")),
+                 sorted(prometheus.alerts("UptraqRecordingStopped")),
+                 sorted(prometheus.alerts("UptraqFiguresMissing")),
+                 len(questions) + 1, len(queries), time.monotonic() - began))
         return 0
     except BaseException:
         fleet.show_logs()
         raise
     finally:
+        if clocks:
+            clocks.close()
         fleet.close()
 
 

@@ -28,7 +28,13 @@ done
 out=$(pwd)/build/packages
 scripts/build-packages.sh "$out" >/dev/null
 lintian --fail-on error,warning \
-	"$out"/uptraqd_*.deb "$out"/uptraq_*.deb || fail "lintian found the problems above"
+	"$out"/uptraqd_*.deb "$out"/uptraq_*.deb "$out"/uptraq-prometheus_*_all.deb ||
+	fail "lintian found the problems above"
+# The server's rules, console page and dashboard are in their own package only.
+dpkg-deb -c "$out"/uptraqd_*.deb | grep -q 'uptraq/prometheus' &&
+	fail "uptraqd holds the Prometheus server's files"
+dpkg-deb -c "$out"/uptraq-prometheus_*_all.deb | grep -q 'etc/prometheus/consoles/uptraq-fleet.html' ||
+	fail "uptraq-prometheus does not link its console page into /etc/prometheus/consoles"
 dpkg-deb -f "$out"/uptraqd_*.deb Depends | grep -qi 'qt\|libx\|libgl' &&
 	fail "uptraqd depends on a graphical library: $(dpkg-deb -f "$out"/uptraqd_*.deb Depends)"
 

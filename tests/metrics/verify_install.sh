@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a temporary directory and checks that the metrics program
-# runs from there without any Qt library, and that its units, alert rules
-# and manual page are in place, the service pointing at the program.
+# runs from there without any Qt library, and that its units, rules,
+# console page, dashboard and manual page are in place, the service pointing at the program.
 set -eu
 . "$(dirname "$0")/../support/install_stage.sh"
 stage_install "$1"
@@ -18,7 +18,10 @@ if echo "$libraries" | grep -qi 'qt'; then
 fi
 units=$prefix/lib/systemd/system
 for file in "$units/uptraq-metrics.service" "$units/uptraq-metrics.path" \
-	"$prefix/share/uptraq/prometheus/uptraq.rules.yml" "$prefix/share/man/man1/uptraq-metrics.1"; do
+	"$prefix/share/uptraq/prometheus/uptraq.rules.yml" \
+	"$prefix/share/uptraq/prometheus/uptraq.recording.yml" \
+	"$prefix/share/uptraq/prometheus/consoles/uptraq-fleet.html" \
+	"$prefix/share/uptraq/grafana/uptraq-fleet.json" "$prefix/share/man/man1/uptraq-metrics.1"; do
 	test -f "$file" || fail "no ${file#"$prefix"/}"
 done
 grep -qx "ExecStart=$bindir/uptraq-metrics --textfile-dir=\${TEXTFILE_DIR}" \

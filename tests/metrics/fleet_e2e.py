@@ -670,13 +670,17 @@ def main(metrics, uptraqd, rules, recording, service_template, path_unit, faketi
         assert shown and math.isclose(float(shown.group(1)), 100 * availability[""], rel_tol=1e-3), (
             shown, availability)
 
-        print("fleet: %d machines, sums %s; crash alerts %s, frequent %s, stopped %s, missing %s; "
-              "%d README questions, %d dashboard panels and the console page checked, in %.1f s"
-              % (len(machines), sums(), sorted(prometheus.alerts("UptraqMachineCrashed")),
-                 sorted(prometheus.alerts("UptraqFrequentCrashes")),
-                 sorted(prometheus.alerts("UptraqRecordingStopped")),
-                 sorted(prometheus.alerts("UptraqFiguresMissing")),
-                 len(questions) + 1, len(queries), time.monotonic() - began))
+        name_of = {address: name for name, address in instance.items()}
+
+        def names(alert):
+            return sorted(name_of[address] for address in prometheus.alerts(alert))
+        print("fleet: %d machines, sums %s; firing or pending: crashed %s, frequent %s, "
+              "stopped %s, missing %s; %d README questions, %d dashboard panels and the console "
+              "page checked, in %.1f s"
+              % (len(machines), sums(), names("UptraqMachineCrashed"),
+                 names("UptraqFrequentCrashes"), names("UptraqRecordingStopped"),
+                 names("UptraqFiguresMissing"), len(questions) + 1, len(queries),
+                 time.monotonic() - began))
         return 0
     except BaseException:
         fleet.show_logs()

@@ -1,7 +1,7 @@
 """A simulated fleet watched by a real Prometheus and the shipped rules.
 
-  fleet_e2e.py UPTRAQ_METRICS UPTRAQD RULES RECORDING_RULES SERVICE_TEMPLATE
-               PATH_UNIT FAKETIME CONSOLES DASHBOARD README CHROMIUM
+  fleet_e2e.py UPTRAQ_METRICS UPTRAQD UPTRAQ_IMPORT RULES RECORDING_RULES
+               SERVICE_TEMPLATE PATH_UNIT FAKETIME CONSOLES DASHBOARD README CHROMIUM
 
 Each machine has its own log with its own history, its own textfile
 directory and its own node exporter on a loopback port; each directory is
@@ -9,11 +9,12 @@ fed by the command line of uptraq-metrics.service. One Prometheus scrapes
 them every second, evaluates the alert and recording rules and serves the
 console page. The machines are the situations where alerts must fire or
 stay silent: a crash written by the real recorder, a recording that
-stopped, 999 old boots imported, an older log restored, a 2-hour outage
-ending in a crash, a recorder restarted within its boot, clocks an hour
-behind and a day ahead (uptraq-metrics under libfaketime, the clock figure
-node_time_seconds from a textfile), figures missing while the exporter
-answers, and an exporter that stops answering for 20 s during an alert.
+stopped, 999 old boots imported by uptraq-import from a wtmp, an older log
+restored, a 2-hour outage ending in a crash, the recorder restarted within
+its boot, clocks an hour behind and a day ahead (uptraq-metrics under
+libfaketime, the clock figure node_time_seconds from a textfile: the Go
+exporter ignores libfaketime), figures missing while the exporter answers,
+and an exporter that stops answering for 20 s during an alert.
 The figures are checked against the logs, every query of the README's
 operator questions and of the Grafana dashboard against what the logs
 say, and the console page in headless Chromium. Everything listens on
@@ -374,6 +375,22 @@ def page_text(chromium, url, profile):
     return done.stdout
 
 
+def write_wtmp(path, boots_ending, running_boot):
+    """A wtmp holding one boot of an hour per end time, each ended by the
+    next reboot (a crash at its last login), then the running boot; written
+    by utmpdump from its text form."""
+    def line(fields, when):
+        return "%s [0.0.0.0        ] [%s]\n" % (
+            fields, time.strftime("%Y-%m-%dT%H:%M:%S,000000+00:00", time.gmtime(when)))
+    reboot = "[2] [00000] [~~  ] [reboot  ] [~           ] [6.1.0               ]"
+    login = "[7] [01234] [tty1] [alice   ] [tty1        ] [                    ]"
+    text = "".join(line(reboot, end - HOUR) + line(login, end) for end in boots_ending)
+    text += line(reboot, running_boot)
+    with open(path, "wb") as out:
+        subprocess.run(["utmpdump", "--reverse"], input=text.encode(), stdout=out,
+                       stderr=subprocess.PIPE, timeout=PATIENCE, check=True)
+
+
 def crashed_runs(count, last_end, spacing=DAY):
     """count runs of an hour each that crashed, the last ending at last_end."""
     records = []
@@ -383,8 +400,8 @@ def crashed_runs(count, last_end, spacing=DAY):
     return records
 
 
-def main(metrics, uptraqd, rules, recording, service_template, path_unit, faketime, consoles,
-         dashboard, readme, chromium):
+def main(metrics, uptraqd, importer, rules, recording, service_template, path_unit, faketime,
+         consoles, dashboard, readme, chromium):
     prometheus_binary = shutil.which("prometheus")
     exporter_binary = shutil.which("prometheus-node-exporter")
     if prometheus_binary is None or exporter_binary is None:
@@ -520,7 +537,16 @@ def main(metrics, uptraqd, rules, recording, service_template, path_unit, faketi
         # machine out for two hours comes back, its recorder writing the
         # crash record and the new start.
         imported = machines["imported"]
-        imported.write(crashed_runs(999, now - 119 * DAY, 2 * HOUR) + imported.records(), now - 20)
+        wtmp = os.path.join(fleet.root, "wtmp")
+        first = imported.records()[0][0]
+        write_wtmp(wtmp, [now - 119 * DAY - n * 2 * HOUR for n in range(998, -1, -1)], first)
+        done = subprocess.run([importer, "--no-journal", "--wtmp=" + wtmp],
+                              env=dict(os.environ, UPTRAQ_LOG_DIR=imported.logs), capture_output=True,
+                              text=True, timeout=PATIENCE, stdin=subprocess.DEVNULL, check=False)
+        assert done.returncode == 0, (done.stdout, done.stderr)
+        assert totals(imported.records()) == {"boots": 1000, "crashes": 999, "shutdowns": 0}, (
+            done.stdout, totals(imported.records()))
+        os.utime(imported.log, (now - 20, now - 20))
         restored = machines["restored"]
         restored.write(crashed_runs(9, now - 60 * DAY) + crashed_runs(1, now - 10 * DAY)
                        + [(now - 9 * DAY, 0)], now - 20)

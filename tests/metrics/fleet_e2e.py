@@ -512,10 +512,15 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
                     return False
             return True
 
-        def alerts_are(name, expect, states=("firing", "pending")):
-            return wait_for("%s on %s" % (name, sorted(expect.items())),
-                            lambda: prometheus.alerts(name, states) == {
-                                instance[n]: state for n, state in expect.items()})
+        def alerts_are(name, expect):
+            """Waits until the alert is on the machines named, in the state
+            given; a state None is either, for the alerts that are pending
+            for minutes before they fire."""
+            def met():
+                found = prometheus.alerts(name)
+                return found is not None and set(found) == {instance[n] for n in expect} and all(
+                    state is None or found[instance[n]] == state for n, state in expect.items())
+            return wait_for("%s on %s" % (name, sorted(expect)), met)
 
         wait_for("the machines scraped",
                  lambda: prometheus.query("count(uptraq_boots_total)") == {"": len(recorded)}
@@ -525,8 +530,8 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         wait_for("the window figures of the logs", windows_match)
         # Silent for the wrong clocks: behind's heartbeat is an hour old by
         # the server's clock, ahead's crash a day in the future.
-        alerts_are("UptraqRecordingStopped", {"beta": "pending", "outage": "pending"})
-        alerts_are("UptraqFiguresMissing", {"bare": "pending"})
+        alerts_are("UptraqRecordingStopped", {"beta": None, "outage": None})
+        alerts_are("UptraqFiguresMissing", {"bare": None})
         alerts_are("UptraqMachineCrashed", {"ahead": "firing"})
         alerts_are("UptraqFrequentCrashes", {"often": "firing"})
         ahead = prometheus.alert_details("UptraqMachineCrashed")[instance["ahead"]]
@@ -565,8 +570,8 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         wait_for("the fleet's sums after import and restore", lambda: sums() == expected())
         wait_for("the window figures after import and restore", windows_match)
         alerts_are("UptraqMachineCrashed", {"ahead": "firing", "outage": "firing"})
-        alerts_are("UptraqRecordingStopped", {"beta": "pending"})
-        alerts_are("UptraqFiguresMissing", {"bare": "pending", "nolog": "pending"})
+        alerts_are("UptraqRecordingStopped", {"beta": None})
+        alerts_are("UptraqFiguresMissing", {"bare": None, "nolog": None})
         # Evaluated since: the crash alert on outage came from the new figures.
         assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing"}
 
@@ -594,7 +599,8 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
             instance["alpha"]: 0.0})
         gap_end = time.monotonic() + 20
         while time.monotonic() < gap_end:
-            assert prometheus.alerts("UptraqMachineCrashed").get(instance["alpha"]) == "firing"
+            seen = prometheus.alerts("UptraqMachineCrashed")
+            assert seen is not None and seen.get(instance["alpha"]) == "firing", seen
             time.sleep(0.5)
         assert prometheus.query(alpha_up) == {instance["alpha"]: 0.0}
         exporters["alpha"].send_signal(signal.SIGCONT)
@@ -623,8 +629,8 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         wait_for("the window figures after the restart", windows_match)
         alerts_are("UptraqMachineCrashed",
                    {"ahead": "firing", "outage": "firing", "alpha": "firing"})
-        alerts_are("UptraqRecordingStopped", {"beta": "pending"})
-        alerts_are("UptraqFiguresMissing", {"bare": "pending", "nolog": "pending"})
+        alerts_are("UptraqRecordingStopped", {"beta": None})
+        alerts_are("UptraqFiguresMissing", {"bare": None, "nolog": None})
         assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing"}
 
         # The README's questions and the dashboard's queries, answered as

@@ -14,6 +14,11 @@ BListItem::BListItem(uint32 outlineLevel, bool expanded)
 
 BListItem::~BListItem() = default;
 
+void BListItem::SetToolTip(const char* text)
+{
+	fToolTip = text != nullptr ? text : "";
+}
+
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
 	: BListItem(outlineLevel, expanded),
 	  fText(text != nullptr ? text : "")

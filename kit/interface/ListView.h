@@ -28,11 +28,18 @@ public:
 	// The text the list shows for the item.
 	virtual const char* DisplayText() const = 0;
 
+	// The tooltip shown while the pointer rests on the item's row; null or
+	// "" removes it (the list's own, if it has one, shows then).
+	void SetToolTip(const char* text);
+	// The text set, or null.
+	const char* ToolTip() const { return fToolTip.empty() ? nullptr : fToolTip.c_str(); }
+
 private:
 	friend class BListView;
 	uint32 fLevel;
 	bool fExpanded;
 	bool fSelected = false;
+	std::string fToolTip;
 };
 
 class BStringItem : public BListItem {

@@ -147,6 +147,16 @@ int32 ListWidget::RowAt(QPoint point) const
 	return row < fList->CountItems() ? static_cast<int32>(row) : -1;
 }
 
+QString ListWidget::ToolTipAt(QPoint point, QRect* rowRect) const
+{
+	const int32 row = RowAt(point);
+	const BListItem* item = row >= 0 ? fList->ItemAt(row) : nullptr;
+	if (item == nullptr || item->ToolTip() == nullptr)
+		return QString();
+	*rowRect = RowRect(row) & viewport()->rect();
+	return QString::fromUtf8(item->ToolTip());
+}
+
 int32 ListWidget::RowNear(QPoint point) const
 {
 	const int32 count = fList->CountItems();

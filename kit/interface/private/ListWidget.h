@@ -42,6 +42,10 @@ public:
 	// Paints the row as the style draws RowOption(row).
 	void PaintRow(QPainter& painter, int32 row) const;
 
+	// The tooltip of the row at a point in the viewport's coordinates, and
+	// the row's place there; empty when the row's item has none.
+	QString ToolTipAt(QPoint point, QRect* rowRect) const;
+
 	// Runs after each layout of the rows.
 	std::function<void()> onLaidOut;
 

@@ -17,9 +17,11 @@ namespace kit {
 
 namespace {
 
+// inotify keeps one watch per inode, whose mask a second add would replace:
+// a directory can be both one watch's directory and another's file.
 constexpr uint32 kDirectoryMask = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM
-	| IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-constexpr uint32 kFileMask = IN_MODIFY | IN_ATTRIB;
+	| IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+constexpr uint32 kFileMask = IN_MODIFY | IN_ATTRIB | IN_MASK_ADD;
 
 // inotify says ENOSPC when the user's limit of watches is reached: no disk
 // is full.
@@ -230,7 +232,7 @@ void NodeMonitorHost::HandleEvents()
 			}
 			const char* name = event->len > 0 ? event->name : "";
 			for (NodeWatch& watch : fWatches) {
-				if (event->wd == watch.fileWd && (event->mask & kFileMask)) {
+				if (event->wd == watch.fileWd && (event->mask & (IN_MODIFY | IN_ATTRIB))) {
 					const int32 fields = TakeStatChanges(watch);
 					if (fields > 0)
 						Queue(&pending, watch, B_STAT_CHANGED, fields);

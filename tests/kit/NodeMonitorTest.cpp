@@ -258,6 +258,20 @@ TEST_F(NodeMonitor, EachWatcherHearsWhatItsFlagsAskFor)
 		"names created", "stat stat size time"}));
 }
 
+// inotify keeps one watch per inode: the watch of a directory as a file
+// must not take the place of the watch of that directory for the files in
+// it.
+TEST_F(NodeMonitor, AWatchOfTheDirectoryItselfLeavesTheWatchesInItWhole)
+{
+	auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
+	Listener directory("dir", &journal);
+	ASSERT_EQ(watch_node(env.Dir().Path().c_str(), B_WATCH_STAT, &directory), B_OK);
+	Run({
+		{"the log deleted", [&] { ASSERT_EQ(unlink(log.c_str()), 0); }, 1},
+	});
+	EXPECT_EQ(journal, std::vector<std::string>{"a removed"});
+}
+
 // A looper deleted while it watches must not be posted to afterwards.
 TEST_F(NodeMonitor, ADeletedLooperStopsWatching)
 {

@@ -93,7 +93,8 @@ void ListWidget::LayOut()
 	const QStyleOptionViewItem sample = TextOption(last != nullptr ? last->DisplayText() : nullptr);
 	const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this);
 	fRowHeight = std::max(1, size.height());
-	const bool marked = last != nullptr && (fList->HasMarkColumn() || last->Mark() != B_NO_ITEM_MARK);
+	const bool marked
+		= last != nullptr && (fList->HasMarkColumn() || last->Mark() != B_NO_ITEM_MARK);
 	fRowWidth = last != nullptr ? size.width() + (marked ? MarkWidth() : 0) : 0;
 
 	const QSize view = viewport()->size();
@@ -230,7 +231,8 @@ void ListWidget::PaintRow(QPainter& painter, int32 row) const
 		const QPalette::ColorGroup group
 			= enabled == QPalette::Normal && !(option.state & QStyle::State_Active)
 			? QPalette::Inactive : enabled;
-		const QColor color = item != nullptr && item->HasTextColor() && !selected ? to_qcolor(item->TextColor())
+		const QColor color = item != nullptr && item->HasTextColor() && !selected
+			? to_qcolor(item->TextColor())
 			: option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
 		const int lineHeight = qRound(metrics.ascent() + metrics.descent());
 		const qreal top = area.top() + (area.height() - lineHeight) / 2;

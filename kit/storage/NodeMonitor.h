@@ -57,8 +57,9 @@ enum : int32 {
 // Starts watching path for target with flags (B_WATCH_NAME, B_WATCH_STAT or
 // both), or changes the flags of target's watch of path; B_STOP_WATCHING
 // ends that watch. The file need not exist yet, but its directory must.
-// Writes seen in one turn of the loop come as one message. A watch ends when its looper is deleted; messages already
-// queued when a watch ends still arrive.
+// Writes seen in one turn of the loop come as one message. A watch ends
+// when its looper is deleted; messages already queued when a watch ends
+// still arrive.
 //
 // Answers B_OK; B_BAD_VALUE for a null or empty path, a path that ends in
 // "/", a null target, unknown flags, or B_STOP_WATCHING for a watch that

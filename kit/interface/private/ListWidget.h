@@ -71,7 +71,8 @@ private:
 	void LayOut();
 	QStyleOptionViewItem TextOption(const char* text) const;
 	// Draws mark in the square box, in color.
-	static void PaintMark(QPainter& painter, item_mark mark, const QRectF& box, const QColor& color);
+	static void PaintMark(QPainter& painter, item_mark mark, const QRectF& box,
+		const QColor& color);
 	// The row the keys move the current row to, or -1 for a key that moves none.
 	int32 KeyTarget(int key) const;
 	void ScrollToRow(int32 row);

@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "EventQueue.h"
 #include "HostFailure.h"
+#include "LoopSources.h"
 #include "TerminationSignals.h"
 
 namespace kit {
@@ -159,6 +160,17 @@ void AppLoop::HandleWatch()
 	fApp->PostMessage(fWatchMessage);
 }
 
+int AppLoop::SourcesFd() const
+{
+	return LoopSources::Default().Fd();
+}
+
+void AppLoop::HandleSources()
+{
+	if (!fDone)
+		LoopSources::Default().HandleReady();
+}
+
 void AppLoop::SetPulseRate(bigtime_t rate)
 {
 	fPulses.SetRate(rate, monotonic_now());
@@ -175,17 +187,19 @@ void AppLoop::Poll()
 {
 	EventQueue& queue = EventQueue::Default();
 	while (!fDone) {
-		pollfd fds[4] = {
+		pollfd fds[5] = {
 			{QueueFd(), POLLIN, 0},
 			{fSignalFd, POLLIN, 0},
 			{fListenFd, POLLIN, 0},
 			{fWatchPending ? -1 : fWatchFd, POLLIN, 0},
+			{SourcesFd(), POLLIN, 0},
 		};
 		// poll() skips negative descriptors; a queue without one is looked
 		// at on every turn instead.
 		const bool queueUnwatched = QueueFd() < 0;
 		int timeout = queueUnwatched && !queue.IsEmpty() ? 0 : MillisecondsToPulse();
-		int ready = poll(fds, fWatchFd >= 0 ? 4 : fListenFd >= 0 ? 3 : 2, timeout);
+		const nfds_t watched = SourcesFd() >= 0 ? 5 : fWatchFd >= 0 ? 4 : fListenFd >= 0 ? 3 : 2;
+		int ready = poll(fds, watched, timeout);
 		if (ready < 0 && errno != EINTR) {
 			fStatus = report_host_failure("cannot wait for events", errno);
 			SetDone();
@@ -197,6 +211,8 @@ void AppLoop::Poll()
 			HandleListen();
 		if (ready > 0 && fWatchFd >= 0 && (fds[3].revents & POLLIN))
 			HandleWatch();
+		if (ready > 0 && SourcesFd() >= 0 && (fds[4].revents & POLLIN))
+			HandleSources();
 		if (queueUnwatched || (ready > 0 && (fds[0].revents & POLLIN)))
 			HandleQueue();
 		PulseIfDue();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "AppLoop.h"
 #include "EventQueue.h"
@@ -33,8 +34,14 @@ BApplication::BApplication(const char* signature)
 }
 
 BApplication::BApplication(const char* signature, status_t* error)
+	: BApplication(signature, nullptr, error)
+{
+}
+
+BApplication::BApplication(const char* signature, const char* instance, status_t* error)
 	: BLooper(signature),
-	  fSignature(signature)
+	  fSignature(signature),
+	  fInstance(instance)
 {
 	be_app = this;
 	settle_time_zone();
@@ -66,11 +73,20 @@ void BApplication::Launch()
 	if (launch == B_MULTIPLE_LAUNCH)
 		return;
 
+	const std::string scope
+		= launch == B_SINGLE_LAUNCH ? kit::LaunchLock::ScopeFromEnvironment(fInstance) : "";
 	fLaunchLock = std::make_unique<kit::LaunchLock>();
-	status_t status = fLaunchLock->Acquire(fSignature);
+	status_t status = fLaunchLock->Acquire(fSignature, scope);
 	if (status == B_ALREADY_RUNNING) {
-		if (launch == B_SINGLE_LAUNCH && kit::LaunchLock::NotifyRunning(fSignature))
+		if (launch == B_SINGLE_LAUNCH && kit::LaunchLock::NotifyRunning(fSignature, scope)) {
+			const std::string display = kit::LaunchLock::DisplayName(std::getenv("DISPLAY"),
+				std::getenv("WAYLAND_DISPLAY"));
+			const std::string instance = kit::LaunchLock::InstancePath(fInstance);
+			std::fprintf(stderr, "%s: already running on %s%s%s; that copy brings its windows"
+				" to the front\n", program_invocation_short_name, display.c_str(),
+				instance.empty() ? "" : " for ", instance.c_str());
 			std::exit(0);
+		}
 		std::fprintf(stderr, "%s is already running\n", fSignature);
 		std::exit(1);
 	}

@@ -3,8 +3,11 @@
 // Run() waits on the message queue, the pulse timer and the termination
 // signals SIGTERM, SIGINT and SIGHUP, which arrive as B_QUIT_REQUESTED. The
 // constructor applies the launch flags of the program's resources: a second
-// copy of an exclusive-launch program exits with status 1; a second copy of a
-// single-launch program tells the running one (B_APP_ACTIVATED) and exits 0.
+// copy of an exclusive-launch program exits with status 1. A single-launch
+// program is single per display (WAYLAND_DISPLAY, DISPLAY, or none) and
+// instance: a second copy for the same display and instance tells the
+// running one (B_APP_ACTIVATED, which calls its AppActivated(true)), says so
+// in one line on standard error and exits 0; any other copy runs on its own.
 #pragma once
 
 #include <memory>
@@ -23,6 +26,9 @@ class BApplication : public BLooper {
 public:
 	explicit BApplication(const char* signature);
 	BApplication(const char* signature, status_t* error);
+	// Not in the application API: instance names what this copy works on
+	// (a file's path; null for nothing in particular), for single launch.
+	BApplication(const char* signature, const char* instance, status_t* error);
 	~BApplication() override;
 
 	// B_OK, or why the application cannot work as it should: a bad
@@ -40,7 +46,8 @@ public:
 	virtual void ReadyToRun();
 	virtual void Pulse();
 	virtual void AboutRequested();
-	// Brings every window to the front.
+	// Brings every window to the front: the default answer to a second
+	// start for the same display and instance.
 	virtual void AppActivated(bool active);
 
 	// B_QUIT_REQUESTED asks every window to quit (each QuitRequested() that
@@ -74,6 +81,7 @@ private:
 	void UnregisterWindow(BLooper* window);
 
 	const char* fSignature;
+	const char* fInstance;
 	status_t fInitStatus = B_OK;
 	std::vector<BLooper*> fWindows;
 	std::unique_ptr<kit::AppLoop> fLoop;

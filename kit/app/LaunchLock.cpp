@@ -1,6 +1,8 @@
 #include "LaunchLock.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -14,9 +16,9 @@ namespace kit {
 
 namespace {
 
-bool make_address(const char* signature, sockaddr_un* address)
+bool make_address(const char* signature, const std::string& scope, sockaddr_un* address)
 {
-	std::string path = LaunchLock::PathFor(signature, ".sock");
+	std::string path = LaunchLock::PathFor(signature, scope, ".sock");
 	if (path.size() >= sizeof address->sun_path)
 		return false;
 	std::memset(address, 0, sizeof *address);
@@ -39,6 +41,20 @@ bool is_private_directory(const std::string& dir)
 	struct stat info{};
 	return lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
 		&& (info.st_mode & 07777) == 0700;
+}
+
+// FNV-1a, 64 bits: the same in every build, so that two builds of a
+// program find each other.
+std::string scope_hash(const std::string& scope)
+{
+	uint64_t hash = 14695981039346656037ull;
+	for (unsigned char c : scope) {
+		hash ^= c;
+		hash *= 1099511628211ull;
+	}
+	char text[17];
+	std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+	return text;
 }
 
 } // namespace
@@ -67,33 +83,92 @@ status_t LaunchLock::PrepareDirectory(const char* signature)
 	return is_private_directory(dir) ? B_OK : B_BAD_TYPE;
 }
 
-std::string LaunchLock::PathFor(const char* signature, const char* suffix)
+std::string LaunchLock::PathFor(const char* signature, const std::string& scope,
+	const char* suffix)
 {
 	std::string leaf = signature;
 	for (char& c : leaf) {
 		if (c == '/')
 			c = '_';
 	}
+	if (!scope.empty())
+		leaf += "." + scope_hash(scope);
 	return DirectoryFor(signature) + "/" + leaf + suffix;
+}
+
+std::string LaunchLock::DisplayName(const char* x11Display, const char* waylandDisplay)
+{
+	std::string name;
+	if (waylandDisplay != nullptr && waylandDisplay[0] != '\0')
+		name = std::string("WAYLAND_DISPLAY=") + waylandDisplay;
+	if (x11Display != nullptr && x11Display[0] != '\0') {
+		// HOST:DISPLAY.SCREEN: the screens of one display are one place.
+		std::string x11 = x11Display;
+		const size_t colon = x11.rfind(':');
+		const size_t dot = colon == std::string::npos ? colon : x11.find('.', colon);
+		if (dot != std::string::npos && dot + 1 < x11.size()
+			&& x11.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+			x11.erase(dot);
+		name += (name.empty() ? "DISPLAY=" : " DISPLAY=") + x11;
+	}
+	return name.empty() ? "no display" : name;
+}
+
+std::string LaunchLock::InstancePath(const char* path)
+{
+	if (path == nullptr || path[0] == '\0')
+		return "";
+	std::string absolute = path;
+	if (absolute[0] != '/') {
+		char* cwd = getcwd(nullptr, 0);
+		absolute = std::string(cwd != nullptr ? cwd : "") + "/" + absolute;
+		std::free(cwd);
+	}
+	if (char* resolved = realpath(absolute.c_str(), nullptr)) {
+		std::string whole = resolved;
+		std::free(resolved);
+		return whole;
+	}
+	// A file not made yet: its directory resolved, its leaf as it is.
+	const size_t slash = absolute.rfind('/');
+	const std::string directory = slash == 0 ? "/" : absolute.substr(0, slash);
+	char* resolved = realpath(directory.c_str(), nullptr);
+	if (resolved == nullptr)
+		return absolute;
+	const std::string parent = std::strcmp(resolved, "/") == 0 ? "" : resolved;
+	std::free(resolved);
+	return parent + absolute.substr(slash);
+}
+
+std::string LaunchLock::Scope(const char* x11Display, const char* waylandDisplay,
+	const std::string& instance)
+{
+	return "display=" + DisplayName(x11Display, waylandDisplay) + "\ninstance=" + instance;
+}
+
+std::string LaunchLock::ScopeFromEnvironment(const char* instance)
+{
+	return Scope(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), InstancePath(instance));
 }
 
 LaunchLock::~LaunchLock()
 {
 	if (fListenFd >= 0) {
 		close(fListenFd);
-		unlink(PathFor(fSignature.c_str(), ".sock").c_str());
+		unlink(PathFor(fSignature.c_str(), fScope, ".sock").c_str());
 	}
 	if (fLockFd >= 0)
 		close(fLockFd);
 }
 
-status_t LaunchLock::Acquire(const char* signature)
+status_t LaunchLock::Acquire(const char* signature, const std::string& scope)
 {
 	fSignature = signature;
+	fScope = scope;
 	const status_t prepared = PrepareDirectory(signature);
 	if (prepared != B_OK)
 		return prepared;
-	std::string path = PathFor(signature, ".lock");
+	std::string path = PathFor(signature, scope, ".lock");
 	int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 	if (fd < 0)
 		return status_from_errno(errno);
@@ -109,7 +184,7 @@ status_t LaunchLock::Acquire(const char* signature)
 int LaunchLock::Listen()
 {
 	sockaddr_un address;
-	if (fLockFd < 0 || !make_address(fSignature.c_str(), &address))
+	if (fLockFd < 0 || !make_address(fSignature.c_str(), fScope, &address))
 		return -1;
 	// Holding the lock makes any socket file left behind a stale one.
 	unlink(address.sun_path);
@@ -125,10 +200,10 @@ int LaunchLock::Listen()
 	return fd;
 }
 
-bool LaunchLock::NotifyRunning(const char* signature)
+bool LaunchLock::NotifyRunning(const char* signature, const std::string& scope)
 {
 	sockaddr_un address;
-	if (PrepareDirectory(signature) != B_OK || !make_address(signature, &address))
+	if (PrepareDirectory(signature) != B_OK || !make_address(signature, scope, &address))
 		return false;
 	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	if (fd < 0)

@@ -50,6 +50,14 @@ public:
 			watch->setEnabled(false);
 			loop.HandleWatch();
 		});
+		// The kit's own descriptors appear when first needed (a node watched
+		// from a handler), so the notifier is made when their descriptor is.
+		std::unique_ptr<QSocketNotifier> sources;
+		auto watchSources = [&] {
+			if (sources == nullptr && loop.SourcesFd() >= 0)
+				sources = Watch(loop.SourcesFd(), [&] { loop.HandleSources(); });
+		};
+		watchSources();
 
 		QTimer pulse;
 		pulse.setSingleShot(true);
@@ -67,13 +75,15 @@ public:
 			loop.PulseIfDue();
 			arm();
 		});
-		// Any handler may have set a new pulse rate; Qt's loop is about to
-		// wait, so the timer learns of it in time.
+		// Any handler may have set a new pulse rate or added a source; Qt's
+		// loop is about to wait, so the timer and the notifiers learn of it
+		// in time.
 		QMetaObject::Connection rateWatch
 			= QObject::connect(QAbstractEventDispatcher::instance(),
 				&QAbstractEventDispatcher::aboutToBlock, [&] {
 					if (loop.PulseRate() != armedRate)
 						arm();
+					watchSources();
 				});
 		arm();
 		fRunning = true;

@@ -71,4 +71,11 @@ void TypeKeys(BWindow* window, const char* keys)
 		QTest::keyClick(target, sequence[i].key(), sequence[i].keyboardModifiers());
 }
 
+std::string ToolTipAt(BWindow* window, BPoint point)
+{
+	QRect area;
+	const QPoint at(qRound(point.x), qRound(point.y));
+	return WindowBackend::Of(window)->ToolTipAt(at, &area).toStdString();
+}
+
 } // namespace kit::testing

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Rect.h"
+
 class BMenuItem;
 class BWindow;
 class QWidget;
@@ -29,5 +31,9 @@ bool PickMenuItem(BMenuItem* item);
 std::string ShortcutText(const BMenuItem* item);
 // Types keys (portable text, as ShortcutText answers) in the active window.
 void TypeKeys(BWindow* window, const char* keys);
+
+// The tooltip the window shows while the pointer rests on point (in the
+// window's own coordinates, as Bounds()); empty for none.
+std::string ToolTipAt(BWindow* window, BPoint point);
 
 } // namespace kit::testing

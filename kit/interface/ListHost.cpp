@@ -102,6 +102,11 @@ void ListHost::ShowSelection()
 	fWidget->SelectionChanged();
 }
 
+void ListHost::InvalidateRow(int32 row)
+{
+	fWidget->viewport()->update(fWidget->RowRect(row));
+}
+
 void ListHost::ItemsChanged()
 {
 	fWidget->ItemsChanged();

@@ -14,6 +14,17 @@ BListItem::BListItem(uint32 outlineLevel, bool expanded)
 
 BListItem::~BListItem() = default;
 
+void BListItem::SetTextColor(rgb_color color)
+{
+	fTextColor = color;
+	fHasTextColor = true;
+}
+
+void BListItem::SetToolTip(const char* text)
+{
+	fToolTip = text != nullptr ? text : "";
+}
+
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
 	: BListItem(outlineLevel, expanded),
 	  fText(text != nullptr ? text : "")
@@ -181,6 +192,21 @@ void BListView::SetFont(const BFont* font, uint32 mask)
 	BView::SetFont(font, mask);
 	if (fHost != nullptr)
 		fHost->ApplyFont();
+}
+
+void BListView::InvalidateItem(int32 index)
+{
+	if (fHost != nullptr && index >= 0 && index < CountItems())
+		fHost->InvalidateRow(index);
+}
+
+void BListView::SetMarkColumn(bool reserved)
+{
+	if (reserved == fMarkColumn)
+		return;
+	fMarkColumn = reserved;
+	if (fHost != nullptr)
+		fHost->ItemsChanged();
 }
 
 void BListView::AttachedToWindow()

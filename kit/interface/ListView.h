@@ -17,6 +17,11 @@ class ListHost;
 class ListSelection;
 }
 
+// A mark drawn before an item's text, in the item's text colour: a small
+// filled dot or a cross. Not in the application API, which draws items
+// through a hook the kit does not offer; the names are the kit's.
+enum item_mark { B_NO_ITEM_MARK = 0, B_DOT_ITEM_MARK = 1, B_CROSS_ITEM_MARK = 2 };
+
 class BListItem {
 public:
 	explicit BListItem(uint32 outlineLevel = 0, bool expanded = true);
@@ -28,11 +33,33 @@ public:
 	// The text the list shows for the item.
 	virtual const char* DisplayText() const = 0;
 
+	// The tooltip shown while the pointer rests on the item's row; null or
+	// "" removes it (the list's own, if it has one, shows then).
+	void SetToolTip(const char* text);
+	// The text set, or null.
+	const char* ToolTip() const { return fToolTip.empty() ? nullptr : fToolTip.c_str(); }
+
+	// The colour of the item's text and mark while it is not selected; a
+	// selected row is drawn as the style draws selected rows. Without one
+	// (the default) the text has the style's colour. A change to an item
+	// already shown shows after BListView::InvalidateItem().
+	void SetTextColor(rgb_color color);
+	void UnsetTextColor() { fHasTextColor = false; }
+	bool HasTextColor() const { return fHasTextColor; }
+	rgb_color TextColor() const { return fTextColor; }
+	// The mark before the text; the text itself stays as it is.
+	void SetMark(item_mark mark) { fMark = mark; }
+	item_mark Mark() const { return fMark; }
+
 private:
 	friend class BListView;
 	uint32 fLevel;
 	bool fExpanded;
 	bool fSelected = false;
+	bool fHasTextColor = false;
+	item_mark fMark = B_NO_ITEM_MARK;
+	rgb_color fTextColor = {0, 0, 0, 255};
+	std::string fToolTip;
 };
 
 class BStringItem : public BListItem {
@@ -80,6 +107,16 @@ public:
 
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL) override;
 
+	// Repaints the item's row: after a change of its text, colour or mark.
+	void InvalidateItem(int32 index);
+
+	// Whether every row leaves room for a mark before its text, so that the
+	// texts of rows with and without one line up. Off by default: then a
+	// row's text starts at the left, and a mark pushes its own row's text
+	// to the right. Not in the application API.
+	void SetMarkColumn(bool reserved);
+	bool HasMarkColumn() const { return fMarkColumn; }
+
 protected:
 	void AttachedToWindow() override;
 	void LayoutChanged() override;
@@ -95,6 +132,7 @@ private:
 	template<typename F> void ForEachMade(F f) const;
 
 	list_view_type fType;
+	bool fMarkColumn = false;
 	std::vector<BListItem*> fItems;
 	// The items on demand follow fItems: fOnDemand of them, fMade those made
 	// (by position among them) by fMake.

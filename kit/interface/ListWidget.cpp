@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "ListView.h"
+#include "ViewHost.h"
 
 namespace kit {
 
@@ -24,6 +26,13 @@ bool shift_held(const QInputEvent* event)
 bool control_held(const QInputEvent* event)
 {
 	return event->modifiers() & Qt::ControlModifier;
+}
+
+// A mark is as high as three quarters of the font's ascent: about a capital
+// letter's height, standing on the baseline.
+qreal mark_side(const QFontMetricsF& metrics)
+{
+	return std::round(metrics.ascent() * 0.75);
 }
 
 } // namespace
@@ -84,7 +93,9 @@ void ListWidget::LayOut()
 	const QStyleOptionViewItem sample = TextOption(last != nullptr ? last->DisplayText() : nullptr);
 	const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), this);
 	fRowHeight = std::max(1, size.height());
-	fRowWidth = last != nullptr ? size.width() : 0;
+	const bool marked
+		= last != nullptr && (fList->HasMarkColumn() || last->Mark() != B_NO_ITEM_MARK);
+	fRowWidth = last != nullptr ? size.width() + (marked ? MarkWidth() : 0) : 0;
 
 	const QSize view = viewport()->size();
 	const long long height = static_cast<long long>(count) * fRowHeight;
@@ -147,6 +158,16 @@ int32 ListWidget::RowAt(QPoint point) const
 	return row < fList->CountItems() ? static_cast<int32>(row) : -1;
 }
 
+QString ListWidget::ToolTipAt(QPoint point, QRect* rowRect) const
+{
+	const int32 row = RowAt(point);
+	const BListItem* item = row >= 0 ? fList->ItemAt(row) : nullptr;
+	if (item == nullptr || item->ToolTip() == nullptr)
+		return QString();
+	*rowRect = RowRect(row) & viewport()->rect();
+	return QString::fromUtf8(item->ToolTip());
+}
+
 int32 ListWidget::RowNear(QPoint point) const
 {
 	const int32 count = fList->CountItems();
@@ -201,21 +222,31 @@ void ListWidget::PaintRow(QPainter& painter, int32 row) const
 	const bool selected = option.state & QStyle::State_Selected;
 	const QPalette::ColorGroup enabled
 		= option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-	if (!text.isEmpty()) {
+	const BListItem* item = fList->ItemAt(row);
+	const item_mark mark = item != nullptr ? item->Mark() : B_NO_ITEM_MARK;
+	if (!text.isEmpty() || mark != B_NO_ITEM_MARK) {
 		const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-		const QRect area = option.rect.adjusted(margin, 0, -margin, 0);
+		QRect area = option.rect.adjusted(margin, 0, -margin, 0);
 		const QFontMetricsF metrics(option.font);
-		if (metrics.horizontalAdvance(text) > area.width())
-			text = option.fontMetrics.elidedText(text, Qt::ElideRight, area.width());
 		const QPalette::ColorGroup group
 			= enabled == QPalette::Normal && !(option.state & QStyle::State_Active)
 			? QPalette::Inactive : enabled;
-		painter.save();
-		painter.setFont(option.font);
-		painter.setPen(
-			option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+		const QColor color = item != nullptr && item->HasTextColor() && !selected
+			? to_qcolor(item->TextColor())
+			: option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
 		const int lineHeight = qRound(metrics.ascent() + metrics.descent());
 		const qreal top = area.top() + (area.height() - lineHeight) / 2;
+		painter.save();
+		if (mark != B_NO_ITEM_MARK || fList->HasMarkColumn()) {
+			const qreal side = mark_side(metrics);
+			const QRectF box(area.left(), top + metrics.ascent() - side, side, side);
+			PaintMark(painter, mark, box, color);
+			area.setLeft(area.left() + MarkWidth());
+		}
+		if (metrics.horizontalAdvance(text) > area.width())
+			text = option.fontMetrics.elidedText(text, Qt::ElideRight, area.width());
+		painter.setFont(option.font);
+		painter.setPen(color);
 		painter.drawText(QPointF(area.left(), top + metrics.ascent()), text);
 		painter.restore();
 	}
@@ -229,6 +260,33 @@ void ListWidget::PaintRow(QPainter& painter, int32 row) const
 		frame.backgroundColor
 			= option.palette.color(enabled, selected ? QPalette::Highlight : QPalette::Window);
 		style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+	}
+}
+
+int ListWidget::MarkWidth() const
+{
+	const QFontMetricsF metrics(font());
+	return static_cast<int>(mark_side(metrics)) + qRound(metrics.ascent() / 2);
+}
+
+// Shapes, not glyphs: they look the same in every font.
+void ListWidget::PaintMark(QPainter& painter, item_mark mark, const QRectF& box,
+	const QColor& color)
+{
+	if (mark == B_NO_ITEM_MARK)
+		return;
+	painter.setRenderHint(QPainter::Antialiasing);
+	if (mark == B_DOT_ITEM_MARK) {
+		painter.setPen(Qt::NoPen);
+		painter.setBrush(color);
+		painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+	} else {
+		const qreal inset = box.width() / 6;
+		const QRectF cross = box.adjusted(inset, inset, -inset, -inset);
+		painter.setPen(QPen(color, std::max<qreal>(1.5, box.width() / 5), Qt::SolidLine,
+			Qt::RoundCap));
+		painter.drawLine(cross.topLeft(), cross.bottomRight());
+		painter.drawLine(cross.topRight(), cross.bottomLeft());
 	}
 }
 

@@ -201,6 +201,30 @@ const char* BView::Name() const
 	return fExtra != nullptr ? fExtra->name.c_str() : "";
 }
 
+void BView::SetToolTip(const char* text)
+{
+	if (text == nullptr || text[0] == '\0') {
+		if (fExtra != nullptr)
+			fExtra->toolTip.clear();
+		return;
+	}
+	MakeExtra().toolTip = text;
+}
+
+const char* BView::ToolTip() const
+{
+	return fExtra != nullptr && !fExtra->toolTip.empty() ? fExtra->toolTip.c_str() : nullptr;
+}
+
+bool BView::GetToolTipAt(BPoint, std::string* text)
+{
+	const char* own = ToolTip();
+	if (own == nullptr)
+		return false;
+	*text = own;
+	return true;
+}
+
 void BView::MoveTo(BPoint where)
 {
 	if (where == fFrame.LeftTop())

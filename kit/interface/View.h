@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Font.h"
@@ -84,6 +85,17 @@ public:
 
 	void Invalidate();
 	void Invalidate(BRect rect);
+
+	// The text the window shows as a tooltip while the pointer rests on the
+	// view, or on a view under it that shows none. Null or "" removes it.
+	void SetToolTip(const char* text);
+	// The text set, or null.
+	const char* ToolTip() const;
+	// Hook: the tooltip for point, in the view's own coordinates; false for
+	// none, and then the parent is asked. The default answers ToolTip(). A
+	// view that shows many things (a chart's columns) can answer for each
+	// from its own data instead of keeping a text in every child.
+	virtual bool GetToolTipAt(BPoint point, std::string* text);
 
 	// Colours. The view colour fills the view before Draw().
 	void SetViewColor(rgb_color color);

@@ -11,12 +11,14 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "ListWidget.h"
 #include "ScrollBar.h"
 #include "ScrollBarHost.h"
 #include "ScrollTargets.h"
@@ -58,6 +60,23 @@ protected:
 		fBackend->Painted();
 	}
 	void wheelEvent(QWheelEvent* event) override { fBackend->Wheel(event); }
+	// Qt asks when the pointer rests here, or on a host widget (a list, a
+	// scroll bar) that shows no tooltip of its own.
+	bool event(QEvent* event) override
+	{
+		if (event->type() != QEvent::ToolTip)
+			return QWidget::event(event);
+		auto* help = static_cast<QHelpEvent*>(event);
+		QRect area;
+		const QString text = fBackend->ToolTipAt(help->pos(), &area);
+		if (text.isEmpty()) {
+			QToolTip::hideText();
+			event->ignore();
+		} else {
+			QToolTip::showText(help->globalPos(), text, this, area);
+		}
+		return true;
+	}
 
 private:
 	WindowBackend* fBackend;
@@ -240,6 +259,37 @@ void WindowBackend::Wheel(QWheelEvent* event)
 		event->setAccepted(forwarded.isAccepted());
 		return;
 	}
+}
+
+QString WindowBackend::ToolTipAt(QPoint point, QRect* area) const
+{
+	for (QWidget* widget = fCanvas->childAt(point); widget != nullptr && widget != fCanvas;
+		 widget = widget->parentWidget()) {
+		const auto* list = dynamic_cast<const ListWidget*>(widget);
+		if (list == nullptr)
+			continue;
+		QRect row;
+		const QString text = list->ToolTipAt(list->viewport()->mapFrom(fCanvas, point), &row);
+		if (!text.isEmpty()) {
+			*area = QRect(list->viewport()->mapTo(fCanvas, row.topLeft()), row.size());
+			return text;
+		}
+		break;
+	}
+	if (fTopView == nullptr)
+		return QString();
+	const BPoint at(static_cast<float>(point.x()), static_cast<float>(point.y()));
+	for (BView* view = ViewHost::ViewAt(fTopView, at); view != nullptr; view = view->Parent()) {
+		BPoint offset;
+		std::string text;
+		if (!ViewHost::WindowOffset(view, &offset))
+			break;
+		if (view->GetToolTipAt(BPoint(at.x - offset.x, at.y - offset.y), &text) && !text.empty()) {
+			*area = to_qrect(ViewHost::WindowRect(view)) & fCanvas->rect();
+			return QString::fromStdString(text);
+		}
+	}
+	return QString();
 }
 
 void WindowBackend::UserClose()

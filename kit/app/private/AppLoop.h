@@ -75,6 +75,9 @@ public:
 	void HandleListen();
 	// Posts the watched descriptor's message.
 	void HandleWatch();
+	// The kit's own descriptors (LoopSources.h): -1 until there is one.
+	int SourcesFd() const;
+	void HandleSources();
 
 	// Pulses come from the loop's own timeout, not from a timer descriptor,
 	// so that a pulse costs no system call of its own.

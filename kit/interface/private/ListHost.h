@@ -33,6 +33,7 @@ public:
 	void ShowSelection();
 	// Items were added or removed.
 	void ItemsChanged();
+	void InvalidateRow(int32 row);
 
 private:
 	QScrollBar* HostBar(orientation direction) const;

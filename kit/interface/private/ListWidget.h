@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "ListSelection.h"
+#include "ListView.h"
 
-class BListView;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -39,8 +39,16 @@ public:
 
 	// The row as the style's item views draw it: its text, place and state.
 	QStyleOptionViewItem RowOption(int32 row) const;
-	// Paints the row as the style draws RowOption(row).
+	// Paints the row as the style draws RowOption(row), in the item's text
+	// colour, after its mark.
 	void PaintRow(QPainter& painter, int32 row) const;
+	// The room a mark takes before a row's text: a square of the font's
+	// ascent and half as much space after it.
+	int MarkWidth() const;
+
+	// The tooltip of the row at a point in the viewport's coordinates, and
+	// the row's place there; empty when the row's item has none.
+	QString ToolTipAt(QPoint point, QRect* rowRect) const;
 
 	// Runs after each layout of the rows.
 	std::function<void()> onLaidOut;
@@ -62,6 +70,9 @@ private:
 	// Measures the last row and sets the bars' ranges and steps.
 	void LayOut();
 	QStyleOptionViewItem TextOption(const char* text) const;
+	// Draws mark in the square box, in color.
+	static void PaintMark(QPainter& painter, item_mark mark, const QRectF& box,
+		const QColor& color);
 	// The row the keys move the current row to, or -1 for a key that moves none.
 	int32 KeyTarget(int key) const;
 	void ScrollToRow(int32 row);

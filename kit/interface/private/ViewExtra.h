@@ -8,6 +8,7 @@
 
 struct BView::Extra {
 	std::string name;
+	std::string toolTip;
 	BPoint scroll;
 	std::vector<BView*> children;
 

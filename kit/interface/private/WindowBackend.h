@@ -11,7 +11,10 @@
 class BView;
 class BWindow;
 class QPainter;
+class QPoint;
+class QRect;
 class QRegion;
+class QString;
 class QWheelEvent;
 class QWidget;
 
@@ -61,6 +64,11 @@ public:
 	// targets: one that scrolls the wheel's way if there is one, else the
 	// other (a vertical wheel moves a horizontal-only bar).
 	void Wheel(QWheelEvent* event);
+	// The tooltip for a point of the canvas and the canvas area it belongs
+	// to: a list row's own, else that of the deepest view under the point
+	// that answers one (GetToolTipAt), asking its ancestors in turn; empty
+	// for none.
+	QString ToolTipAt(QPoint point, QRect* area) const;
 	// The user closes the window: QuitRequested() now, Quit() if it agrees.
 	void UserClose();
 	// The host window got a new size (width and height in pixels).

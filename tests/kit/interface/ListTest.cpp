@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -533,6 +534,95 @@ TEST_F(Lists, RowsLookAsTheStyleDrawsThem)
 			EXPECT_TRUE(painted == expected);
 		}
 	}
+}
+
+// The row as PaintRow draws it, cut to the row.
+QImage PaintedRow(const kit::ListWidget* host, int32 row)
+{
+	QImage image(host->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+	image.fill(host->viewport()->palette().color(QPalette::Base));
+	{
+		QPainter painter(&image);
+		host->PaintRow(painter, row);
+	}
+	return image.copy(host->RowRect(row) & host->viewport()->rect());
+}
+
+// Where a row has ink (differs from the background) in the columns from
+// left to right, and how many of those pixels are mostly red.
+struct Ink {
+	std::vector<bool> mask;
+	int red = 0;
+	int firstColumn = -1;
+};
+
+Ink InkOf(const QImage& image, QColor base, int left, int right)
+{
+	Ink ink;
+	for (int y = 0; y < image.height(); y++) {
+		for (int x = left; x <= right && x < image.width(); x++) {
+			const QColor pixel = image.pixelColor(x, y);
+			const bool inked = pixel != base;
+			ink.mask.push_back(inked);
+			if (inked && pixel.red() > pixel.green() + 60 && pixel.red() > pixel.blue() + 60)
+				ink.red++;
+			if (inked && (ink.firstColumn < 0 || x < ink.firstColumn))
+				ink.firstColumn = x;
+		}
+	}
+	return ink;
+}
+
+// Given rows of one text, plain, in a colour, and in a colour after a mark:
+// the colour changes the text's colour and nothing of its shape or place,
+// and a mark sits before the text, in the colour, without moving the text
+// of the rows around it once the list keeps a column for marks.
+TEST_F(Lists, ColouredAndMarkedRowsKeepTheirText)
+{
+	const rgb_color red = {200, 0, 0, 255};
+	// Row 0, the current row, is drawn as the style draws that one.
+	const item_mark marks[] = {B_NO_ITEM_MARK, B_NO_ITEM_MARK, B_NO_ITEM_MARK, B_CROSS_ITEM_MARK,
+		B_DOT_ITEM_MARK};
+	Open(B_SINGLE_SELECTION_LIST, 5, false, [&](int i) {
+		auto* item = new BStringItem("04.12.2026 07:44:23 - 04.12.2026 19:16:32 - 11:32:09");
+		if (i > 1)
+			item->SetTextColor(red);
+		item->SetMark(marks[i]);
+		return item;
+	});
+	const QColor base = host->viewport()->palette().color(QPalette::Base);
+	const int width = host->viewport()->width();
+
+	const Ink plain = InkOf(PaintedRow(host, 1), base, 0, width - 1);
+	const Ink coloured = InkOf(PaintedRow(host, 2), base, 0, width - 1);
+	ASSERT_GT(plain.firstColumn, 0);
+	EXPECT_EQ(plain.red, 0);
+	EXPECT_GT(coloured.red, 20) << "the text is drawn in the item's colour";
+	EXPECT_EQ(coloured.mask, plain.mask) << "the same text in the same place";
+	const Ink pushed = InkOf(PaintedRow(host, 3), base, 0, width - 1);
+	EXPECT_EQ(pushed.firstColumn, plain.firstColumn) << "the mark comes first";
+
+	list->SetMarkColumn(true);
+	Settle();
+	const int textStart = InkOf(PaintedRow(host, 1), base, 0, width - 1).firstColumn;
+	EXPECT_GT(textStart, plain.firstColumn + 4) << "rows leave room for a mark";
+	std::vector<Ink> texts;
+	std::vector<Ink> markColumns;
+	for (int32 row = 1; row < 5; row++) {
+		const QImage image = PaintedRow(host, row);
+		texts.push_back(InkOf(image, base, textStart, width - 1));
+		markColumns.push_back(InkOf(image, base, 0, textStart - 1));
+	}
+	// texts[0] is row 1's.
+	for (size_t i = 1; i < texts.size(); i++)
+		EXPECT_EQ(texts[i].mask, texts[0].mask) << "row " << i + 1 << ": its text lines up";
+	for (size_t row : {0, 1}) {
+		EXPECT_EQ(std::count(markColumns[row].mask.begin(), markColumns[row].mask.end(), true), 0)
+			<< "row " << row + 1 << " has no mark";
+	}
+	for (size_t row : {2, 3})
+		EXPECT_GT(markColumns[row].red, 4) << "row " << row + 1 << " has its mark, in its colour";
+	EXPECT_NE(markColumns[2].mask, markColumns[3].mask) << "a cross and a dot look apart";
 }
 
 TEST_F(Lists, ItemsMadeOnDemandAreMadeWhenReachedAndStayInOrder)

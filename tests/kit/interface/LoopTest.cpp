@@ -2,9 +2,12 @@
 // and signals on one thread.
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "AppDefs.h"
 #include "KitFixture.h"
+#include "NodeMonitor.h"
 
 namespace {
 
@@ -92,6 +95,33 @@ TEST_F(QtLoop, MessagesPostedFromQtEventsAreHandledInOrder)
 	});
 	app->Run();
 	EXPECT_EQ(app->Codes(), (std::vector<uint32>{'one ', 'two '}));
+}
+
+// Given a watch started while Qt's loop runs (the kit's descriptors did not
+// exist when the loop began), a change to the file still arrives as a
+// message through the program's queue.
+TEST_F(QtLoop, AFileWatchedFromAQtEventIsHeard)
+{
+	delete new SpyWindow();
+	const std::string log = env.LogPath();
+	WriteBytes(log, std::vector<uint8>(8, 0));
+	QTimer::singleShot(0, [&] {
+		ASSERT_EQ(watch_node(log.c_str(), B_WATCH_STAT, app.get()), B_OK);
+		const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+		ASSERT_GE(fd, 0);
+		EXPECT_EQ(write(fd, "12345678", 8), 8);
+		close(fd);
+	});
+	app->onMessage = [&](BMessage* message) {
+		if (message->what == B_NODE_MONITOR)
+			app->PostMessage(B_QUIT_REQUESTED);
+	};
+	QTimer::singleShot(10000, [&] { app->Quit(); });  // ends the test if nothing comes
+	app->Run();
+	ASSERT_EQ(app->Codes(), std::vector<uint32>{B_NODE_MONITOR});
+	EXPECT_EQ(app->received.front().FindInt32("opcode"), B_STAT_CHANGED);
+	EXPECT_EQ(app->received.front().FindInt32("fields"), B_STAT_SIZE | B_STAT_MODIFICATION_TIME);
+	stop_watching(app.get());
 }
 
 } // namespace

@@ -45,8 +45,7 @@ void ChartsAhead::Run()
 			if (fStopping)
 				break;
 		}
-		Computed computed = fJobs[k].compute();
-		computed.printed = output.Take();
+		Computed computed{fJobs[k].compute(), output.Take()};
 		std::lock_guard<std::mutex> hold(fLock);
 		fResults[k] = std::move(computed);
 		fFinished = k + 1;

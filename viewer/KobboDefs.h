@@ -8,6 +8,8 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
+#include "ChartSlots.h"
+
 // Open messages of the "Window" menu: each opens its window, or brings it to
 // the front when it is open.
 enum : uint32 {
@@ -28,21 +30,6 @@ enum : uint32 {
 enum : uint32 { MSG_WINDOW_CLOSED = 'wcls' };
 inline constexpr const char* kClosedKindField = "kind";
 inline constexpr const char* kClosedFrameField = "pos";
-
-// Window kinds. 6 names no window.
-enum : int32 {
-	KIND_SHUTDOWN_REASONS = 1,  // StdDownWin
-	KIND_MINUTES_DAY = 2,       // StdDayWin
-	KIND_HOURS_WEEK = 3,        // StdWoWin
-	KIND_HOURS_YEAR = 4,        // StdMoWin
-	KIND_LOGFILE = 5,           // LogWin
-	KIND_NONE = 6,
-	KIND_AVERAGE_RUNTIME = 7,   // AvRunWin
-	KIND_ENDLESS_DAY = 8,       // EndlDayWin
-	KIND_ENDLESS_WEEK = 9,      // EndlWeekWin
-	KIND_AVERAGE_UPTIME = 10,   // SummaryWin
-	KIND_ENDLESS_MONTH = 11,    // EndlMonthWin
-};
 
 // What every window's QuitRequested does: tells the application that the
 // window of kind closes, standing at frame.

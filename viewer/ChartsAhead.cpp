@@ -63,6 +63,12 @@ void ChartsAhead::WaitUntilPrepared()
 	fDone.wait(hold, [this] { return fPrepared; });
 }
 
+bool ChartsAhead::Stopping()
+{
+	std::lock_guard<std::mutex> hold(fLock);
+	return fStopping;
+}
+
 std::optional<ChartsAhead::Computed> ChartsAhead::Take(int32 kind)
 {
 	return sProgramCharts != nullptr ? sProgramCharts->TakeOwn(kind) : std::nullopt;

@@ -44,6 +44,8 @@ public:
 	static std::optional<Computed> Take(int32 kind);
 	// Returns once prepare has run.
 	void WaitUntilPrepared();
+	// Whether the program asked it to stop, as it goes.
+	bool Stopping();
 
 private:
 	void Run();

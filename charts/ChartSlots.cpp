@@ -1,16 +1,10 @@
 #include "ChartSlots.h"
 
 #include "ChartLabels.h"
-#include "WindowList.h"
 
 #define UPTRAQ_CHART_ROW(...) UPTRAQ_CHART_SLOT(__VA_ARGS__),
 const ChartSlot kChartSlots[kWindowSlotCount] = {UPTRAQ_WINDOW_LIST(UPTRAQ_CHART_ROW)};
 #undef UPTRAQ_CHART_ROW
-
-#define UPTRAQ_COUNT_SLOT(...) +1
-static_assert(0 UPTRAQ_WINDOW_LIST(UPTRAQ_COUNT_SLOT) == kWindowSlotCount,
-	"kWindowSlotCount counts the window list");
-#undef UPTRAQ_COUNT_SLOT
 
 int32 SlotOfKind(int32 kind)
 {

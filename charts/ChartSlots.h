@@ -7,25 +7,21 @@
 #include <SupportDefs.h>
 
 #include "ChartValues.h"
+#include "WindowList.h"
 
 class LogHistory;
 
-inline constexpr int32 kWindowSlotCount = 10;
+#define UPTRAQ_COUNT_SLOT(...) +1
+inline constexpr int32 kWindowSlotCount = 0 UPTRAQ_WINDOW_LIST(UPTRAQ_COUNT_SLOT);
+#undef UPTRAQ_COUNT_SLOT
 
-// Window kinds, each naming one window of the viewer. 6 names no window.
+// Window kinds, each naming one window of the viewer.
+#define UPTRAQ_KIND(kind, number, ...) kind = number,
 enum : int32 {
-	KIND_SHUTDOWN_REASONS = 1,
-	KIND_MINUTES_DAY = 2,
-	KIND_HOURS_WEEK = 3,
-	KIND_HOURS_YEAR = 4,
-	KIND_LOGFILE = 5,
+	UPTRAQ_WINDOW_LIST(UPTRAQ_KIND)
 	KIND_NONE = 6,
-	KIND_AVERAGE_RUNTIME = 7,
-	KIND_ENDLESS_DAY = 8,
-	KIND_ENDLESS_WEEK = 9,
-	KIND_AVERAGE_UPTIME = 10,
-	KIND_ENDLESS_MONTH = 11,
 };
+#undef UPTRAQ_KIND
 
 // What a window shows, which decides the report's formats it appears in.
 enum class SlotRole {
@@ -82,8 +78,8 @@ ChartColumns profile(const LogHistory& log, int32)
 }
 
 // A line of the window list (WindowList.h) as a ChartSlot's initializer.
-#define UPTRAQ_CHART_SLOT(kind, message, window, title, menuLabel, shortcut, frame, columns, \
-	display, count, compute, role, unit, menuPlace) \
+#define UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
+	columns, display, count, compute, role, unit, menuPlace) \
 	{kind, title, columns, display, count, compute, SlotRole::role, unit, menuPlace}
 
 // The slot of a window kind; -1 for none.

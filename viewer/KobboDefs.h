@@ -1,6 +1,6 @@
 // What the viewer's modules share: the message codes that the menu bar sends
-// and the application handles, the closing message every window sends, and
-// the window kinds that name the viewer's window classes.
+// and the application handles, and the closing message every window sends;
+// the window kinds are the chart model's (ChartSlots.h).
 #pragma once
 
 #include <Application.h>
@@ -10,20 +10,11 @@
 
 #include "ChartSlots.h"
 
-// Open messages of the "Window" menu: each opens its window, or brings it to
-// the front when it is open.
-enum : uint32 {
-	MSG_OPEN_HOURS_WEEK = 'ophw',
-	MSG_OPEN_HOURS_YEAR = 'ophy',
-	MSG_OPEN_SHUTDOWN_REASONS = 'opsd',
-	MSG_OPEN_MINUTES_DAY = 'opmh',
-	MSG_OPEN_LOGFILE = 'oplg',
-	MSG_OPEN_AVERAGE_RUNTIME = 'opar',
-	MSG_OPEN_AVERAGE_UPTIME = 'opau',
-	MSG_OPEN_ENDLESS_DAY = 'oped',
-	MSG_OPEN_ENDLESS_WEEK = 'opew',
-	MSG_OPEN_ENDLESS_MONTH = 'opem',
-};
+// Open messages of the "Window" menu, one per window of the list: each
+// opens its window, or brings it to the front when it is open.
+#define UPTRAQ_OPEN_MESSAGE(kind, number, message, code, ...) message = code,
+enum : uint32 { UPTRAQ_WINDOW_LIST(UPTRAQ_OPEN_MESSAGE) };
+#undef UPTRAQ_OPEN_MESSAGE
 
 // Posted to be_app by a window's QuitRequested: the int32 "kind" of the
 // window and its BRect "pos", the frame it had when it closed.

@@ -5,7 +5,6 @@
 #include "KobboDefs.h"
 #include "LogWin.h"
 #include "SummaryWin.h"
-#include "WindowList.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ template<typename Window> BWindow* create(BRect frame, myLogfile* log)
 } // namespace
 
 // The chart model's row and the viewer's columns of one line of the list.
-#define UPTRAQ_VIEWER_SLOT(kind, message, window, title, menuLabel, shortcut, frame, columns, \
-	display, count, compute, role, unit, menuPlace) \
-	{UPTRAQ_CHART_SLOT(kind, message, window, title, menuLabel, shortcut, frame, columns, display, \
-		 count, compute, role, unit, menuPlace), \
+#define UPTRAQ_VIEWER_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
+	columns, display, count, compute, role, unit, menuPlace) \
+	{UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
+		 columns, display, count, compute, role, unit, menuPlace), \
 		message, menuLabel, shortcut, frame, create<window>},
 
 const SlotSpec kSlotTable[kWindowSlotCount] = {UPTRAQ_WINDOW_LIST(UPTRAQ_VIEWER_SLOT)};

@@ -482,34 +482,35 @@ ChartColumns MonthProfile(const LogHistory& log)
 	ChartColumns columns = with_captions(kMonthCaptions, 12, true);
 	// Every boundary is local midnight on the first, found once per month
 	// between the first month an entry starts in and the last one it ends
-	// in; each entry is split at them in one step.
-	// The start months are kept from the first pass, which converts each
-	// start once.
+	// in; each entry is split at them in one step. The first pass finds
+	// those months, the second converts each start again rather than keep
+	// a month per entry: the calendar answers a day it has learnt at once,
+	// and a report of a million runs stays within the log's memory.
 	int64 duration = 0;
 	int64 firstMonth = INT64_MAX;
 	int64 lastEnd = INT64_MIN;
-	std::vector<int64> startMonths;
-	startMonths.reserve(static_cast<size_t>(std::max(log.Entries(), 0)));
-	for (int32 n = 0;; n++) {
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
 		const struct tm* start = log.GetTm(n, &duration);
-		if (start == nullptr)
-			break;
-		startMonths.push_back(month_number(*start));
 		if (duration <= 0)
 			continue;
-		firstMonth = std::min(firstMonth, startMonths.back());
+		firstMonth = std::min(firstMonth, month_number(*start));
 		lastEnd = std::max(lastEnd, log.GetTimestamp(n, &duration) + duration);
 	}
+	log.GetTm(entries, &duration);
 	if (lastEnd != INT64_MIN) {
 		struct tm endFields {};
 		log.Calendar().Convert(lastEnd, &endFields);
 		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(endFields)));
 		uint64 totals[12] = {};
-		for (size_t n = 0; n < startMonths.size(); n++) {
-			const int64 start = log.GetTimestamp(static_cast<int32>(n), &duration);
+		struct tm startFields {};
+		for (int32 n = 0; n < entries; n++) {
+			const int64 start = log.GetTimestamp(n, &duration);
 			if (duration <= 0)
 				continue;
-			months.Split(startMonths[n], start, start + duration, totals);
+			if (!log.Calendar().Convert(start, &startFields))
+				startFields = {};
+			months.Split(month_number(startFields), start, start + duration, totals);
 		}
 		for (size_t m = 0; m < 12; m++)
 			columns.values[m] = clamp_total(totals[m]);

@@ -21,6 +21,7 @@
 
 #include "BalkenWin.h"
 #include "ChartValues.h"
+#include "LogHistory.h"
 #include "StatistikView.h"
 #include "myLogfile.h"
 
@@ -145,7 +146,7 @@ History& TheDamagedHistory()
 // windows compute them.
 void BM_ChartsOfDecadesLongEntries(benchmark::State& state)
 {
-	const myLogfile& log = *TheDamagedHistory().Log();
+	const LogHistory log = LogHistory::Of(*TheDamagedHistory().Log(), time(nullptr));
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(HourProfile(log));
 		benchmark::DoNotOptimize(WeekdayProfile(log));

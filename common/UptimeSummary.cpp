@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "myLogfile.h"
+#include "LogHistory.h"
 
 namespace {
 
@@ -15,15 +15,24 @@ double percent_of(int64 part, int64 whole)
 
 } // namespace
 
+UptimeSummary SummarizeLog(const LogHistory& log)
+{
+	int64 duration = 0;
+	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : log.Now();
+	return SummarizeLog(log, first, log.Now());
+}
+
 UptimeSummary SummarizeLog(const myLogfile& log)
 {
-	const int64 now = time(nullptr);
-	int64 duration = 0;
-	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : now;
-	return SummarizeLog(log, first, now);
+	return SummarizeLog(LogHistory::Of(log, time(nullptr)));
 }
 
 UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
+{
+	return SummarizeLog(LogHistory::Of(log, time(nullptr)), spanStart, spanEnd);
+}
+
+UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd)
 {
 	UptimeSummary summary;
 	summary.spanStart = spanStart;

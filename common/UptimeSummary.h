@@ -6,6 +6,7 @@
 #include <SupportDefs.h>
 #include <string>
 
+class LogHistory;
 class myLogfile;
 
 struct UptimeSummary {
@@ -58,11 +59,15 @@ struct UptimeSummary {
 	int64 runningSeconds = 0;
 };
 
-// The figures from the first record to the present.
-UptimeSummary SummarizeLog(const myLogfile& log);
+// The figures from the first record to the log's present.
+UptimeSummary SummarizeLog(const LogHistory& log);
 
 // The figures within [spanStart, spanEnd]: runs crossing a bound count only
 // their part inside it. An empty or inverted span gives zeros.
+UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd);
+
+// The same of a loaded log, up to the clock's present.
+UptimeSummary SummarizeLog(const myLogfile& log);
 UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd);
 
 // How the summary's lengths are written: "9d 11:00:00", or "1:02:05" below

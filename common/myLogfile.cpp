@@ -87,6 +87,11 @@ myLogfile::myLogfile()
 	path.Append(kLeafName, false);
 }
 
+myLogfile::myLogfile(const BPath& file)
+	: path(file)
+{
+}
+
 myLogfile::~myLogfile()
 {
 	file.Unset();

@@ -18,6 +18,9 @@ struct StartPlan;
 class myLogfile {
 public:
 	myLogfile();
+	// The read side of the log file at file instead (a copy, another
+	// machine's log).
+	explicit myLogfile(const BPath& file);
 	~myLogfile();
 	myLogfile(const myLogfile&) = delete;
 	myLogfile& operator=(const myLogfile&) = delete;
@@ -105,6 +108,9 @@ public:
 		return anzahl > 0 ? static_cast<int32>((static_cast<int64>(anzahl) + 1) / 2) : 0;
 	}
 	const char* FilePath() const { return path.Path(); }
+	// The loaded records, Count() of them, in host byte order; null when
+	// nothing is loaded.
+	const LogRecord* Records() const { return records; }
 	// The local calendar the log converts its times with, one per thread.
 	// The charts convert theirs with it too, so that each day is learnt once
 	// for all of them on their thread.

@@ -1,11 +1,12 @@
 // Arbitrary bytes as the log: loads them, asks every query about every entry
-// and about entries that do not exist, computes the seven charts and builds
-// the chart windows offscreen, and checks what comes out against what the
-// bytes say.
+// and about entries that do not exist, computes every chart of the slot
+// table, builds one of its windows offscreen, and checks what comes out
+// against what the bytes say.
 //
 // Input: 8 bytes of the present (little-endian), 1 byte of options (bits 0-2
-// the time zone, bits 3-5 the window built, bits 6-7 text buffer sizes),
-// then the log file. A shorter input reads as padded with zeros.
+// the time zone, bits 3-7 modulo the slot count the window built, bits 6-7
+// text buffer sizes), then the log file. A shorter input reads as padded
+// with zeros.
 #include <Application.h>
 #include <cinttypes>
 #include <cstdio>
@@ -13,17 +14,22 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <array>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "BalkenWin.h"
+#include "ChartModel.h"
 #include "ChartValues.h"
+#include "LogHistory.h"
+#include "LogLines.h"
 #include "FixedTime.h"
 #include "KitTesting.h"
 #include "ListView.h"
 #include "LogWin.h"
+#include "WindowSlots.h"
 #include "StatistikView.h"
 #include "FuzzCheck.h"
 #include "TempDir.h"
@@ -246,17 +252,20 @@ void check_equal(const ChartColumns& columns, const std::vector<uint64>& totals)
 
 // Every chart's columns as the functions give them.
 struct Charts {
-	ChartColumns hours, weekdays, months, lengths, reasons, days, weeks;
+	// Per slot of the table; a chart's check fills its slot.
+	std::array<ChartColumns, kWindowSlotCount> bySlot;
+	ChartColumns& Of(int32 kind) { return bySlot[static_cast<size_t>(SlotOfKind(kind))]; }
 	int32 dayCount = 0;
 	int32 weekCount = 0;
+	int32 monthCount = 0;
 };
 
-void check_profiles(const myLogfile& log, const Expected& e, Charts& charts)
+void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 {
 	const time_t first = e.entries > 0 ? e.Start(0) : 0;
 
-	charts.hours = HourProfile(log);
-	const ChartColumns& hours = charts.hours;
+	charts.Of(KIND_MINUTES_DAY) = HourProfile(log);
+	const ChartColumns& hours = charts.Of(KIND_MINUTES_DAY);
 	check_sizes(hours, 24, true);
 	std::vector<uint64> hourTotals(24, 0);
 	std::vector<uint64> dayTotals(7, 0);
@@ -278,8 +287,8 @@ void check_profiles(const myLogfile& log, const Expected& e, Charts& charts)
 	for (uint32 divisor : hours.divisors)
 		CHECK(divisor == days);
 
-	charts.weekdays = WeekdayProfile(log);
-	const ChartColumns& weekdays = charts.weekdays;
+	charts.Of(KIND_HOURS_WEEK) = WeekdayProfile(log);
+	const ChartColumns& weekdays = charts.Of(KIND_HOURS_WEEK);
 	check_sizes(weekdays, 7, true);
 	check_equal(weekdays, dayTotals);
 	if (e.entries > 0) {
@@ -291,8 +300,8 @@ void check_profiles(const myLogfile& log, const Expected& e, Charts& charts)
 				== at_least_one((d - k) / 7 + 1));
 	}
 
-	charts.months = MonthProfile(log);
-	const ChartColumns& months = charts.months;
+	charts.Of(KIND_HOURS_YEAR) = MonthProfile(log);
+	const ChartColumns& months = charts.Of(KIND_HOURS_YEAR);
 	check_sizes(months, 12, true);
 	uint64 monthSum = 0;
 	bool clamped = false;
@@ -302,16 +311,16 @@ void check_profiles(const myLogfile& log, const Expected& e, Charts& charts)
 	}
 	CHECK(clamped ? monthSum <= positive : monthSum == positive);
 
-	charts.lengths = RunLengths(log);
-	const ChartColumns& lengths = charts.lengths;
+	charts.Of(KIND_AVERAGE_RUNTIME) = RunLengths(log);
+	const ChartColumns& lengths = charts.Of(KIND_AVERAGE_RUNTIME);
 	check_sizes(lengths, 12, false);
 	uint64 counted = 0;
 	for (uint32 value : lengths.values)
 		counted += value;
 	CHECK(counted == static_cast<uint64>(e.entries));
 
-	charts.reasons = ShutdownReasons(log);
-	const ChartColumns& reasons = charts.reasons;
+	charts.Of(KIND_SHUTDOWN_REASONS) = ShutdownReasons(log);
+	const ChartColumns& reasons = charts.Of(KIND_SHUTDOWN_REASONS);
 	check_sizes(reasons, 2, true);
 	uint32 crashes = 0;
 	uint32 shutdowns = 0;
@@ -352,16 +361,82 @@ void check_timeline(const ChartColumns& timeline, const Expected& e, time_t orig
 	CHECK(timeline.captions.back() == date_caption(captionBase + int64{columns - 1} * period));
 }
 
-void check_timelines(const myLogfile& log, const Expected& e, Charts& charts)
+// Local midnight on the first of the month months after when's month.
+time_t month_start(time_t when, int64 months)
+{
+	struct tm fields {};
+	localtime_r(&when, &fields);
+	const int64 month = int64{fields.tm_year} * 12 + fields.tm_mon + months;
+	struct tm start {};
+	start.tm_year = static_cast<int>(month / 12);
+	start.tm_mon = static_cast<int>(month % 12);
+	start.tm_mday = 1;
+	start.tm_isdst = -1;
+	return mktime(&start);
+}
+
+// The month timeline: one column per calendar month from the first start's
+// to the present's, each the seconds run between two local midnights on the
+// first, captioned "MM.YYYY".
+void check_month_timeline(const LogHistory& log, const Expected& e, int32 months, Charts& charts)
+{
+	const time_t first = e.Start(0);
+	struct tm firstFields {};
+	struct tm presentFields {};
+	const time_t present = static_cast<time_t>(e.present);
+	localtime_r(&first, &firstFields);
+	localtime_r(&present, &presentFields);
+	CHECK(months == (presentFields.tm_year - firstFields.tm_year) * 12 + presentFields.tm_mon
+		- firstFields.tm_mon + 1);
+	const int32 count = std::min(months, kTimelineColumns);
+	charts.Of(KIND_ENDLESS_MONTH) = MonthTimeline(log, count);
+	const ChartColumns& line = charts.Of(KIND_ENDLESS_MONTH);
+	if (count <= 0) {
+		CHECK(line.values.empty() && line.captions.empty());
+		return;
+	}
+	check_sizes(line, static_cast<size_t>(count), false);
+	std::vector<time_t> bounds;
+	for (int32 i = 0; i <= count; i++)
+		bounds.push_back(month_start(first, i));
+	std::vector<uint64> totals(static_cast<size_t>(count), 0);
+	const int32 walked = e.TimelineEntries();
+	for (int32 n = 0; n < walked; n++) {
+		const int64 from = e.Start(n);
+		const int64 to = std::min<int64>(from + e.Duration(n), bounds.back());
+		if (e.Duration(n) <= 0 || from < bounds.front())
+			continue;
+		for (size_t i = 0; i + 1 < bounds.size(); i++) {
+			const int64 a = std::max<int64>(from, bounds[i]);
+			const int64 b = std::min<int64>(to, bounds[i + 1]);
+			if (b > a)
+				totals[i] += static_cast<uint64>(b - a);
+		}
+	}
+	check_equal(line, totals);
+	for (int32 i = 0; i < count; i += std::max(1, count / 4)) {
+		struct tm fields {};
+		const time_t start = bounds[static_cast<size_t>(i)];
+		localtime_r(&start, &fields);
+		char caption[16];
+		snprintf(caption, sizeof caption, "%02d.%04d", fields.tm_mon + 1, fields.tm_year + 1900);
+		CHECK(line.captions[static_cast<size_t>(i)] == caption);
+	}
+}
+
+void check_timelines(const LogHistory& log, const Expected& e, Charts& charts)
 {
 	const int32 days = DayColumnCount(log);
 	const int32 weeks = WeekColumnCount(log);
+	const int32 months = MonthColumnCount(log);
 	charts.dayCount = days;
 	charts.weekCount = weeks;
+	charts.monthCount = months;
 	const time_t first = e.entries > 0 ? e.Start(0) : 0;
 	if (first <= 0) {
-		CHECK(days == -1 && weeks == -1);
-		CHECK(DayTimeline(log, 5).values.empty() && WeekTimeline(log, 5).values.empty());
+		CHECK(days == -1 && weeks == -1 && months == -1);
+		CHECK(DayTimeline(log, 5).values.empty() && WeekTimeline(log, 5).values.empty()
+			&& MonthTimeline(log, 5).values.empty());
 		return;
 	}
 	const time_t dayOrigin = first - first % kDay;
@@ -375,26 +450,36 @@ void check_timelines(const myLogfile& log, const Expected& e, Charts& charts)
 	CHECK(days <= kClockLimit / kDay + 1 && weeks <= kClockLimit / kWeek + 2);
 
 	const int32 dayCount = std::min(days, kTimelineColumns);
-	charts.days = DayTimeline(log, dayCount);
-	const ChartColumns& dayLine = charts.days;
+	charts.Of(KIND_ENDLESS_DAY) = DayTimeline(log, dayCount);
+	const ChartColumns& dayLine = charts.Of(KIND_ENDLESS_DAY);
 	if (dayCount <= 0)
 		CHECK(dayLine.values.empty() && dayLine.captions.empty());
 	else
 		check_timeline(dayLine, e, dayOrigin, kDay, dayCount, first);
 	const int32 weekCount = std::min(weeks, kTimelineColumns);
-	charts.weeks = WeekTimeline(log, weekCount);
-	const ChartColumns& weekLine = charts.weeks;
+	charts.Of(KIND_ENDLESS_WEEK) = WeekTimeline(log, weekCount);
+	const ChartColumns& weekLine = charts.Of(KIND_ENDLESS_WEEK);
 	if (weekCount <= 0)
 		CHECK(weekLine.values.empty() && weekLine.captions.empty());
 	else
 		check_timeline(weekLine, e, weekOrigin, kWeek, weekCount, weekOrigin);
+	check_month_timeline(log, e, months, charts);
 }
 
-// A chart window shows the columns its function gives.
-template<typename Window>
-void check_window(const myLogfile& log, int32 count, const ChartColumns& columns)
+// A chart window shows the chart model's columns of its slot, which are
+// those its function gave above.
+void check_chart_window(int32 slot, myLogfile& log, const LogHistory& history,
+	const ChartColumns& computed)
 {
-	std::unique_ptr<BalkenWin> window(new Window(BRect(100, 100, 297, 250), &log));
+	const SlotSpec& row = kSlotTable[slot];
+	const int32 count = row.ColumnCount(history);
+	// Two views a column make a window of thousands slow to build.
+	if (count > kWindowColumns)
+		return;
+	const WindowReading model = ReadSlot(slot, history);
+	CHECK(model.columns.size() == (count > 0 ? computed.values.size() : 0));
+	std::unique_ptr<BalkenWin> window(
+		static_cast<BalkenWin*>(row.create(BRect(100, 100, 297, 250), &log)));
 	CHECK(window->Balkenanzahl() == count);
 	const StatistikView& chart = *window->ChartView();
 	CHECK(chart.Elements() == (count > 0 ? count : 0));
@@ -402,56 +487,50 @@ void check_window(const myLogfile& log, int32 count, const ChartColumns& columns
 		const size_t k = static_cast<size_t>(i);
 		const myShadowBox* bar = chart.Bar(i);
 		CHECK(bar != nullptr && chart.Label(i) != nullptr);
-		CHECK(bar->value == static_cast<int32>(columns.values[k]));
-		CHECK(bar->divisor == static_cast<int32>(columns.divisors.empty() ? 1 : columns.divisors[k]));
-		CHECK(bar->Text() != nullptr && columns.captions[k] == bar->Text());
+		CHECK(bar->value == static_cast<int32>(computed.values[k]) && bar->value == model.columns[k].value);
+		CHECK(bar->divisor == model.columns[k].divisor);
+		CHECK(bar->Text() != nullptr && computed.captions[k] == bar->Text());
+		CHECK(model.columns[k].label == chart.Label(i)->Text());
 	}
 	window->Show();
 	kit::testing::ProcessPendingEvents();
 }
 
-// The log window lists every entry's line.
-void check_log_window(myLogfile& log, const Expected& e)
+// The log window lists every entry's line; the summary window the model's
+// lines.
+void check_text_window(int32 slot, myLogfile& log, const LogHistory& history, const Expected& e)
 {
-	std::unique_ptr<BWindow> window(new LogWin(BRect(180, 180, 800, 330), &log));
+	std::unique_ptr<BWindow> window(kSlotTable[slot].create(BRect(180, 180, 800, 330), &log));
 	const BListView* list = dynamic_cast<const BListView*>(window->FindView("view"));
-	CHECK(list != nullptr && list->CountItems() == e.entries);
-	char line[128];
-	for (int32 n = 0; n < e.entries; n++) {
-		const BListItem* item = list->ItemAt(n);
-		CHECK(item != nullptr && item->DisplayText() != nullptr
-			&& std::strcmp(item->DisplayText(), log.GetString(n, line, sizeof line)) == 0);
+	CHECK(list != nullptr);
+	if (kSlotTable[slot].role == SlotRole::List) {
+		CHECK(list->CountItems() == e.entries);
+		char line[kLogLineSize];
+		for (int32 n = 0; n < e.entries; n++) {
+			const BListItem* item = list->ItemAt(n);
+			CHECK(FormatLogLine(history, n, line) > 0 && expected_line(e, n) == line);
+			CHECK(item != nullptr && item->DisplayText() != nullptr
+				&& std::strcmp(item->DisplayText(), line) == 0);
+		}
+	} else {
+		const std::vector<std::string> lines = ComputeSlot(kSlotTable[slot], history).lines;
+		CHECK(list->CountItems() == static_cast<int32>(lines.size()));
+		for (size_t n = 0; n < lines.size(); n++)
+			CHECK(lines[n] == list->ItemAt(static_cast<int32>(n))->DisplayText());
 	}
 	window->Show();
 	kit::testing::ProcessPendingEvents();
 }
 
-// One window an input: building all eight makes each input several times
-// slower.
-void check_window_of(int32 which, myLogfile& log, const Expected& e, const Charts& charts)
+// One window an input, a slot of the table: building all of them makes each
+// input several times slower.
+void check_window_of(int32 slot, myLogfile& log, const LogHistory& history, const Expected& e,
+	const Charts& charts)
 {
-	switch (which) {
-		case 0:
-			return check_window<StdDownWin>(log, 2, charts.reasons);
-		case 1:
-			return check_window<StdDayWin>(log, 24, charts.hours);
-		case 2:
-			return check_window<StdWoWin>(log, 7, charts.weekdays);
-		case 3:
-			return check_window<StdMoWin>(log, 12, charts.months);
-		case 4:
-			return check_window<AvRunWin>(log, 12, charts.lengths);
-		case 5:
-			if (charts.dayCount <= kWindowColumns)
-				check_window<EndlDayWin>(log, charts.dayCount, charts.days);
-			return;
-		case 6:
-			if (charts.weekCount <= kWindowColumns)
-				check_window<EndlWeekWin>(log, charts.weekCount, charts.weeks);
-			return;
-		default:
-			return check_log_window(log, e);
-	}
+	if (kSlotTable[slot].IsChart())
+		check_chart_window(slot, log, history, charts.bySlot[static_cast<size_t>(slot)]);
+	else
+		check_text_window(slot, log, history, e);
 }
 
 IsolatedEnvironment* sEnvironment = nullptr;
@@ -511,9 +590,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	check_missing(log, 0);
 	log.LoadToRam();
 	check_queries(log, e, head[8] >> 6);
+	const LogHistory history = LogHistory::Of(log, e.present);
 	Charts charts;
-	check_profiles(log, e, charts);
-	check_timelines(log, e, charts);
-	check_window_of((head[8] >> 3) & 7, log, e, charts);
+	check_profiles(history, e, charts);
+	check_timelines(history, e, charts);
+	check_window_of((head[8] >> 3) % kWindowSlotCount, log, history, e, charts);
 	return 0;
 }

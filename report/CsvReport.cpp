@@ -1,45 +1,48 @@
 #include "CsvReport.h"
 
+#include "LogHistory.h"
+#include "LogRuns.h"
+#include "ReportStream.h"
 #include "TimeText.h"
 
 namespace {
 
-void append_row(std::string* out, std::initializer_list<std::string> fields)
+void append_row(ReportStream& out, std::initializer_list<std::string> fields)
 {
 	bool first = true;
 	for (const std::string& field : fields) {
 		if (!first)
-			*out += ',';
-		*out += CsvField(field);
+			out << ",";
+		out << CsvField(field);
 		first = false;
 	}
-	*out += '\n';
+	out << "\n";
 }
 
 } // namespace
 
-std::string CsvReport(const std::vector<WindowReading>& windows, const std::vector<LogRun>& runs)
+void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs,
+	ReportStream& out)
 {
-	std::string out;
-	append_row(&out, {"chart", "column", "caption", "date", "value", "divisor", "quantity", "label",
+	append_row(out, {"chart", "column", "caption", "date", "value", "divisor", "quantity", "label",
 		"start", "end", "duration_seconds", "end_kind"});
 	for (const WindowReading& window : windows) {
 		if (!IsChart(window.role))
 			continue;
 		for (size_t i = 0; i < window.columns.size(); i++) {
 			const ColumnReading& column = window.columns[i];
-			append_row(&out, {window.title, std::to_string(i), column.caption, column.date,
+			append_row(out, {window.title, std::to_string(i), column.caption, column.date,
 				std::to_string(column.value), std::to_string(column.divisor),
 				std::to_string(column.quantity), column.label, "", "", "", ""});
 		}
 	}
-	for (size_t i = 0; i < runs.size(); i++) {
-		const LogRun& run = runs[i];
-		append_row(&out, {"runs", std::to_string(i), "", "", "", "", "", "",
+	const int32 entries = runs != nullptr ? runs->Entries() : 0;
+	for (int32 i = 0; i < entries && !out.Failed(); i++) {
+		const LogRun run = RunOf(*runs, i);
+		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "",
 			IsoLocalTime(run.start), run.endKind == kRunning ? "" : IsoLocalTime(run.end),
 			std::to_string(run.duration), EndKindName(run.endKind)});
 	}
-	return out;
 }
 
 std::string CsvField(const std::string& field)

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "LogRuns.h"
-#include "WindowReading.h"
+#include "ChartModel.h"
+
+class LogHistory;
+class ReportStream;
 
 // A header row, "chart,column,caption,date,value,divisor,quantity,label,
 // start,end,duration_seconds,end_kind", then one row per chart column (the
@@ -13,7 +15,9 @@
 // "runs", column the run's number, then start and end as ISO 8601 local
 // times, end empty while running, duration and end kind). Fields are quoted
 // as CSV requires.
-std::string CsvReport(const std::vector<WindowReading>& windows, const std::vector<LogRun>& runs);
+// With runs null, no run rows.
+void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs,
+	ReportStream& out);
 
 // One CSV field: quoted when it holds a comma, a quote or a line break, with
 // quotes doubled.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UptimeSummary.h"
-#include "WindowReading.h"
+#include "ChartModel.h"
 
 std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows);
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LogHistory.h"
+#include "LogRuns.h"
+#include "ReportStream.h"
 #include "TimeText.h"
 #include "TextReport.h"
 
@@ -61,24 +64,28 @@ Json chart_object(const WindowReading& chart)
 // of a hundred thousand boots would otherwise spend most of its time in the
 // allocations of the document. Their texts (times, kind names) need no
 // escaping.
-void append_runs(std::string* out, const std::vector<LogRun>& runs)
+void append_runs(ReportStream& out, const LogHistory& runs)
 {
-	*out += "[";
-	for (size_t i = 0; i < runs.size(); i++) {
-		const LogRun& run = runs[i];
-		*out += i == 0 ? "\n" : ",\n";
-		*out += "\t\t{\"start\": \"" + IsoLocalTime(run.start) + "\", \"end\": ";
-		*out += run.endKind == kRunning ? std::string("null") : "\"" + IsoLocalTime(run.end) + "\"";
-		*out += ", \"duration_seconds\": " + std::to_string(run.duration) + ", \"end_kind\": \""
-			+ EndKindName(run.endKind) + "\"}";
+	out << "[";
+	const int32 entries = runs.Entries();
+	for (int32 i = 0; i < entries && !out.Failed(); i++) {
+		const LogRun run = RunOf(runs, i);
+		out << (i == 0 ? "\n" : ",\n");
+		out << "\t\t{\"start\": \"" << IsoLocalTime(run.start) << "\", \"end\": ";
+		if (run.endKind == kRunning)
+			out << "null";
+		else
+			out << "\"" << IsoLocalTime(run.end) << "\"";
+		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
+			<< EndKindName(run.endKind) << "\"}";
 	}
-	*out += runs.empty() ? "]" : "\n\t]";
+	out << (entries == 0 ? "]" : "\n\t]");
 }
 
 } // namespace
 
-std::string JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	bool withList, const std::vector<LogRun>& runs)
+void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
+	const LogHistory* runs, ReportStream& out)
 {
 	Json charts = Json::array();
 	for (const WindowReading& window : windows) {
@@ -86,13 +93,14 @@ std::string JsonReport(const UptimeSummary& summary, const std::vector<WindowRea
 			charts.push_back(chart_object(window));
 	}
 	const Json document = {{"summary", summary_object(summary)}, {"charts", std::move(charts)}};
-	std::string out = document.dump(1, '\t');
-	if (withList) {
-		// Into the document's closing brace: its last member gets a comma.
-		out.pop_back();
-		out += ",\n\t\"runs\": ";
-		append_runs(&out, runs);
-		out += "\n}";
+	std::string text = document.dump(1, '\t');
+	if (runs == nullptr) {
+		out << text << "\n";
+		return;
 	}
-	return out + "\n";
+	// Into the document's closing brace: its last member gets a comma.
+	text.pop_back();
+	out << text << ",\n\t\"runs\": ";
+	append_runs(out, *runs);
+	out << "\n}\n";
 }

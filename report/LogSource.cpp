@@ -2,18 +2,14 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "LogLoadText.h"
-#include "TemporaryFiles.h"
 #include "myLogfile.h"
 
 namespace {
-
-const char kLeafName[] = "Uptraq.log";
 
 std::string errno_text(int error)
 {
@@ -22,19 +18,11 @@ std::string errno_text(int error)
 
 } // namespace
 
-LogSource::~LogSource()
+std::unique_ptr<myLogfile> LogSource::Log() const
 {
-	if (fDirectory.empty())
-		return;
-	const std::string link = fDirectory + "/" + kLeafName;
-	unlink(link.c_str());
-	rmdir(fDirectory.c_str());
-	temporary_files::Forget(link);
-	temporary_files::Forget(fDirectory);
-	if (fHadLogDir)
-		setenv("UPTRAQ_LOG_DIR", fLogDir.c_str(), 1);
-	else
-		unsetenv("UPTRAQ_LOG_DIR");
+	if (fLogFile.empty())
+		return std::make_unique<myLogfile>();
+	return std::make_unique<myLogfile>(BPath(fTarget.c_str()));
 }
 
 std::string LogSource::LoadProblem(const myLogfile& log) const
@@ -68,21 +56,6 @@ std::string LogSource::Use(const std::string& logFile)
 	char target[PATH_MAX];
 	if (realpath(logFile.c_str(), target) == nullptr)
 		return "cannot read " + logFile + ": " + errno_text(errno);
-
-	const char* tmp = std::getenv("TMPDIR");
-	std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp")
-		+ "/uptraq-report-XXXXXX";
-	if (mkdtemp(pattern.data()) == nullptr)
-		return "cannot make a directory for reading " + logFile + ": " + errno_text(errno);
-	fDirectory = pattern;
-	temporary_files::Add(fDirectory);
-	temporary_files::Add(fDirectory + "/" + kLeafName);
-	if (const char* previous = std::getenv("UPTRAQ_LOG_DIR")) {
-		fHadLogDir = true;
-		fLogDir = previous;
-	}
-	if (symlink(target, (fDirectory + "/" + kLeafName).c_str()) != 0)
-		return "cannot link " + logFile + " for reading: " + errno_text(errno);
-	setenv("UPTRAQ_LOG_DIR", fDirectory.c_str(), 1);
+	fTarget = target;
 	return {};
 }

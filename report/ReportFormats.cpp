@@ -3,7 +3,8 @@
 #include "CsvReport.h"
 #include "HtmlReport.h"
 #include "JsonReport.h"
-#include "LogRuns.h"
+#include "LogHistory.h"
+#include "ReportStream.h"
 #include "Metrics.h"
 #include "TextReport.h"
 
@@ -19,7 +20,7 @@ bool text_windows(const ReportOptions& options, WindowRole role)
 			return options.timelines;
 		case WindowRole::List:
 			return options.list;
-		case WindowRole::Other:
+		case WindowRole::Summary:
 			break;
 	}
 	return false;
@@ -35,35 +36,40 @@ bool every_chart(const ReportOptions&, WindowRole role)
 	return IsChart(role);
 }
 
-std::string write_text(const ReportInput& input)
+const LogHistory* list_of(const ReportInput& input)
 {
-	return SummaryText(input.summary) + "\n" + TextReport(input.windows, input.options.list);
+	return input.options.list ? &input.log : nullptr;
 }
 
-std::string write_summary(const ReportInput& input)
+void write_text(const ReportInput& input, ReportStream& out)
 {
-	return SummaryText(input.summary);
+	out << SummaryText(input.summary) << "\n";
+	TextReport(input.windows, list_of(input), out);
 }
 
-std::string write_csv(const ReportInput& input)
+void write_summary(const ReportInput& input, ReportStream& out)
 {
-	return CsvReport(input.windows, input.options.list ? RunsOf(input.log) : std::vector<LogRun>());
+	out << SummaryText(input.summary);
 }
 
-std::string write_json(const ReportInput& input)
+void write_csv(const ReportInput& input, ReportStream& out)
 {
-	return JsonReport(input.summary, input.windows, input.options.list,
-		input.options.list ? RunsOf(input.log) : std::vector<LogRun>());
+	CsvReport(input.windows, list_of(input), out);
 }
 
-std::string write_html(const ReportInput& input)
+void write_json(const ReportInput& input, ReportStream& out)
 {
-	return HtmlReport(input.summary, input.windows);
+	JsonReport(input.summary, input.windows, list_of(input), out);
 }
 
-std::string write_metrics(const ReportInput& input)
+void write_html(const ReportInput& input, ReportStream& out)
 {
-	return MetricsText(MetricsOf(input.log));
+	out << HtmlReport(input.summary, input.windows);
+}
+
+void write_metrics(const ReportInput& input, ReportStream& out)
+{
+	out << MetricsText(MetricsOf(input.file));
 }
 
 constexpr uint32 kTakesAll = kTakesList | kTakesTimelines | kTakesRange;
@@ -83,6 +89,17 @@ const std::vector<FormatSpec>& FormatTable()
 		{ReportFormat::Metrics, "--metrics", nullptr, 0, no_windows, write_metrics},
 	};
 	return table;
+}
+
+std::vector<WindowReading> WindowsFor(const FormatSpec& format, const ReportOptions& options,
+	const LogHistory& log)
+{
+	std::vector<WindowReading> windows;
+	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
+		if (format.needs(options, kChartSlots[slot].role))
+			windows.push_back(ReadSlot(slot, log));
+	}
+	return windows;
 }
 
 const FormatSpec& FormatSpecOf(ReportFormat format)

@@ -1,23 +1,26 @@
 // The report's formats, one row each: the option that chooses it, what it
-// needs built and the writer that makes the report of it. A new format is
-// one writer and one row.
+// needs of the chart model and the writer that makes the report of it. A new
+// format is one writer and one row.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "ChartModel.h"
 #include "ReportOptions.h"
 #include "UptimeSummary.h"
-#include "WindowReading.h"
 
+class LogHistory;
 class myLogfile;
+class ReportStream;
 
-// What a writer reads: the options, the log limited to the range, its
-// summary over the range and the windows built for the format, in slot
-// order.
+// What a writer reads: the options, the loaded log file, the log limited to
+// the range, its summary over the range and the windows read for the
+// format, in slot order.
 struct ReportInput {
 	const ReportOptions& options;
-	const myLogfile& log;
+	const myLogfile& file;
+	const LogHistory& log;
 	const UptimeSummary& summary;
 	const std::vector<WindowReading>& windows;
 };
@@ -38,12 +41,16 @@ struct FormatSpec {
 	// standard output.
 	std::string ReportOptions::*file;
 	uint32 takes;
-	// Whether the format needs a window of that role built.
+	// Whether the format needs the window of that role read.
 	bool (*needs)(const ReportOptions& options, WindowRole role);
-	std::string (*write)(const ReportInput& input);
+	void (*write)(const ReportInput& input, ReportStream& out);
 };
 
 const std::vector<FormatSpec>& FormatTable();
+// The windows of the slot table that format needs, read from log in slot
+// order.
+std::vector<WindowReading> WindowsFor(const FormatSpec& format, const ReportOptions& options,
+	const LogHistory& log);
 const FormatSpec& FormatSpecOf(ReportFormat format);
 // The row chosen by option ("--csv"); null when option chooses no format.
 const FormatSpec* FormatOfOption(const std::string& option);

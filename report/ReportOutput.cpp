@@ -29,14 +29,5 @@ bool ReportOutput::Write(const std::string& text)
 		errno = EBADF;
 		return false;
 	}
-	size_t done = 0;
-	while (done < text.size()) {
-		const ssize_t written = write(fReport, text.data() + done, text.size() - done);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written <= 0)
-			return false;
-		done += static_cast<size_t>(written);
-	}
-	return true;
+	return WriteAll(fReport, text.data(), text.size());
 }

@@ -1,10 +1,15 @@
 #include "TemporaryFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <cstdio>
 #include <mutex>
 #include <pthread.h>
+#include <spawn.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -15,11 +20,17 @@ namespace {
 
 std::mutex sLock;
 std::vector<std::string> sPaths;
+std::vector<int> sChildren;
 
 [[noreturn]] void remove_all_and_exit(int signal)
 {
 	// The lock is held to the end, so that no file is made meanwhile.
 	sLock.lock();
+	for (int child : sChildren) {
+		kill(child, signal);
+		while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+		}
+	}
 	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path)
 		std::remove(path->c_str());
 	_exit(128 + signal);
@@ -41,6 +52,51 @@ void Forget(const std::string& path)
 	auto found = std::find(sPaths.rbegin(), sPaths.rend(), path);
 	if (found != sPaths.rend())
 		sPaths.erase(std::next(found).base());
+}
+
+int MakeFile(std::string* pattern)
+{
+	std::lock_guard<std::mutex> guard(sLock);
+	const int fd = mkostemp(pattern->data(), O_CLOEXEC);
+	if (fd >= 0)
+		sPaths.push_back(*pattern);
+	return fd;
+}
+
+bool MakeDirectory(std::string* pattern)
+{
+	std::lock_guard<std::mutex> guard(sLock);
+	if (mkdtemp(pattern->data()) == nullptr)
+		return false;
+	sPaths.push_back(*pattern);
+	return true;
+}
+
+int SpawnChild(const char* program, char* const argv[], char* const envp[])
+{
+	std::lock_guard<std::mutex> guard(sLock);
+	pid_t pid = -1;
+	// The child starts with the termination signals unblocked.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	sigset_t none;
+	sigemptyset(&none);
+	posix_spawnattr_setsigmask(&attributes, &none);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+	const int error = posix_spawn(&pid, program, nullptr, &attributes, argv, envp);
+	posix_spawnattr_destroy(&attributes);
+	if (error != 0) {
+		errno = error;
+		return -1;
+	}
+	sChildren.push_back(pid);
+	return pid;
+}
+
+void ForgetChild(int pid)
+{
+	std::lock_guard<std::mutex> guard(sLock);
+	sChildren.erase(std::remove(sChildren.begin(), sChildren.end(), pid), sChildren.end());
 }
 
 void EndOnTerminationSignals()

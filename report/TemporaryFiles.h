@@ -11,6 +11,18 @@ namespace temporary_files {
 void Add(const std::string& path);
 // Forgets path: its owner removed it or gave it its final name.
 void Forget(const std::string& path);
+// Makes the file of pattern ("...XXXXXX", which it completes) as mkostemp
+// does, kept for removal from the moment it exists. Answers its descriptor
+// (close-on-exec), or -1 with errno set.
+int MakeFile(std::string* pattern);
+// The same for a directory, as mkdtemp makes it; false with errno set.
+bool MakeDirectory(std::string* pattern);
+// Starts program with argv and the environment envp (posix_spawn) as a
+// child that ends with the run: a termination signal is passed on to it,
+// and waited for, before the files go. Answers its pid, or -1 with errno
+// set. Forget it once it is waited for.
+int SpawnChild(const char* program, char* const argv[], char* const envp[]);
+void ForgetChild(int pid);
 
 // From now on SIGINT, SIGTERM and SIGHUP end the process promptly, with exit
 // status 128 + the signal, after removing what was added. Call it before any

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "LogHistory.h"
+#include "LogLines.h"
+#include "ReportStream.h"
+#include "SummaryLines.h"
 #include "TimeText.h"
 
 namespace {
@@ -21,19 +25,12 @@ bool counts_seconds(const WindowReading& chart)
 	return chart.unit.compare(0, sizeof kSecondsUnit - 1, kSecondsUnit) == 0;
 }
 
-std::string percent_text(double percent)
-{
-	char text[32];
-	snprintf(text, sizeof text, "%.2f %%", percent);
-	return text;
-}
-
 std::string plural(int64 count, const char* one, const char* many)
 {
 	return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void append_chart(std::string* out, const WindowReading& chart)
+void append_chart(ReportStream& out, const WindowReading& chart)
 {
 	size_t captionWidth = 0;
 	for (const ColumnReading& column : chart.columns)
@@ -50,7 +47,7 @@ void append_chart(std::string* out, const WindowReading& chart)
 		lines.push_back(line);
 	}
 
-	*out += chart.title + "\n";
+	out << chart.title << "\n";
 	const bool halves = lines.size() > kOneColumnMost && chart.role != WindowRole::Timeline;
 	const size_t rows = halves ? (lines.size() + 1) / 2 : lines.size();
 	size_t leftWidth = 0;
@@ -60,15 +57,20 @@ void append_chart(std::string* out, const WindowReading& chart)
 		std::string line = "  " + lines[i];
 		if (halves && i + rows < lines.size())
 			line = "  " + padded_right(lines[i], leftWidth) + "    " + lines[i + rows];
-		*out += line + "\n";
+		out << line << "\n";
 	}
 }
 
-void append_list(std::string* out, const WindowReading& log)
+void append_list(ReportStream& out, const WindowReading& window, const LogHistory& log)
 {
-	*out += log.title + "\n";
-	for (const std::string& line : log.lines)
-		*out += "  " + line + "\n";
+	out << window.title << "\n";
+	char line[kLogLineSize + 3] = "  ";
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries && !out.Failed(); n++) {
+		const size_t length = FormatLogLine(log, n, line + 2);
+		line[2 + length] = '\n';
+		out.Append(std::string_view(line, length + 3));
+	}
 }
 
 } // namespace
@@ -106,9 +108,9 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 		+ plural(summary.shutdowns, "shutdown", "shutdowns") + ", "
 		+ plural(summary.crashes, "crash", "crashes") + ")");
 	append_figure("uptime", DurationText(summary.uptimeSeconds) + " ("
-		+ percent_text(summary.uptimePercent) + ")");
+		+ PercentText(summary.uptimePercent) + ")");
 	append_figure("downtime", DurationText(summary.downtimeSeconds) + " ("
-		+ percent_text(summary.downtimePercent) + ")");
+		+ PercentText(summary.downtimePercent) + ")");
 	append_figure("runs", std::to_string(summary.runs) + ", average "
 		+ DurationText(summary.averageRunSeconds) + ", longest "
 		+ DurationText(summary.longestRunSeconds) + ", shortest "
@@ -133,19 +135,20 @@ std::string SummaryText(const UptimeSummary& summary)
 	return out;
 }
 
-std::string TextReport(const std::vector<WindowReading>& windows, bool withList)
+void TextReport(const std::vector<WindowReading>& windows, const LogHistory* list,
+	ReportStream& out)
 {
-	std::string out;
+	bool first = true;
 	for (const WindowReading& window : windows) {
 		const bool chart = IsChart(window.role);
-		if (!chart && !(withList && window.role == WindowRole::List))
+		if (!chart && !(list != nullptr && window.role == WindowRole::List))
 			continue;
-		if (!out.empty())
-			out += '\n';
+		if (!first)
+			out << "\n";
+		first = false;
 		if (chart)
-			append_chart(&out, window);
+			append_chart(out, window);
 		else
-			append_list(&out, window);
+			append_list(out, window, *list);
 	}
-	return out;
 }

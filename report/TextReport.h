@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ChartModel.h"
 #include "UptimeSummary.h"
-#include "WindowReading.h"
+
+class LogHistory;
+class ReportStream;
 
 struct SummaryFigure {
 	std::string name;
@@ -28,9 +31,10 @@ std::string SummaryText(const UptimeSummary& summary);
 //   MO  10:25 h:mm per day (37521 s)
 //   <1m  3 runs
 // a chart of more than seven columns (not a timeline) in two halves side by
-// side. With withList the log window's lines follow its title at its slot.
-// Sections are separated by an empty line.
-std::string TextReport(const std::vector<WindowReading>& windows, bool withList);
+// side. With list, the log window's title at its slot and under it the lines
+// of list's entries (LogLines.h). Sections are separated by an empty line.
+void TextReport(const std::vector<WindowReading>& windows, const LogHistory* list,
+	ReportStream& out);
 
 // What a chart's label shows, named: "h:mm per day", "m:ss", "runs".
 std::string UnitText(const WindowReading& chart);

@@ -1,10 +1,8 @@
 #include "TimeText.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
 namespace {
 
@@ -91,26 +89,4 @@ bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when)
 		return true;
 	}
 	return false;
-}
-
-std::string IsoDateOfCaption(const std::string& caption)
-{
-	std::vector<std::string> parts;
-	size_t from = 0;
-	for (size_t dot = caption.find('.'); ; dot = caption.find('.', from)) {
-		parts.push_back(caption.substr(from, dot - from));
-		if (dot == std::string::npos)
-			break;
-		from = dot + 1;
-	}
-	const bool digits = std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
-		return !part.empty()
-			&& std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-	});
-	if (!digits || parts.size() < 2 || parts.size() > 3 || parts.back().size() != 4)
-		return {};
-	std::string date = parts.back();
-	for (size_t i = parts.size() - 1; i-- > 0;)
-		date += "-" + parts[i];
-	return date;
 }

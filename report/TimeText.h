@@ -14,7 +14,3 @@ std::string LocalTimeText(int64 when);
 // endOfDate the next midnight, so that a date given as an end includes its
 // day. False for anything else, and for a date or time that does not exist.
 bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when);
-
-// The ISO date of a timeline caption: "10.01.2000" gives "2000-01-10",
-// "01.2000" gives "2000-01"; empty for a caption that is no date.
-std::string IsoDateOfCaption(const std::string& caption);

@@ -1,33 +1,26 @@
-// uptraq-report: the uptime summary and the viewer's windows, built offscreen
-// from the log, reported in one of the formats of the format table, and the
-// charts as pictures.
-#include <Application.h>
+// uptraq-report: the uptime summary and the viewer's charts, computed from
+// the log by the chart model, reported in one of the formats of the format
+// table; the charts as pictures are drawn by the viewer's program.
 #include <Resources.h>
 #include <cerrno>
-#include <climits>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <ctime>
 
-#include "ChartPictures.h"
-#include "LoadRecords.h"
-#include "LogRuns.h"
+#include "ChartModel.h"
 #include "LogSource.h"
 #include "OutputFile.h"
 #include "PictureFiles.h"
-#include "ReportClock.h"
 #include "ReportFormats.h"
+#include "ReportLog.h"
 #include "ReportOptions.h"
 #include "ReportOutput.h"
-#include "ReportWindows.h"
+#include "ReportStream.h"
 #include "TemporaryFiles.h"
-#include "UptimeSummary.h"
-#include "myLogfile.h"
+#include "ViewerPictures.h"
 
 namespace {
-
-const char kSignature[] = "application/x-vnd.qz-uptraq-report";
 
 int fail(const std::string& reason)
 {
@@ -42,18 +35,13 @@ std::string version_text()
 		+ "." + std::to_string(version.minor) + "\n";
 }
 
-// The log within the options' range, read as of the range's end; without a
-// range the log itself. Answers why it could not be made, or an empty text.
-std::string limit_to_range(const ReportOptions& options, std::unique_ptr<myLogfile>* log)
+// A reader that went away (a pipe into head) ends the report quietly, as
+// the signal would have ended it, once the temporary files are gone.
+int write_failed(int error)
 {
-	if (!options.hasSince && !options.hasUntil)
-		return {};
-	const time_t now = time(nullptr);
-	const int64 until = options.hasUntil && options.until < now ? options.until : now;
-	const std::vector<LogRecord> records = RecordsWithin(RunsOf(**log),
-		options.hasSince ? options.since : INT64_MIN, until);
-	SetReportPresent(static_cast<time_t>(until));
-	return LoadRecords(records, log);
+	if (error == EPIPE)
+		return 128 + SIGPIPE;
+	return fail(std::string("cannot write the report: ") + std::strerror(error));
 }
 
 } // namespace
@@ -61,6 +49,7 @@ std::string limit_to_range(const ReportOptions& options, std::unique_ptr<myLogfi
 int main(int argc, char** argv)
 {
 	temporary_files::EndOnTerminationSignals();
+	signal(SIGPIPE, SIG_IGN);
 	ReportOutput output;
 
 	const ParsedOptions parsed = ParseOptions(argc, argv);
@@ -71,7 +60,8 @@ int main(int argc, char** argv)
 	const ReportOptions& options = parsed.options;
 	if (options.help || options.version) {
 		if (!output.Write(options.help ? UsageText() : version_text()))
-			return fail(std::string("cannot write: ") + std::strerror(errno));
+			return errno == EPIPE ? 128 + SIGPIPE
+								  : fail(std::string("cannot write: ") + std::strerror(errno));
 		return 0;
 	}
 
@@ -83,44 +73,32 @@ int main(int argc, char** argv)
 			return fail(reason);
 	}
 
-	BApplication application(kSignature);
-	auto log = std::make_unique<myLogfile>();
-	log->LoadToRam();
-	if (std::string reason = source.LoadProblem(*log); !reason.empty())
+	const int64 now = time(nullptr);
+	ReportLog log;
+	if (std::string reason = log.Load(options, source, now); !reason.empty())
 		return fail(reason);
-	if (std::string reason = limit_to_range(options, &log); !reason.empty())
-		return fail(reason);
-	const UptimeSummary summary = options.hasSince
-		? SummarizeLog(*log, options.since, time(nullptr))
-		: SummarizeLog(*log);
+	if (!options.pngDirectory.empty()) {
+		bool failed = false;
+		const std::string reason = DrawPicturesWithViewer(argc, argv, now, &failed);
+		if (failed)
+			return reason.empty() ? 1 : fail(reason);
+	}
 
 	const FormatSpec& format = FormatSpecOf(options.format);
-	// Pictures show every chart.
-	ReportWindows windows(log.get(), [&options, &format](WindowRole role) {
-		return (!options.pngDirectory.empty() && IsChart(role)) || format.needs(options, role);
-	});
-	const std::vector<WindowReading> readings = windows.Readings();
-
-	std::vector<WindowReading> charts;
-	std::vector<WindowReading> wanted;
-	for (const WindowReading& reading : readings) {
-		if (IsChart(reading.role))
-			charts.push_back(reading);
-		if (format.needs(options, reading.role))
-			wanted.push_back(reading);
-	}
-	if (!options.pngDirectory.empty()) {
-		std::string reason = SaveChartPictures(charts, options.pngDirectory, options.width,
-			options.height);
-		if (!reason.empty())
-			return fail(reason);
-	}
-	const std::string report = format.write({options, *log, summary, wanted});
+	const std::vector<WindowReading> windows = WindowsFor(format, options, log.History());
+	const ReportInput input{options, log.File(), log.History(), log.Summary(), windows};
 	if (format.file != nullptr) {
-		if (std::string reason = WriteWholeFile(options.*format.file, report); !reason.empty())
+		ReportStream page;
+		format.write(input, page);
+		if (std::string reason = WriteWholeFile(options.*format.file, page.Text()); !reason.empty())
 			return fail(reason);
-	} else if (!output.Write(report)) {
-		return fail(std::string("cannot write the report: ") + std::strerror(errno));
+		return 0;
 	}
+	if (output.Descriptor() < 0)
+		return write_failed(EBADF);
+	ReportStream out(output.Descriptor());
+	format.write(input, out);
+	if (!out.Flush())
+		return write_failed(out.Error());
 	return 0;
 }

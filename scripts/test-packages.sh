@@ -35,8 +35,10 @@ dpkg-deb -c "$out"/uptraqd_*.deb | grep -q 'uptraq/prometheus' &&
 	fail "uptraqd holds the Prometheus server's files"
 dpkg-deb -c "$out"/uptraq-prometheus_*_all.deb | grep -q 'etc/prometheus/consoles/uptraq-fleet.html' ||
 	fail "uptraq-prometheus does not link its console page into /etc/prometheus/consoles"
-dpkg-deb -f "$out"/uptraqd_*.deb Depends | grep -qi 'qt\|libx\|libgl' &&
+dpkg-deb -f "$out"/uptraqd_*.deb Depends | grep -qi 'qt\|libx\|libgl\|fontconfig\|wayland' &&
 	fail "uptraqd depends on a graphical library: $(dpkg-deb -f "$out"/uptraqd_*.deb Depends)"
+dpkg-deb -c "$out"/uptraqd_*.deb | grep -q ' \./usr/bin/uptraq-report$' ||
+	fail "uptraqd does not hold uptraq-report"
 
 work=$(mktemp -d)
 cleanup() {
@@ -59,6 +61,13 @@ test -L /etc/systemd/system/multi-user.target.wants/uptraqd.service ||
 	fail "the package did not enable uptraqd.service"
 [ "$(/usr/bin/uptraq-report --version)" = "uptraq-report $(dpkg-parsechangelog -S Version)" ] ||
 	fail "the packaged uptraq-report does not answer its version"
+# No program or library of the server package links a graphical library.
+for file in $(dpkg -L uptraqd); do
+	[ -f "$file" ] && [ -x "$file" ] || continue
+	if ldd "$file" 2>/dev/null | grep -Ei 'libQt|libX|libxcb|libwayland|libfontconfig|libfreetype|libGL|libEGL|libxkb'; then
+		fail "$file of uptraqd links a graphical library"
+	fi
+done
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 /usr/bin/uptraq --version)" = "uptraq $(dpkg-parsechangelog -S Version)" ] ||
 	fail "the packaged uptraq does not run"
 

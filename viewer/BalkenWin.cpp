@@ -3,12 +3,13 @@
 #include <ScrollView.h>
 #include <cstdio>
 
-#include "ChartValues.h"
+#include "ChartModel.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "StatistikView.h"
 #include "WindowSlots.h"
+#include "LogHistory.h"
 #include "myLogfile.h"
 
 // --- BalkenWin -------------------------------------------------------------
@@ -19,7 +20,7 @@ BalkenWin::BalkenWin(BRect frame, const myLogfile* log, int32 windowKind)
 {
 	const SlotSpec& chart = *SlotSpecOfKind(kind);
 	const bool timeline = chart.countColumns != nullptr;
-	balkenanzahl = timeline ? chart.countColumns(*log) : chart.columns;
+	balkenanzahl = chart.ColumnCount(LogHistory::Of(*log, time(nullptr)));
 
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);
@@ -52,7 +53,7 @@ ChartColumns BalkenWin::Columns(const myLogfile& log) const
 		std::fputs(ahead->printed.c_str(), stdout);
 		return std::move(ahead->columns);
 	}
-	return SlotSpecOfKind(kind)->compute(log, balkenanzahl);
+	return SlotSpecOfKind(kind)->compute(LogHistory::Of(log, time(nullptr)), balkenanzahl);
 }
 
 void BalkenWin::ShowColumns(const ChartColumns& columns)

@@ -1,8 +1,9 @@
-// The viewer's eight chart windows and their common frame, BalkenWin: a
+// The viewer's chart windows and their common frame, BalkenWin: a
 // titled window with the menu bar across the top and below it the chart in a
-// scroll view with a horizontal scroll bar. Each window computes its columns
-// from the loaded log in its constructor, once, or takes them computed ahead
-// at start (ChartsAhead.h); the application shows it.
+// scroll view with a horizontal scroll bar. Each window shows the chart
+// model's columns of its slot (ChartModel.h), computed in its constructor
+// against the present, once, or taken computed ahead at start
+// (ChartsAhead.h); the application shows it.
 #pragma once
 
 #include <Window.h>

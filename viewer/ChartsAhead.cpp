@@ -45,8 +45,7 @@ void ChartsAhead::Run()
 			if (fStopping)
 				break;
 		}
-		Computed computed = fJobs[k].compute();
-		computed.printed = output.Take();
+		Computed computed{fJobs[k].compute(), output.Take()};
 		std::lock_guard<std::mutex> hold(fLock);
 		fResults[k] = std::move(computed);
 		fFinished = k + 1;
@@ -62,6 +61,12 @@ void ChartsAhead::WaitUntilPrepared()
 {
 	std::unique_lock<std::mutex> hold(fLock);
 	fDone.wait(hold, [this] { return fPrepared; });
+}
+
+bool ChartsAhead::Stopping()
+{
+	std::lock_guard<std::mutex> hold(fLock);
+	return fStopping;
 }
 
 std::optional<ChartsAhead::Computed> ChartsAhead::Take(int32 kind)

@@ -14,21 +14,20 @@
 #include <thread>
 #include <vector>
 
-#include "ChartValues.h"
+#include "ChartModel.h"
 
 class ChartsAhead {
 public:
-	struct Computed {
-		ChartColumns columns;
-		std::vector<std::string> lines;
-		// What the computation printed, kept by the thread.
+	// A slot's content as the chart model computes it, and what the
+	// computation printed, kept by the thread.
+	struct Computed : SlotContent {
 		std::string printed;
 	};
 	struct Job {
 		int32 kind;
 		// Runs on the thread: it may read the loaded log and nothing the
 		// program's thread changes meanwhile.
-		std::function<Computed()> compute;
+		std::function<SlotContent()> compute;
 	};
 
 	// Starts, on the thread, first prepare (which the jobs need, such as
@@ -45,6 +44,8 @@ public:
 	static std::optional<Computed> Take(int32 kind);
 	// Returns once prepare has run.
 	void WaitUntilPrepared();
+	// Whether the program asked it to stop, as it goes.
+	bool Stopping();
 
 private:
 	void Run();

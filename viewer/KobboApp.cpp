@@ -7,7 +7,7 @@
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LogProblem.h"
-#include "SummaryWin.h"
+#include "LogHistory.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
@@ -67,22 +67,8 @@ void KobboApp::ComputeChartsAhead()
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		if (row.kind == KIND_AVERAGE_UPTIME) {
-			jobs.push_back({row.kind, [log] {
-				ChartsAhead::Computed summary;
-				summary.lines = SummaryText(log);
-				return summary;
-			}});
-			continue;
-		}
-		if (row.compute == nullptr)
-			continue;
 		jobs.push_back({row.kind, [log, &row] {
-			const int32 count = row.countColumns != nullptr ? row.countColumns(*log) : row.columns;
-			ChartsAhead::Computed chart;
-			if (count > 0)
-				chart.columns = row.compute(*log, count);
-			return chart;
+			return ComputeSlot(row, LogHistory::Of(*log, time(nullptr)));
 		}});
 	}
 	chartsAhead

@@ -1,6 +1,6 @@
 // What the viewer's modules share: the message codes that the menu bar sends
-// and the application handles, the closing message every window sends, and
-// the window kinds that name the viewer's window classes.
+// and the application handles, and the closing message every window sends;
+// the window kinds are the chart model's (ChartSlots.h).
 #pragma once
 
 #include <Application.h>
@@ -8,41 +8,19 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
-// Open messages of the "Window" menu: each opens its window, or brings it to
-// the front when it is open.
-enum : uint32 {
-	MSG_OPEN_HOURS_WEEK = 'ophw',
-	MSG_OPEN_HOURS_YEAR = 'ophy',
-	MSG_OPEN_SHUTDOWN_REASONS = 'opsd',
-	MSG_OPEN_MINUTES_DAY = 'opmh',
-	MSG_OPEN_LOGFILE = 'oplg',
-	MSG_OPEN_AVERAGE_RUNTIME = 'opar',
-	MSG_OPEN_AVERAGE_UPTIME = 'opau',
-	MSG_OPEN_ENDLESS_DAY = 'oped',
-	MSG_OPEN_ENDLESS_WEEK = 'opew',
-	MSG_OPEN_ENDLESS_MONTH = 'opem',
-};
+#include "ChartSlots.h"
+
+// Open messages of the "Window" menu, one per window of the list: each
+// opens its window, or brings it to the front when it is open.
+#define UPTRAQ_OPEN_MESSAGE(kind, number, message, code, ...) message = code,
+enum : uint32 { UPTRAQ_WINDOW_LIST(UPTRAQ_OPEN_MESSAGE) };
+#undef UPTRAQ_OPEN_MESSAGE
 
 // Posted to be_app by a window's QuitRequested: the int32 "kind" of the
 // window and its BRect "pos", the frame it had when it closed.
 enum : uint32 { MSG_WINDOW_CLOSED = 'wcls' };
 inline constexpr const char* kClosedKindField = "kind";
 inline constexpr const char* kClosedFrameField = "pos";
-
-// Window kinds. 6 names no window.
-enum : int32 {
-	KIND_SHUTDOWN_REASONS = 1,  // StdDownWin
-	KIND_MINUTES_DAY = 2,       // StdDayWin
-	KIND_HOURS_WEEK = 3,        // StdWoWin
-	KIND_HOURS_YEAR = 4,        // StdMoWin
-	KIND_LOGFILE = 5,           // LogWin
-	KIND_NONE = 6,
-	KIND_AVERAGE_RUNTIME = 7,   // AvRunWin
-	KIND_ENDLESS_DAY = 8,       // EndlDayWin
-	KIND_ENDLESS_WEEK = 9,      // EndlWeekWin
-	KIND_AVERAGE_UPTIME = 10,   // SummaryWin
-	KIND_ENDLESS_MONTH = 11,    // EndlMonthWin
-};
 
 // What every window's QuitRequested does: tells the application that the
 // window of kind closes, standing at frame.

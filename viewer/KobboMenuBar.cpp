@@ -4,6 +4,7 @@
 #include <Application.h>
 #include <Menu.h>
 #include <MenuItem.h>
+#include <algorithm>
 #include <vector>
 
 #include "KobboDefs.h"
@@ -17,9 +18,11 @@ struct MenuLine {
 	const char* label;
 	char shortcut;
 	uint32 message;
+	// The Window menu's group of the line; -1 for a separator.
+	int32 group = -1;
 };
 
-const MenuLine kSeparator = {nullptr, 0, 0};
+const MenuLine kSeparator = {nullptr, 0, 0, -1};
 
 const MenuLine kFileMenu[] = {
 	{"save logfile", 'S', 0},
@@ -29,31 +32,24 @@ const MenuLine kFileMenu[] = {
 	{"Quit Uptraq", 'Q', B_QUIT_REQUESTED},
 };
 
-// A slot's item in the "Window" menu: its label, shortcut and open message.
-MenuLine slot_line(int32 kind)
-{
-	const SlotSpec& slot = *SlotSpecOfKind(kind);
-	return {slot.menuLabel != nullptr ? slot.menuLabel : slot.title, slot.shortcut,
-		slot.openMessage};
-}
-
+// The slots' items in their menu places, a separator between groups.
 std::vector<MenuLine> window_menu()
 {
-	return {
-		slot_line(KIND_LOGFILE),
-		kSeparator,
-		slot_line(KIND_MINUTES_DAY),
-		slot_line(KIND_HOURS_WEEK),
-		slot_line(KIND_HOURS_YEAR),
-		kSeparator,
-		slot_line(KIND_AVERAGE_RUNTIME),
-		slot_line(KIND_AVERAGE_UPTIME),
-		slot_line(KIND_SHUTDOWN_REASONS),
-		kSeparator,
-		slot_line(KIND_ENDLESS_DAY),
-		slot_line(KIND_ENDLESS_WEEK),
-		slot_line(KIND_ENDLESS_MONTH),
-	};
+	std::vector<const SlotSpec*> rows;
+	for (const SlotSpec& row : kSlotTable) {
+		if (row.menuPlace > 0)
+			rows.push_back(&row);
+	}
+	std::stable_sort(rows.begin(), rows.end(),
+		[](const SlotSpec* a, const SlotSpec* b) { return a->menuPlace < b->menuPlace; });
+	std::vector<MenuLine> lines;
+	for (const SlotSpec* row : rows) {
+		if (!lines.empty() && row->menuPlace / 10 != lines.back().group)
+			lines.push_back(kSeparator);
+		lines.push_back({row->menuLabel != nullptr ? row->menuLabel : row->title, row->shortcut,
+			row->openMessage, row->menuPlace / 10});
+	}
+	return lines;
 }
 
 void add_line(BMenu* menu, const MenuLine& line)

@@ -5,14 +5,12 @@
 #include <ScrollView.h>
 
 #include "KobboDefs.h"
+#include "LogLines.h"
 #include "KobboMenuBar.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
 namespace {
-
-// Room for the longest line and more, as the log list has always passed.
-const uint32 kLineSize = 128;
 
 BlockPool& line_pool()
 {
@@ -34,7 +32,7 @@ void LogLineItem::operator delete(void* storage)
 		line_pool().Give(storage);
 }
 
-LogLineItem::LogLineItem(const myLogfile* log, int32 entry)
+LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
 	: fLog(log),
 	  fEntry(entry)
 {
@@ -45,8 +43,8 @@ LogLineItem::LogLineItem(const myLogfile* log, int32 entry)
 const char* LogLineItem::DisplayText() const
 {
 	if (fText == nullptr) {
-		std::unique_ptr<char[]> text(new char[kLineSize]);
-		if (fLog->GetString(fEntry, text.get(), kLineSize) == nullptr)
+		std::unique_ptr<char[]> text(new char[kLogLineSize]);
+		if (FormatLogLine(*fLog, fEntry, text.get()) == 0)
 			return nullptr;
 		fText = std::move(text);
 	}
@@ -72,13 +70,17 @@ void AddTextList(BWindow* window, BRect frame, const std::function<void(BListVie
 }
 
 LogWin::LogWin(BRect frame, myLogfile* log)
-	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE)
+	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE),
+	  fHistory(log != nullptr ? LogHistory::Of(*log, time(nullptr))
+							  : LogHistory(nullptr, 0, time(nullptr)))
 {
-	AddTextList(this, frame, [log](BListView* list) {
-		const int32 entries = log != nullptr ? log->Entries() : 0;
-		list->AddItemsMadeOnDemand(entries, [log](int32 n) { return new LogLineItem(log, n); });
+	const LogHistory* history = &fHistory;
+	AddTextList(this, frame, [history](BListView* list) {
+		const int32 entries = history->Entries();
+		list->AddItemsMadeOnDemand(entries,
+			[history](int32 n) { return new LogLineItem(history, n); });
 		// Made now rather than when shown: it shows the duration up to now.
-		if (entries > 0 && log->IsRunning(entries - 1))
+		if (entries > 0 && history->IsRunning(entries - 1))
 			list->ItemAt(entries - 1);
 	});
 }

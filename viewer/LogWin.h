@@ -8,15 +8,17 @@
 #include <functional>
 #include <memory>
 
+#include "LogHistory.h"
+
 class myLogfile;
 
-// One entry's line, made and formatted when the list first shows it: a list shows a
-// few dozen of a log's many thousand lines. The line of the running entry,
-// whose duration runs on, is formatted at once, so that it shows the
-// duration up to the moment the window was built.
+// One entry's line (LogLines.h), made when the list first shows it: a list
+// shows a few dozen of a log's many thousand lines. Each line reads the log
+// against the present the window was built at, so that the running entry's
+// line shows the duration up to then.
 class LogLineItem final : public BListItem {
 public:
-	LogLineItem(const myLogfile* log, int32 entry);
+	LogLineItem(const LogHistory* log, int32 entry);
 
 	// Null when the log has no such entry.
 	const char* DisplayText() const override;
@@ -26,7 +28,7 @@ public:
 	static void operator delete(void* storage);
 
 private:
-	const myLogfile* fLog;
+	const LogHistory* fLog;
 	int32 fEntry;
 	mutable std::unique_ptr<char[]> fText;
 };
@@ -43,4 +45,8 @@ public:
 
 	// Tells the application the window closes, and where it stood.
 	bool QuitRequested() override;
+
+private:
+	// The log as its lines read it.
+	LogHistory fHistory;
 };

@@ -3,20 +3,12 @@
 #include <ScrollBar.h>
 #include <cstdio>
 
-#include "DecimalText.h"
 #include "Truncate.h"
 
 namespace {
 
 const int32 kScrollPitch = 20;
 const rgb_color kBarColor = {240, 0, 0, 255};
-
-// ":" and the minutes or seconds of a clock text in two digits.
-char* put_unit(char* text, uint32 value)
-{
-	*text = ':';
-	return PutDigits(text + 1, value, 2);
-}
 
 } // namespace
 
@@ -107,9 +99,7 @@ bool StatistikView::HasBars() const
 
 int32 StatistikView::Quotient(const myShadowBox& bar)
 {
-	const int64 divisor = bar.divisor != 0 ? bar.divisor : 1;
-	// In 64 bits: the one quotient beyond int32 (INT32_MIN / -1) wraps.
-	return static_cast<int32>(static_cast<int64>(bar.value) / divisor);
+	return ColumnQuotient(bar.value, bar.divisor);
 }
 
 float StatistikView::ScaleFor(uint32 largest, int32 barArea)
@@ -119,27 +109,9 @@ float StatistikView::ScaleFor(uint32 largest, int32 barArea)
 	return scale > 0 ? scale : 1.0f;
 }
 
-// printf's "%u", "%u:%.2u" and "%u:%.2u:%.2u", written by hand: a chart
-// formats a label for each of its thousands of columns.
 void StatistikView::FormatValue(int32 mode, uint32 q, char* text)
 {
-	switch (mode) {
-		case DISP_NUMBER:
-			text = PutDecimal(text, q);
-			break;
-		case DISP_HOURS_MINUTES:
-			text = put_unit(PutDecimal(text, q / 3600), q % 3600 / 60);
-			break;
-		case DISP_HOURS_MINUTES_SECONDS:
-			text = put_unit(put_unit(PutDecimal(text, q / 3600), q % 3600 / 60), q % 60);
-			break;
-		case DISP_MINUTES_SECONDS:
-			text = put_unit(PutDecimal(text, q / 60), q % 60);
-			break;
-		default:
-			break;
-	}
-	*text = '\0';
+	FormatLabel(mode, q, text);
 }
 
 void StatistikView::SetDispString(uint32 value, char* text) const

@@ -13,15 +13,8 @@
 #include <View.h>
 #include <vector>
 
+#include "ChartLabels.h"
 #include "ShadowBox.h"
-
-// Display modes of the value labels; modes 1 to 3 read the quotient as seconds.
-enum : int32 {
-	DISP_NUMBER = 0,                 // 7
-	DISP_HOURS_MINUTES = 1,          // 1:30
-	DISP_HOURS_MINUTES_SECONDS = 2,  // 1:02:05
-	DISP_MINUTES_SECONDS = 3,        // 2:05
-};
 
 // The horizontal arrangement and the scroll bar settings for one size of the
 // chart; plain arithmetic, truncating toward zero.
@@ -65,7 +58,7 @@ public:
 	// Writes the label text for value in the current mode into text, which
 	// holds kDispStringSize bytes. A mode outside 0 to 3 gives the empty text.
 	void SetDispString(uint32 value, char* text) const;
-	static constexpr size_t kDispStringSize = 32;
+	static constexpr size_t kDispStringSize = kLabelSize;
 	// Lays the chart out for its present size; creates the bars and labels
 	// when create is non-zero, else moves the existing ones.
 	void Initialise(int32 create);

@@ -1,86 +1,14 @@
 #include "SummaryWin.h"
 
 #include <ListView.h>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
+#include "LogHistory.h"
 #include "LogWin.h"
 #include "WindowSlots.h"
-#include "myLogfile.h"
-
-namespace {
-
-std::string count_text(int64 count)
-{
-	return std::to_string(count);
-}
-
-std::string percent_text(double percent)
-{
-	char text[32];
-	snprintf(text, sizeof text, "%.2f %%", percent);
-	return text;
-}
-
-// "-" for a time the log does not have.
-std::string time_text(int64 when, bool known)
-{
-	const time_t time = static_cast<time_t>(when);
-	struct tm fields {};
-	char text[32] = "";
-	if (!known || localtime_r(&time, &fields) == nullptr
-		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
-		return "-";
-	return text;
-}
-
-} // namespace
-
-std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
-{
-	return {
-		{"first record", time_text(s.firstRecord, s.boots > 0)},
-		{"time covered", DurationText(s.spanSeconds)},
-		{"startups", count_text(s.boots)},
-		{"clean shutdowns", count_text(s.shutdowns)},
-		{"crashes", count_text(s.crashes)},
-		{"uptime", DurationText(s.uptimeSeconds)},
-		{"downtime", DurationText(s.downtimeSeconds)},
-		{"uptime share", percent_text(s.uptimePercent)},
-		{"downtime share", percent_text(s.downtimePercent)},
-		{"average run", DurationText(s.averageRunSeconds)},
-		{"longest run", DurationText(s.longestRunSeconds)},
-		{"shortest run", DurationText(s.shortestRunSeconds)},
-		{"average downtime", DurationText(s.averageDowntimeSeconds)},
-		{"longest downtime", DurationText(s.longestDowntimeSeconds)},
-		{"running since", time_text(s.runningStart, s.running)},
-		{"current run", s.running ? DurationText(s.runningSeconds) : "-"},
-	};
-}
-
-std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows)
-{
-	size_t labelWidth = 0;
-	size_t valueWidth = 0;
-	for (const SummaryRow& row : rows) {
-		labelWidth = std::max(labelWidth, row.label.size());
-		valueWidth = std::max(valueWidth, row.value.size());
-	}
-	std::vector<std::string> lines;
-	for (const SummaryRow& row : rows) {
-		lines.push_back(row.label + std::string(labelWidth - row.label.size() + 2, ' ')
-			+ std::string(valueWidth - row.value.size(), ' ') + row.value);
-	}
-	return lines;
-}
-
-std::vector<std::string> SummaryText(const myLogfile* log)
-{
-	return SummaryLines(SummaryRows(log != nullptr ? SummarizeLog(*log) : UptimeSummary()));
-}
 
 SummaryWin::SummaryWin(BRect frame, myLogfile* log)
 	: BWindow(frame, SlotSpecOfKind(KIND_AVERAGE_UPTIME)->title, B_TITLED_WINDOW, 0,
@@ -90,7 +18,11 @@ SummaryWin::SummaryWin(BRect frame, myLogfile* log)
 		std::optional<ChartsAhead::Computed> ahead = ChartsAhead::Take(KIND_AVERAGE_UPTIME);
 		if (ahead)
 			std::fputs(ahead->printed.c_str(), stdout);
-		for (const std::string& line : ahead ? ahead->lines : SummaryText(log))
+		const LogHistory none(nullptr, 0, time(nullptr));
+		const std::vector<std::string> lines = ahead ? std::move(ahead->lines)
+			: ComputeSlot(*SlotSpecOfKind(KIND_AVERAGE_UPTIME),
+				log != nullptr ? LogHistory::Of(*log, time(nullptr)) : none).lines;
+		for (const std::string& line : lines)
 			list->AddItem(new BStringItem(line.c_str(), 0, true));
 	});
 }

@@ -1,10 +1,13 @@
-// uptraq, the viewer: shows the uptime log in seven charts and a list.
+// uptraq, the viewer: shows the uptime log in its charts, a summary and a
+// list; and draws the charts as pictures for uptraq-report --png.
 #include <cstdio>
 #include <getopt.h>
 #include <malloc.h>
 #include <string>
 
 #include "KobboApp.h"
+#include "ReportPictures.h"
+#include "ViewerPictures.h"
 #include "Resources.h"
 
 namespace {
@@ -12,7 +15,7 @@ namespace {
 const char kUsage[] =
 	"Usage: uptraq [--help | --version]\n"
 	"Shows how long and when this machine runs, from the log that uptraqd keeps,\n"
-	"in seven bar charts and a list of all runs.\n"
+	"in eight bar charts, a summary and a list of all runs.\n"
 	"\n"
 	"  --help     show this help\n"
 	"  --version  show the version\n";
@@ -34,6 +37,8 @@ std::string version_text()
 
 int main(int argc, char** argv)
 {
+	if (argc > 1 && std::string(argv[1]) == kReportPicturesOption)
+		return DrawReportPictures(argc - 1, argv + 1);
 	// Help and version need no display, so they come before the application.
 	static const option kOptions[] = {
 		{"help", no_argument, nullptr, 'h'},

@@ -9,7 +9,10 @@
 #include "HtmlReport.h"
 #include "JsonReport.h"
 #include "LocalZone.h"
+#include "LogHistory.h"
+#include "LogRuns.h"
 #include "PictureFiles.h"
+#include "ReportStream.h"
 #include "TextReport.h"
 
 namespace {
@@ -29,13 +32,12 @@ WindowReading Chart(const char* title, WindowRole role, const char* unit, int32 
 	return chart;
 }
 
-WindowReading LogList(std::vector<std::string> lines)
+WindowReading LogList()
 {
 	WindowReading log;
 	log.title = "Logfile";
 	log.kind = 5;
 	log.role = WindowRole::List;
-	log.lines = std::move(lines);
 	return log;
 }
 
@@ -47,16 +49,48 @@ const std::vector<WindowReading> kWindows = {
 		{{"SU", 112565, 3, 37521, "10:25", ""}, {"MO", 25201, 7, 3600, "1:00", ""}}),
 	Chart("shutdown reasons", WindowRole::ShutdownReasons, "runs", 0,
 		{{"crash", 2, 1, 2, "2", ""}, {"shutdown", 13, 1, 13, "13", ""}}),
-	LogList({"24.12.1999 18:05:09 - 24.12.1999 20:10:00 - 2:04:51"}),
+	LogList(),
 	Chart("endless day", WindowRole::Timeline, "seconds", 1,
 		{{"01.01.2000", 3600, 1, 3600, "1:00", "2000-01-01"}}),
 };
 
-const std::vector<LogRun> kRuns = {
-	{kT + 3600, kT + 7200, 3600, LOG_SHUTDOWN},
-	{kT + 86400, kT + 86400 + 600, 600, LOG_CRASH},
-	{kT + 3 * 86400, kT + 3 * 86400 + 5400, 5400, kRunning},
-};
+LogRecord Record(int64 time, int8 kind)
+{
+	LogRecord record{};
+	record.time = static_cast<uint32>(time);
+	record.kind = kind;
+	return record;
+}
+
+// Runs of an hour (shutdown), of ten minutes (crash) and one running for an
+// hour and a half.
+const std::vector<LogRecord> kRecords = {Record(kT + 3600, LOG_START),
+	Record(kT + 7200, LOG_SHUTDOWN), Record(kT + 86400, LOG_START),
+	Record(kT + 86400 + 600, LOG_CRASH), Record(kT + 3 * 86400, LOG_START)};
+const LogHistory kRuns(kRecords.data(), static_cast<int32>(kRecords.size()),
+	kT + 3 * 86400 + 5400);
+
+std::string Text(const std::vector<WindowReading>& windows, const LogHistory* list)
+{
+	ReportStream out;
+	TextReport(windows, list, out);
+	return out.Text();
+}
+
+std::string Csv(const std::vector<WindowReading>& windows, const LogHistory* runs)
+{
+	ReportStream out;
+	CsvReport(windows, runs, out);
+	return out.Text();
+}
+
+std::string Json(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
+	const LogHistory* runs)
+{
+	ReportStream out;
+	JsonReport(summary, windows, runs, out);
+	return out.Text();
+}
 
 UptimeSummary SampleSummary()
 {
@@ -100,10 +134,12 @@ TEST_F(Formats, TheTextShowsEachChartsColumnsWithTheirUnitAndTheListOnlyWhenAske
 	const std::string timeline =
 		"endless day\n"
 		"  01.01.2000  1:00 h:mm (3600 s)\n";
-	EXPECT_EQ(TextReport(kWindows, false), charts + timeline);
-	EXPECT_EQ(TextReport(kWindows, true), charts
+	EXPECT_EQ(Text(kWindows, nullptr), charts + timeline);
+	EXPECT_EQ(Text(kWindows, &kRuns), charts
 		+ "Logfile\n"
-		  "  24.12.1999 18:05:09 - 24.12.1999 20:10:00 - 2:04:51\n"
+		  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00\n"
+		  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00\n"
+		  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00\n"
 		  "\n"
 		+ timeline);
 }
@@ -113,7 +149,7 @@ TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
 	std::vector<ColumnReading> columns;
 	for (int32 i = 0; i < 9; i++)
 		columns.push_back({std::to_string(i), i * 2, 2, i, std::to_string(i), ""});
-	EXPECT_EQ(TextReport({Chart("average runtime", WindowRole::Chart, "runs", 0, columns)}, false),
+	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, "runs", 0, columns)}, nullptr),
 		"average runtime\n"
 		"  0  0 runs    5  5 runs\n"
 		"  1  1 runs    6  6 runs\n"
@@ -157,7 +193,7 @@ TEST_F(Formats, TheSummaryTextNamesEveryFigureInLocalTime)
 
 TEST_F(Formats, TheCsvHasChartRowsWithTheirDateAndRunRowsWithTheirOwnColumns)
 {
-	EXPECT_EQ(CsvReport(kWindows, kRuns),
+	EXPECT_EQ(Csv(kWindows, &kRuns),
 		"chart,column,caption,date,value,divisor,quantity,label,start,end,duration_seconds,"
 		"end_kind\n"
 		"hours per day (1 week),0,SU,,112565,3,37521,10:25,,,,\n"
@@ -194,7 +230,7 @@ TEST_F(Formats, CsvFieldsAreQuotedWhereTheyNeedIt)
 TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 {
 	const nlohmann::json document = nlohmann::json::parse(
-		JsonReport(SampleSummary(), kWindows, true, kRuns));
+		Json(SampleSummary(), kWindows, &kRuns));
 	EXPECT_EQ(document["summary"]["span_start"], "2000-01-01T02:00:00+01:00");
 	EXPECT_EQ(document["summary"]["boots"], 3);
 	EXPECT_EQ(document["summary"]["running_start"], "2000-01-04T01:00:00+01:00");
@@ -218,7 +254,7 @@ TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 	EXPECT_TRUE(document["runs"][2]["end"].is_null());
 	EXPECT_EQ(document["runs"][2]["end_kind"], "running");
 
-	EXPECT_FALSE(nlohmann::json::parse(JsonReport(SampleSummary(), kWindows, false, {}))
+	EXPECT_FALSE(nlohmann::json::parse(Json(SampleSummary(), kWindows, nullptr))
 			.contains("runs"));
 }
 

@@ -10,26 +10,33 @@
 
 namespace {
 
-TEST(LogSource, AnOtherFileIsWhatTheLogReaderLoads)
+TEST(LogSource, AnOtherFileIsReadWhereItLiesWithNothingMadeBesideIt)
 {
 	IsolatedEnvironment env;
 	WriteBytes(env.LogPath(), LogBytes({{1000, 0}}));
 	const std::string other = env.Dir().File("copy from elsewhere.bin");
 	WriteBytes(other, LogBytes({{5000, 0}, {6000, 1}, {7000, 0}}));
-	std::string linkDirectory;
-	{
-		LogSource source;
-		ASSERT_EQ(source.Use(other), "");
-		myLogfile log;
-		log.LoadToRam();
-		EXPECT_EQ(log.Count(), 3);
-		EXPECT_EQ(log.GetFirstTimestamp(), 5000);
-		linkDirectory = std::getenv("UPTRAQ_LOG_DIR");
-		EXPECT_NE(linkDirectory, env.Dir().Path());
-	}
-	EXPECT_FALSE(FileExists(linkDirectory));
-	EXPECT_TRUE(FileExists(other));
+	auto entries = [&env] {
+		return std::distance(std::filesystem::recursive_directory_iterator(env.Dir().Path()),
+			std::filesystem::recursive_directory_iterator());
+	};
+	const auto before = entries();
+	// No temporary directory is needed to read it.
+	const std::string tmp = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+	setenv("TMPDIR", env.Dir().File("no such directory").c_str(), 1);
+	LogSource source;
+	ASSERT_EQ(source.Use(other), "");
+	std::unique_ptr<myLogfile> log = source.Log();
+	log->LoadToRam();
+	EXPECT_EQ(log->Count(), 3);
+	EXPECT_EQ(log->GetFirstTimestamp(), 5000);
+	EXPECT_EQ(source.LoadProblem(*log), "");
 	EXPECT_EQ(std::getenv("UPTRAQ_LOG_DIR"), env.Dir().Path());
+	EXPECT_EQ(entries(), before);
+	if (tmp.empty())
+		unsetenv("TMPDIR");
+	else
+		setenv("TMPDIR", tmp.c_str(), 1);
 }
 
 TEST(LogSource, AFileThatCannotBeReadIsAnErrorThatSaysWhy)
@@ -60,10 +67,10 @@ TEST(LogSource, ThisMachinesMissingLogIsAnEmptyLog)
 	IsolatedEnvironment env;
 	LogSource source;
 	EXPECT_EQ(source.Use(""), "");
-	EXPECT_EQ(std::getenv("UPTRAQ_LOG_DIR"), env.Dir().Path());
-	myLogfile log;
-	log.LoadToRam();
-	EXPECT_EQ(log.Count(), -1);
+	std::unique_ptr<myLogfile> log = source.Log();
+	log->LoadToRam();
+	EXPECT_EQ(log->Count(), -1);
+	EXPECT_EQ(source.LoadProblem(*log), "");
 }
 
 TEST(LogSource, ThisMachinesLogThatExistsButCannotBeReadIsAnError)

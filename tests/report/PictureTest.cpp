@@ -9,7 +9,7 @@
 #include "ReportFixture.h"
 #include "KobboDefs.h"
 #include "ChartPictures.h"
-#include "ReportWindows.h"
+#include "LogHistory.h"
 #include "WindowImage.h"
 
 namespace {
@@ -68,8 +68,12 @@ class Pictures : public ReportFixture {
 protected:
 	std::vector<WindowReading> Charts()
 	{
-		ReportWindows windows(log.get(), [](WindowRole role) { return IsChart(role); });
-		return windows.Readings();
+		std::vector<WindowReading> charts;
+		for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
+			if (kChartSlots[slot].IsChart())
+				charts.push_back(ReadSlot(slot, LogHistory::Of(*log, time(nullptr))));
+		}
+		return charts;
 	}
 
 	QImage Picture(const WindowReading& chart, int32 page = 0) const

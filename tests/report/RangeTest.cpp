@@ -6,9 +6,29 @@
 #include "TimeText.h"
 #include "UptimeSummary.h"
 #include "LocalZone.h"
+#include "LogHistory.h"
 #include "LogRuns.h"
 
 namespace {
+
+// The records of a log, at a present.
+struct Log {
+	std::vector<LogRecord> records;
+	int64 now;
+
+	LogHistory History() const
+	{
+		return LogHistory(records.data(), static_cast<int32>(records.size()), now);
+	}
+};
+
+LogRecord Record(int64 time, int8 kind)
+{
+	LogRecord record{};
+	record.time = static_cast<uint32>(time);
+	record.kind = kind;
+	return record;
+}
 
 // In Berlin, where 2021-03-28 02:00 to 03:00 does not exist and the offset
 // changes from +01:00 to +02:00.
@@ -52,15 +72,6 @@ TEST_F(LocalTimes, AreWrittenAsIso8601WithTheirOffset)
 	EXPECT_EQ(LocalTimeText(test_clock::Utc("2021-07-10 11:00:00")), "2021-07-10 13:00:00");
 }
 
-TEST(TimelineDates, AreTheCaptionsDateInIsoOrder)
-{
-	EXPECT_EQ(IsoDateOfCaption("10.01.2000"), "2000-01-10");
-	EXPECT_EQ(IsoDateOfCaption("03.2024"), "2024-03");
-	EXPECT_EQ(IsoDateOfCaption("MO"), "");
-	EXPECT_EQ(IsoDateOfCaption("<1m"), "");
-	EXPECT_EQ(IsoDateOfCaption("1.2.3"), "");
-}
-
 TEST(Durations, ShowDaysOnlyFromOneDayOn)
 {
 	EXPECT_EQ(DurationText(0), "0:00:00");
@@ -74,11 +85,8 @@ TEST(Durations, ShowDaysOnlyFromOneDayOn)
 // until 700, the range keeps what lies inside it and cuts what crosses it.
 TEST(Range, KeepsTheRunsInsideAndCutsThoseThatCrossABound)
 {
-	const std::vector<LogRun> runs = {
-		{100, 200, 100, LOG_SHUTDOWN},
-		{300, 400, 100, LOG_CRASH},
-		{500, 700, 200, kRunning},
-	};
+	const Log log = {{Record(100, LOG_START), Record(200, LOG_SHUTDOWN), Record(300, LOG_START),
+		Record(400, LOG_CRASH), Record(500, LOG_START)}, 700};
 	struct Case {
 		const char* name;
 		int64 since;
@@ -96,7 +104,7 @@ TEST(Range, KeepsTheRunsInsideAndCutsThoseThatCrossABound)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		std::vector<std::pair<int32, int8>> got;
-		for (const LogRecord& record : RecordsWithin(runs, c.since, c.until))
+		for (const LogRecord& record : RecordsWithin(log.History(), c.since, c.until))
 			got.push_back({static_cast<int32>(record_time(record)), record.kind});
 		EXPECT_EQ(got, c.records);
 	}
@@ -105,9 +113,10 @@ TEST(Range, KeepsTheRunsInsideAndCutsThoseThatCrossABound)
 TEST(Range, KeepsADamagedRunWhereItStarts)
 {
 	// An end before its start, and an end record of no known kind.
-	const std::vector<LogRun> runs = {{300, 250, -50, LOG_SHUTDOWN}, {400, 450, 50, 7}};
+	const Log log = {{Record(300, LOG_START), Record(250, LOG_SHUTDOWN), Record(400, LOG_START),
+		Record(450, 7)}, 1000};
 	std::vector<std::pair<int32, int8>> got;
-	for (const LogRecord& record : RecordsWithin(runs, 280, 1000))
+	for (const LogRecord& record : RecordsWithin(log.History(), 280, 1000))
 		got.push_back({static_cast<int32>(record_time(record)), record.kind});
 	EXPECT_EQ(got, (std::vector<std::pair<int32, int8>>{{300, 0}, {280, 1}, {400, 0}, {450, 7}}));
 }

@@ -1,5 +1,5 @@
 // A sample log loaded at a fixed present, and the viewer's windows built on it
-// by the test itself, for comparing with what the report reads back.
+// by the test itself, for comparing with the chart model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,11 +29,14 @@ protected:
 	}
 	void TearDown() override { test_clock::Release(); }
 
+public:
 	// The window of slot, built by the test at its default frame.
-	std::unique_ptr<BWindow> Build(int32 slot)
+	std::unique_ptr<BWindow> Build(int32 slot) { return BuildOn(slot, *log); }
+	std::unique_ptr<BWindow> BuildOn(int32 slot, const myLogfile& on)
 	{
 		const SlotSpec& entry = kSlotTable[slot];
-		return std::unique_ptr<BWindow>(entry.create(entry.defaultFrame, log.get()));
+		return std::unique_ptr<BWindow>(
+			entry.create(entry.defaultFrame, const_cast<myLogfile*>(&on)));
 	}
 
 	// A chart window's chart view: the view named by the window's title.
@@ -42,6 +45,7 @@ protected:
 		return dynamic_cast<StatistikView*>(window->FindView(window->Title()));
 	}
 
+protected:
 	IsolatedEnvironment env;
 	std::unique_ptr<myLogfile> log;
 };

@@ -83,12 +83,13 @@ int LineCount(const std::string& text)
 }
 
 int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-	const std::vector<std::string>& extra)
+	const std::vector<std::string>& extra, const std::string& stdoutPath)
 {
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+		stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str(), O_WRONLY, 0);
 	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 	std::vector<std::string> argv = {program};
 	argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 #include "ReportProcess.h"
@@ -28,7 +30,19 @@ protected:
 	{
 		return {"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
 			"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=offscreen",
-			"TMPDIR=" + tmp.Path()};
+			"TMPDIR=" + tmp.Path(), "UPTRAQ_VIEWER=" UPTRAQ_VIEWER_PATH};
+	}
+
+	// Pictures are drawn by the viewer's program, when this build has one.
+	static bool HasViewer() { return std::string(UPTRAQ_VIEWER_PATH) != ""; }
+
+	// A FIFO that the test holds open for reading: a report writing into it
+	// waits once the pipe is full, until the test reads or closes it.
+	int OpenFifo(const std::string& path) const
+	{
+		if (mkfifo(path.c_str(), 0600) != 0)
+			return -1;
+		return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	}
 
 	ReportRun Run(const std::vector<std::string>& arguments, const std::string& stdoutPath = "")
@@ -108,6 +122,72 @@ TEST_F(ReportProgram, ALogThatCannotBeReadGivesOneLineAndExitStatusOne)
 		EXPECT_EQ(run.out, "");
 		EXPECT_EQ(run.err, c.line);
 	}
+}
+
+TEST_F(ReportProgram, PicturesWithoutTheViewerNameThePackageToInstall)
+{
+	std::vector<std::string> environment = Environment();
+	std::erase_if(environment,
+		[](const std::string& entry) { return entry.starts_with("UPTRAQ_VIEWER="); });
+	environment.push_back("UPTRAQ_VIEWER=" + env.Dir().File("no-viewer"));
+	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH,
+		{"--png", env.Dir().File("pictures"), "--log", SampleLog()}, environment);
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.out, "");
+	EXPECT_EQ(run.err,
+		"uptraq-report: --png draws the charts with the viewer, which is not installed: install "
+		"the package uptraq\n");
+}
+
+TEST_F(ReportProgram, PicturesAreDrawnByTheViewerOfTheReportsLogAndRange)
+{
+	if (!HasViewer())
+		GTEST_SKIP() << "no viewer in this build";
+	const std::string pictures = env.Dir().File("pictures");
+	ReportRun run = Run({"--summary", "--png", pictures, "--until", "2000-01-03", "--log",
+		SampleLog()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.err, "");
+	EXPECT_EQ(FirstLine(run.out), "summary");
+	std::vector<std::string> names = Names(pictures);
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{"0-hours-per-day-1-week.png",
+		"1-hours-per-day-1-year.png", "2-shutdown-reasons.png", "3-minutes-per-hour-1-day.png",
+		"5-average-runtime.png", "6-endless-day.png", "7-endless-week.png",
+		"9-endless-month.png"}));
+	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
+}
+
+TEST_F(ReportProgram, AReaderThatGoesAwayEndsTheReportQuietly)
+{
+	std::vector<RecordSpec> records;
+	for (int32 i = 0; i < 20000; i++) {
+		records.push_back({kT - 20000 * 1000 + i * 1000, 0});
+		records.push_back({kT - 20000 * 1000 + i * 1000 + 500, 1});
+	}
+	const std::string large = env.Dir().File("large.log");
+	WriteBytes(large, LogBytes(records));
+	const std::string fifo = env.Dir().File("out");
+	const int reader = OpenFifo(fifo);
+	ASSERT_GE(reader, 0);
+	const int pid = StartProgram(UPTRAQ_REPORT_PATH, {"--list", "--log", large}, Environment(),
+		fifo);
+	ASSERT_GT(pid, 0);
+	// As head -c 10 does: reads a little, then goes.
+	char start[10];
+	size_t got = 0;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while (got < sizeof start && std::chrono::steady_clock::now() < deadline) {
+		const ssize_t n = read(reader, start + got, sizeof start - got);
+		if (n > 0)
+			got += static_cast<size_t>(n);
+		else
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	ASSERT_EQ(std::string(start, got), "summary\n  ");
+	close(reader);
+	EXPECT_EQ(WaitForExit(pid), 128 + SIGPIPE);
+	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 }
 
 TEST_F(ReportProgram, PicturesThatCannotBeWrittenGiveOneLineAndExitStatusOne)
@@ -332,6 +412,8 @@ TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.line);
+		if (c.arguments.front() == "--png" && !HasViewer())
+			continue;
 		std::vector<std::string> arguments = c.arguments;
 		arguments.insert(arguments.end(), {"--log", SampleLog()});
 		ReportRun run = Run(arguments);
@@ -346,9 +428,9 @@ TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
 	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 }
 
-// Given a report that runs for a while on a large log, SIGINT and SIGTERM
-// end it at once with their exit status, and its temporary directory (made
-// for --log at the start) is gone.
+// Given a report under way on a large log, its pictures being drawn by the
+// viewer or its runs waiting to be read, SIGINT and SIGTERM end it at once
+// with their exit status, and its temporary files go, the viewer's too.
 TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 {
 	std::vector<RecordSpec> records;
@@ -360,21 +442,38 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 	WriteBytes(large, LogBytes(records));
 
 	for (int signal : {SIGINT, SIGTERM}) {
-		SCOPED_TRACE(signal);
-		const int pid = StartProgram(UPTRAQ_REPORT_PATH,
-			{"--json", "--list", "--png", env.Dir().File("pictures"), "--log", large},
-			Environment());
-		ASSERT_GT(pid, 0);
-		// Once its temporary directory exists, the report is under way.
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while (Names(tmp.Path()).empty() && std::chrono::steady_clock::now() < deadline)
-			std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		ASSERT_FALSE(Names(tmp.Path()).empty());
-		kill(pid, signal);
-		EXPECT_EQ(WaitForExit(pid), 128 + signal);
-		EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
-		for (const std::string& name : Names(env.Dir().File("pictures")))
-			EXPECT_EQ(name.find(".png."), std::string::npos) << name << " left behind";
+		for (bool pictures : {false, true}) {
+			SCOPED_TRACE(std::to_string(signal) + (pictures ? " with pictures" : ""));
+			if (pictures && !HasViewer())
+				continue;
+			const std::string fifo = env.Dir().File("out-" + std::to_string(signal)
+				+ (pictures ? "-png" : ""));
+			const int reader = OpenFifo(fifo);
+			ASSERT_GE(reader, 0);
+			const std::string directory = env.Dir().File("pictures");
+			std::vector<std::string> arguments = {"--json", "--list", "--log", large};
+			if (pictures)
+				arguments.insert(arguments.end(), {"--png", directory});
+			const int pid = StartProgram(UPTRAQ_REPORT_PATH, arguments, Environment(), fifo);
+			ASSERT_GT(pid, 0);
+			// Under way: a picture begun, or the report in the pipe, which it
+			// cannot finish while nobody reads.
+			auto underWay = [&] {
+				int waiting = 0;
+				return pictures ? !Names(directory).empty()
+								: ioctl(reader, FIONREAD, &waiting) == 0 && waiting > 0;
+			};
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+			while (!underWay() && std::chrono::steady_clock::now() < deadline)
+				std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			ASSERT_TRUE(underWay());
+			kill(pid, signal);
+			EXPECT_EQ(WaitForExit(pid), 128 + signal);
+			close(reader);
+			EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
+			for (const std::string& name : Names(directory))
+				EXPECT_EQ(name.find(".png."), std::string::npos) << name << " left behind";
+		}
 	}
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a temporary directory and checks that the report
-# tool is there beside the viewer and runs from there, and that each of the
+# tool is there and runs from there, and that each of the
 # three programs has its manual page.
 set -eu
 . "$(dirname "$0")/../support/install_stage.sh"

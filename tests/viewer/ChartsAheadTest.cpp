@@ -72,8 +72,11 @@ TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
 	});
 	while (!started)
 		std::this_thread::yield();
+	// The job ends once the program has asked the charts to stop.
+	ChartsAhead* going = ahead.get();
 	std::thread releaser([&] {
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		while (!going->Stopping())
+			std::this_thread::yield();
 		release = true;
 	});
 	ahead.reset();

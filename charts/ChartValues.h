@@ -1,6 +1,6 @@
-// The numbers behind the eight charts, computed from the loaded log against
-// the present, time(NULL). No window is needed: each chart window calls its
-// function in its constructor and hands the result to its chart view.
+// The numbers behind the charts, computed from the log against its present
+// (LogHistory::Now). No window is needed: the chart model (ChartModel.h)
+// calls them for the viewer's chart windows and for the report.
 //
 // Calendar fields come from localtime() and mktime() in the local time zone;
 // day and week numbers from division by 86400 and 604800 (UTC days). Every
@@ -11,7 +11,21 @@
 #include <string>
 #include <vector>
 
-class myLogfile;
+class LogHistory;
+
+// A timeline column's first day in the local calendar: month 1 to 12, day 0
+// for a month's column; year 0 when the day could not be found.
+struct ColumnDay {
+	int32 year = 0;
+	int32 month = 0;
+	int32 day = 0;
+};
+
+// "10.01.2000" (a month: "01.2000"); empty for an unknown day.
+std::string CaptionOfDay(const ColumnDay& day);
+// "2000-01-10" (a month: "2000-01"); empty for an unknown day or a year
+// not of four digits.
+std::string IsoDateOfDay(const ColumnDay& day);
 
 // One chart's columns, left to right.
 struct ChartColumns {
@@ -19,6 +33,9 @@ struct ChartColumns {
 	// One per column, each at least 1; empty when every column divides by 1.
 	std::vector<uint32> divisors;
 	std::vector<std::string> captions;
+	// A timeline's: each column's first day, which its caption shows; empty
+	// for the other charts.
+	std::vector<ColumnDay> days;
 
 	// The captions as the C texts the chart view takes (valid while the
 	// captions are unchanged).
@@ -27,30 +44,30 @@ struct ChartColumns {
 
 // The hour profile: 24 columns, the seconds run in each local clock hour,
 // each divided by the days the log covers.
-ChartColumns HourProfile(const myLogfile& log);
+ChartColumns HourProfile(const LogHistory& log);
 
 // The weekday profile: 7 columns, Sunday first, the seconds run on each local
 // weekday, each divided by the number of such weekdays covered.
-ChartColumns WeekdayProfile(const myLogfile& log);
+ChartColumns WeekdayProfile(const LogHistory& log);
 
 // The year profile: 12 columns, January first, the seconds run in each
 // calendar month (split at local midnight on the first), each divided by the
 // days the log covers in that month.
-ChartColumns MonthProfile(const myLogfile& log);
+ChartColumns MonthProfile(const LogHistory& log);
 
 // The run-length histogram: 12 columns counting the entries by duration class.
-ChartColumns RunLengths(const myLogfile& log);
+ChartColumns RunLengths(const LogHistory& log);
 
 // How the runs ended: crashes, then regular shutdowns.
 enum : int32 { kCrashColumn = 0, kShutdownColumn = 1, kShutdownColumnCount = 2 };
-ChartColumns ShutdownReasons(const myLogfile& log);
+ChartColumns ShutdownReasons(const LogHistory& log);
 
 // The column counts of the timelines: the UTC days (weeks) from the first
 // start's day (week origin) to the present, both included; -1 when the log
 // has no first start greater than 0. 0 or less when the present lies before
 // the origin.
-int32 DayColumnCount(const myLogfile& log);
-int32 WeekColumnCount(const myLogfile& log);
+int32 DayColumnCount(const LogHistory& log);
+int32 WeekColumnCount(const LogHistory& log);
 
 // The day and week timelines with the given number of columns (as
 // counted above, possibly earlier): the seconds run in each period, captioned
@@ -58,8 +75,8 @@ int32 WeekColumnCount(const myLogfile& log);
 // column are dropped with an "ERROR: ..." line on standard output; entries
 // that start before the origin are dropped silently. Empty when columns is 0
 // or less.
-ChartColumns DayTimeline(const myLogfile& log, int32 columns);
-ChartColumns WeekTimeline(const myLogfile& log, int32 columns);
+ChartColumns DayTimeline(const LogHistory& log, int32 columns);
+ChartColumns WeekTimeline(const LogHistory& log, int32 columns);
 
 // The month timeline: one column per local calendar month from the first
 // start's month to the present's, both included (-1 without a first start
@@ -67,8 +84,8 @@ ChartColumns WeekTimeline(const myLogfile& log, int32 columns);
 // first day to that of the next month's, captioned "MM.YYYY". Seconds after
 // the last column and entries before the first month are treated as in the
 // day and week timelines.
-int32 MonthColumnCount(const myLogfile& log);
-ChartColumns MonthTimeline(const myLogfile& log, int32 columns);
+int32 MonthColumnCount(const LogHistory& log);
+ChartColumns MonthTimeline(const LogHistory& log, int32 columns);
 
 // The Gregorian rule, for the full year number.
 bool IsLeapYear(int32 year);

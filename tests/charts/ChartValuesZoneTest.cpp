@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "ChartValues.h"
+#include "ChartsOfLog.h"
 #include "LogFixture.h"
 
 namespace {

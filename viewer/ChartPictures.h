@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowReading.h"
+#include "ChartModel.h"
 
 class BWindow;
 class StatistikView;

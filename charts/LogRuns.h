@@ -2,10 +2,11 @@
 #pragma once
 
 #include <SupportDefs.h>
-#include <string>
 #include <vector>
 
-#include "myLogfile.h"
+#include "LogRecord.h"
+
+class LogHistory;
 
 // How a run ended: its end record's kind, or kRunning.
 constexpr int32 kRunning = -1;
@@ -18,14 +19,15 @@ struct LogRun {
 	int32 endKind = kRunning;
 };
 
-std::vector<LogRun> RunsOf(const myLogfile& log);
+// Entry n (within log.Entries()) as a run.
+LogRun RunOf(const LogHistory& log, int32 n);
 
 // "shutdown", "crash", "running", or "other" for an end record of no known
 // kind.
 const char* EndKindName(int32 endKind);
 
-// The records of a log that holds only [since, until) of runs: runs wholly
-// outside are left out, a run crossing a bound is cut at it, and a run still
-// going at until is running there (it is the last). runs must be in log
-// order.
-std::vector<LogRecord> RecordsWithin(const std::vector<LogRun>& runs, int64 since, int64 until);
+// The records, in host byte order, of a log that holds only [since, until)
+// of log's runs: runs wholly outside are left out, a run crossing a bound is
+// cut at it, and a run still going at until is running there (it is the
+// last).
+std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "ChartValues.h"
+#include "ChartsOfLog.h"
 #include "LogFixture.h"
 
 namespace {

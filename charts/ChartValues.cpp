@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "DecimalText.h"
+#include <charconv>
 #include "LocalTime.h"
 #include "ProgramOutput.h"
 #include "Truncate.h"
-#include "myLogfile.h"
+#include "LogHistory.h"
 
 namespace {
 
@@ -144,36 +144,23 @@ inline void spread_round(std::vector<uint32>& values, size_t column, int64 first
 }
 
 // The 86,400-second periods from since to the present, plus one.
-int32 days_until_now(int64 since)
+int32 days_until_now(int64 now, int64 since)
 {
-	return TruncateToInt32(difftime(time(nullptr), static_cast<time_t>(since)) / 86400.0 + 1.0);
+	return TruncateToInt32(difftime(static_cast<time_t>(now), static_cast<time_t>(since)) / 86400.0
+		+ 1.0);
 }
 
-// The local date of when as strftime()'s "%d.%m.%Y" gives it in 11 bytes;
-// empty when it does not fit or cannot be found. The years of four digits
-// are written here, cheaper than strftime() for thousands of captions.
-std::string date_caption(LocalTime& calendar, int64 when)
+// The local date of when; unknown (year 0) when it cannot be found.
+ColumnDay day_of(LocalTime& calendar, int64 when)
 {
 	struct tm fields {};
-	char buffer[11] = "";
 	if (!calendar.Convert(when, &fields))
-		return buffer;
-	const int64 year = int64{fields.tm_year} + 1900;
-	if (year < 1000 || year > 9999) {
-		if (strftime(buffer, sizeof buffer, "%d.%m.%Y", &fields) == 0)
-			buffer[0] = '\0';
-		return buffer;
-	}
-	char* end = PutDigits(buffer, static_cast<uint32>(fields.tm_mday), 2);
-	*end++ = '.';
-	end = PutDigits(end, static_cast<uint32>(fields.tm_mon + 1), 2);
-	*end++ = '.';
-	PutDigits(end, static_cast<uint32>(year), 4);
-	return std::string(buffer, sizeof buffer - 1);
+		return ColumnDay();
+	return ColumnDay{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
 }
 
 // The first start of a timeline: entry 0's start, or 0 when there is none.
-int64 first_start(const myLogfile& log)
+int64 first_start(const LogHistory& log)
 {
 	int64 duration;
 	return log.GetTimestamp(0, &duration);
@@ -189,11 +176,11 @@ int64 week_origin(LocalTime& calendar, int64 first)
 	return sunday - sunday % kDay;
 }
 
-int32 column_count(int64 origin, int64 first, int32 period)
+int32 column_count(int64 now, int64 origin, int64 first, int32 period)
 {
 	if (first <= 0)
 		return -1;
-	return TruncateToInt32((difftime(time(nullptr), static_cast<time_t>(first))
+	return TruncateToInt32((difftime(static_cast<time_t>(now), static_cast<time_t>(first))
 		+ static_cast<double>(first - origin)) / period + 1.0);
 }
 
@@ -243,7 +230,7 @@ inline size_t column_of(const std::vector<int64>& bounds, size_t near, int64 whe
 // timeline, in one step an entry: the columns an entry fills whole are
 // counted by their first and last, and summed at the end.
 // periodName names the period in the line about seconds that find no column.
-void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
+void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds,
 	const char* periodName, std::vector<uint32>& values)
 {
 	const size_t count = values.size();
@@ -289,11 +276,12 @@ void fill_timeline(const myLogfile& log, const std::vector<int64>& bounds,
 }
 
 // A timeline of count columns from the log's first start: bounds(first)
-// gives its column bounds, caption(first, bounds, i) column i's caption.
-// Empty when count is 0 or less or the log has no first start.
-template<typename Bounds, typename Caption>
-ChartColumns timeline(const myLogfile& log, int32 count, const char* periodName, Bounds bounds,
-	Caption caption)
+// gives its column bounds, day(first, bounds, i) column i's first day, which
+// its caption shows. Empty when count is 0 or less or the log has no first
+// start.
+template<typename Bounds, typename Day>
+ChartColumns timeline(const LogHistory& log, int32 count, const char* periodName, Bounds bounds,
+	Day day)
 {
 	ChartColumns columns;
 	const int64 first = first_start(log);
@@ -301,8 +289,11 @@ ChartColumns timeline(const myLogfile& log, int32 count, const char* periodName,
 		return columns;
 	const std::vector<int64> columnBounds = bounds(first);
 	columns.captions.reserve(static_cast<size_t>(count));
-	for (int32 i = 0; i < count; i++)
-		columns.captions.push_back(caption(first, columnBounds, i));
+	columns.days.reserve(static_cast<size_t>(count));
+	for (int32 i = 0; i < count; i++) {
+		columns.days.push_back(day(first, columnBounds, i));
+		columns.captions.push_back(CaptionOfDay(columns.days.back()));
+	}
 	columns.values.assign(static_cast<size_t>(count), 0);
 	fill_timeline(log, columnBounds, periodName, columns.values);
 	return columns;
@@ -387,12 +378,59 @@ std::vector<const char*> ChartColumns::CaptionTexts() const
 	return texts;
 }
 
+namespace {
+
+// value in at least width digits, zeros in front.
+char* put_padded(char* text, int64 value, int width)
+{
+	char digits[24];
+	const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+	for (int pad = width - static_cast<int>(end - digits); pad > 0; pad--)
+		*text++ = '0';
+	for (const char* digit = digits; digit != end; digit++)
+		*text++ = *digit;
+	return text;
+}
+
+} // namespace
+
+std::string CaptionOfDay(const ColumnDay& day)
+{
+	char text[48];
+	char* end = text;
+	if (day.year == 0)
+		return {};
+	if (day.day != 0) {
+		end = put_padded(end, day.day, 2);
+		*end++ = '.';
+	}
+	end = put_padded(end, day.month, 2);
+	*end++ = '.';
+	end = put_padded(end, day.year, day.day != 0 ? 1 : 4);
+	return std::string(text, end);
+}
+
+std::string IsoDateOfDay(const ColumnDay& day)
+{
+	if (day.year < 1000 || day.year > 9999)
+		return {};
+	char text[16];
+	char* end = put_padded(text, day.year, 4);
+	*end++ = '-';
+	end = put_padded(end, day.month, 2);
+	if (day.day != 0) {
+		*end++ = '-';
+		end = put_padded(end, day.day, 2);
+	}
+	return std::string(text, end);
+}
+
 bool IsLeapYear(int32 year)
 {
 	return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-ChartColumns HourProfile(const myLogfile& log)
+ChartColumns HourProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
 	int64 duration = 0;
@@ -406,11 +444,11 @@ ChartColumns HourProfile(const myLogfile& log)
 	log.GetTm(entries, &duration);
 	const int64 first = log.GetTimestamp(0, &duration);
 	if (first > 0)
-		columns.divisors.assign(24, at_least_one(days_until_now(first)));
+		columns.divisors.assign(24, at_least_one(days_until_now(log.Now(), first)));
 	return columns;
 }
 
-ChartColumns WeekdayProfile(const myLogfile& log)
+ChartColumns WeekdayProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
 	int64 duration = 0;
@@ -425,7 +463,7 @@ ChartColumns WeekdayProfile(const myLogfile& log)
 	const struct tm* first = log.GetTm(0, &duration);
 	if (first != nullptr) {
 		int32 weekday = first->tm_wday;
-		const time_t today = (time(nullptr) / kDay) * kDay;
+		const time_t today = (log.Now() / kDay) * kDay;
 		const int32 days = TruncateToInt32(
 			difftime(today, static_cast<time_t>(log.GetFirstTimestamp())) / 86400.0 + 1.0);
 		// The first start's weekday, then the days before it, backward through
@@ -439,39 +477,40 @@ ChartColumns WeekdayProfile(const myLogfile& log)
 	return columns;
 }
 
-ChartColumns MonthProfile(const myLogfile& log)
+ChartColumns MonthProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kMonthCaptions, 12, true);
 	// Every boundary is local midnight on the first, found once per month
 	// between the first month an entry starts in and the last one it ends
-	// in; each entry is split at them in one step.
-	// The start months are kept from the first pass, which converts each
-	// start once.
+	// in; each entry is split at them in one step. The first pass finds
+	// those months, the second converts each start again rather than keep
+	// a month per entry: the calendar answers a day it has learnt at once,
+	// and a report of a million runs stays within the log's memory.
 	int64 duration = 0;
 	int64 firstMonth = INT64_MAX;
 	int64 lastEnd = INT64_MIN;
-	std::vector<int64> startMonths;
-	startMonths.reserve(static_cast<size_t>(std::max(log.Entries(), 0)));
-	for (int32 n = 0;; n++) {
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
 		const struct tm* start = log.GetTm(n, &duration);
-		if (start == nullptr)
-			break;
-		startMonths.push_back(month_number(*start));
 		if (duration <= 0)
 			continue;
-		firstMonth = std::min(firstMonth, startMonths.back());
+		firstMonth = std::min(firstMonth, month_number(*start));
 		lastEnd = std::max(lastEnd, log.GetTimestamp(n, &duration) + duration);
 	}
+	log.GetTm(entries, &duration);
 	if (lastEnd != INT64_MIN) {
 		struct tm endFields {};
 		log.Calendar().Convert(lastEnd, &endFields);
 		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(endFields)));
 		uint64 totals[12] = {};
-		for (size_t n = 0; n < startMonths.size(); n++) {
-			const int64 start = log.GetTimestamp(static_cast<int32>(n), &duration);
+		struct tm startFields {};
+		for (int32 n = 0; n < entries; n++) {
+			const int64 start = log.GetTimestamp(n, &duration);
 			if (duration <= 0)
 				continue;
-			months.Split(startMonths[n], start, start + duration, totals);
+			if (!log.Calendar().Convert(start, &startFields))
+				startFields = {};
+			months.Split(month_number(startFields), start, start + duration, totals);
 		}
 		for (size_t m = 0; m < 12; m++)
 			columns.values[m] = clamp_total(totals[m]);
@@ -483,7 +522,7 @@ ChartColumns MonthProfile(const myLogfile& log)
 	int32 month = firstStart->tm_mon;
 	int32 year = firstStart->tm_year + 1900;
 	const int32 dayOfMonth = firstStart->tm_mday;
-	const int64 days = days_until_now(log.GetFirstTimestamp());
+	const int64 days = days_until_now(log.Now(), log.GetFirstTimestamp());
 
 	// The days of each month from the day after the first start to the
 	// present, summed over the years.
@@ -506,7 +545,7 @@ ChartColumns MonthProfile(const myLogfile& log)
 	return columns;
 }
 
-ChartColumns RunLengths(const myLogfile& log)
+ChartColumns RunLengths(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kRunLengthCaptions, 12, false);
 	int64 duration = 0;
@@ -525,7 +564,7 @@ ChartColumns RunLengths(const myLogfile& log)
 	return columns;
 }
 
-ChartColumns ShutdownReasons(const myLogfile& log)
+ChartColumns ShutdownReasons(const LogHistory& log)
 {
 	const char* const captions[] = {"crash", "shutdown"};
 	ChartColumns columns = with_captions(captions, kShutdownColumnCount, true);
@@ -541,19 +580,19 @@ ChartColumns ShutdownReasons(const myLogfile& log)
 	return columns;
 }
 
-int32 DayColumnCount(const myLogfile& log)
+int32 DayColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
-	return column_count(first - first % kDay, first, kDay);
+	return column_count(log.Now(), first - first % kDay, first, kDay);
 }
 
-int32 WeekColumnCount(const myLogfile& log)
+int32 WeekColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
-	return first <= 0 ? -1 : column_count(week_origin(log.Calendar(), first), first, kWeek);
+	return first <= 0 ? -1 : column_count(log.Now(), week_origin(log.Calendar(), first), first, kWeek);
 }
 
-ChartColumns DayTimeline(const myLogfile& log, int32 count)
+ChartColumns DayTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "day",
@@ -562,11 +601,11 @@ ChartColumns DayTimeline(const myLogfile& log, int32 count)
 		// a change of the clock two neighbours can show the same date or skip
 		// one.
 		[&calendar](int64 first, const std::vector<int64>&, int32 i) {
-			return date_caption(calendar, first + static_cast<int64>(i) * kDay);
+			return day_of(calendar, first + static_cast<int64>(i) * kDay);
 		});
 }
 
-ChartColumns WeekTimeline(const myLogfile& log, int32 count)
+ChartColumns WeekTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "week",
@@ -574,7 +613,7 @@ ChartColumns WeekTimeline(const myLogfile& log, int32 count)
 			return even_bounds(week_origin(calendar, first), kWeek, count);
 		},
 		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
-			return date_caption(calendar, bounds[static_cast<size_t>(i)]);
+			return day_of(calendar, bounds[static_cast<size_t>(i)]);
 		});
 }
 
@@ -601,17 +640,17 @@ int64 month_start(int64 month)
 
 } // namespace
 
-int32 MonthColumnCount(const myLogfile& log)
+int32 MonthColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
 	if (first <= 0)
 		return -1;
 	LocalTime& calendar = log.Calendar();
-	const int64 months = month_of(calendar, time(nullptr)) - month_of(calendar, first) + 1;
+	const int64 months = month_of(calendar, log.Now()) - month_of(calendar, first) + 1;
 	return months > INT32_MAX ? INT32_MAX : static_cast<int32>(months);
 }
 
-ChartColumns MonthTimeline(const myLogfile& log, int32 count)
+ChartColumns MonthTimeline(const LogHistory& log, int32 count)
 {
 	// The months' real lengths, from the calendar in the local zone.
 	LocalTime& calendar = log.Calendar();
@@ -625,9 +664,7 @@ ChartColumns MonthTimeline(const myLogfile& log, int32 count)
 		},
 		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
 			const int64 month = month_of(calendar, bounds[static_cast<size_t>(i)]);
-			char caption[16];
-			snprintf(caption, sizeof caption, "%02d.%04d", static_cast<int>(month % 12 + 1),
-				static_cast<int>(month / 12 + 1900));
-			return std::string(caption);
+			return ColumnDay{static_cast<int32>(month / 12 + 1900), static_cast<int32>(month % 12 + 1),
+				0};
 		});
 }

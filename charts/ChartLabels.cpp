@@ -1,0 +1,49 @@
+#include "ChartLabels.h"
+
+#include <charconv>
+
+namespace {
+
+char* put_number(char* text, uint32 value)
+{
+	return std::to_chars(text, text + 10, value).ptr;
+}
+
+// ":" and the minutes or seconds of a clock text in two digits.
+char* put_unit(char* text, uint32 value)
+{
+	*text++ = ':';
+	*text++ = static_cast<char>('0' + value / 10);
+	*text++ = static_cast<char>('0' + value % 10);
+	return text;
+}
+
+} // namespace
+
+void FormatLabel(int32 mode, uint32 q, char* text)
+{
+	switch (mode) {
+		case DISP_NUMBER:
+			text = put_number(text, q);
+			break;
+		case DISP_HOURS_MINUTES:
+			text = put_unit(put_number(text, q / 3600), q % 3600 / 60);
+			break;
+		case DISP_HOURS_MINUTES_SECONDS:
+			text = put_unit(put_unit(put_number(text, q / 3600), q % 3600 / 60), q % 60);
+			break;
+		case DISP_MINUTES_SECONDS:
+			text = put_unit(put_number(text, q / 60), q % 60);
+			break;
+		default:
+			break;
+	}
+	*text = '\0';
+}
+
+std::string LabelText(int32 mode, uint32 q)
+{
+	char text[kLabelSize];
+	FormatLabel(mode, q, text);
+	return text;
+}

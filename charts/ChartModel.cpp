@@ -1,0 +1,66 @@
+#include "ChartModel.h"
+
+#include "ChartLabels.h"
+#include "LogHistory.h"
+#include "SummaryLines.h"
+#include "UptimeSummary.h"
+
+SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log)
+{
+	SlotContent content;
+	if (slot.role == SlotRole::Summary) {
+		content.lines = SummaryLines(SummaryRows(SummarizeLog(log)));
+	} else if (slot.compute != nullptr) {
+		const int32 count = slot.ColumnCount(log);
+		if (count > 0)
+			content.columns = slot.compute(log, count);
+	}
+	return content;
+}
+
+namespace {
+
+WindowReading reading_of_row(int32 slot)
+{
+	const ChartSlot& row = kChartSlots[slot];
+	WindowReading reading;
+	reading.slot = slot;
+	reading.kind = row.kind;
+	reading.role = row.role;
+	reading.title = row.title;
+	reading.unit = row.unit;
+	reading.displayMode = row.displayMode;
+	return reading;
+}
+
+} // namespace
+
+WindowReading ReadChart(int32 slot, const ChartColumns& columns)
+{
+	WindowReading reading = reading_of_row(slot);
+	const size_t count = columns.values.size();
+	const bool divided = columns.divisors.size() >= count;
+	const bool captioned = columns.captions.size() >= count;
+	const bool dated = columns.days.size() >= count;
+	reading.columns.resize(count);
+	for (size_t i = 0; i < count; i++) {
+		ColumnReading& column = reading.columns[i];
+		column.value = static_cast<int32>(columns.values[i]);
+		const int32 divisor = divided ? static_cast<int32>(columns.divisors[i]) : 1;
+		column.divisor = divisor != 0 ? divisor : 1;
+		column.quantity = ColumnQuotient(column.value, column.divisor);
+		column.label = LabelText(reading.displayMode, static_cast<uint32>(column.quantity));
+		if (captioned)
+			column.caption = columns.captions[i];
+		if (dated && reading.role == SlotRole::Timeline)
+			column.date = IsoDateOfDay(columns.days[i]);
+	}
+	return reading;
+}
+
+WindowReading ReadSlot(int32 slot, const LogHistory& log)
+{
+	if (!kChartSlots[slot].IsChart())
+		return reading_of_row(slot);
+	return ReadChart(slot, ComputeSlot(kChartSlots[slot], log).columns);
+}

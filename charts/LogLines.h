@@ -1,0 +1,17 @@
+// The log window's lines, one per entry, made one at a time:
+//   "24.12.1999 18:05:09 - 24.12.1999 20:10:00 - 2:04:51"
+// the start, the end ("--.--.---- --:--:--" while running) and the duration
+// H:MM:SS up to the log's present. A date that cannot be written is 22 '?'.
+#pragma once
+
+#include <SupportDefs.h>
+#include <cstddef>
+
+class LogHistory;
+
+// Room for the longest line and its terminating zero.
+constexpr size_t kLogLineSize = 64;
+
+// Writes entry n's line into text (kLogLineSize bytes), ended by a zero, and
+// answers its length; 0, writing nothing, when there is no entry n.
+size_t FormatLogLine(const LogHistory& log, int32 n, char* text);

@@ -1,0 +1,60 @@
+#include "LogRuns.h"
+
+#include <algorithm>
+
+#include "LogHistory.h"
+
+LogRun RunOf(const LogHistory& log, int32 n)
+{
+	LogRun run;
+	int64 duration = 0;
+	run.start = log.GetTimestamp(n, &duration);
+	run.duration = duration;
+	run.end = run.start + duration;
+	run.endKind = log.GetShutdown(n);
+	return run;
+}
+
+const char* EndKindName(int32 endKind)
+{
+	switch (endKind) {
+		case kRunning:
+			return "running";
+		case LOG_SHUTDOWN:
+			return "shutdown";
+		case LOG_CRASH:
+			return "crash";
+		default:
+			return "other";
+	}
+}
+
+namespace {
+
+LogRecord record_at(int64 time, int32 kind)
+{
+	LogRecord record = make_record(time, static_cast<int8>(kind));
+	record.time = static_cast<uint32>(record_time(record));
+	return record;
+}
+
+} // namespace
+
+std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until)
+{
+	std::vector<LogRecord> records;
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
+		const LogRun run = RunOf(log, n);
+		// A run of no length (or a damaged one ending before its start)
+		// belongs where it starts.
+		const bool inside = run.start < until && (run.end > since || run.start >= since);
+		if (!inside)
+			continue;
+		records.push_back(record_at(std::clamp(run.start, since, until), LOG_START));
+		if (run.endKind == kRunning || run.end > until)
+			break;
+		records.push_back(record_at(std::clamp(run.end, since, until), run.endKind));
+	}
+	return records;
+}

@@ -1,0 +1,73 @@
+#include "SummaryLines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "UptimeSummary.h"
+
+namespace {
+
+std::string count_text(int64 count)
+{
+	return std::to_string(count);
+}
+
+// "-" for a time the log does not have.
+std::string time_text(int64 when, bool known)
+{
+	const time_t time = static_cast<time_t>(when);
+	struct tm fields {};
+	char text[32] = "";
+	if (!known || localtime_r(&time, &fields) == nullptr
+		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
+		return "-";
+	return text;
+}
+
+} // namespace
+
+std::string PercentText(double percent)
+{
+	char text[32];
+	snprintf(text, sizeof text, "%.2f %%", percent);
+	return text;
+}
+
+std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
+{
+	return {
+		{"first record", time_text(s.firstRecord, s.boots > 0)},
+		{"time covered", DurationText(s.spanSeconds)},
+		{"startups", count_text(s.boots)},
+		{"clean shutdowns", count_text(s.shutdowns)},
+		{"crashes", count_text(s.crashes)},
+		{"uptime", DurationText(s.uptimeSeconds)},
+		{"downtime", DurationText(s.downtimeSeconds)},
+		{"uptime share", PercentText(s.uptimePercent)},
+		{"downtime share", PercentText(s.downtimePercent)},
+		{"average run", DurationText(s.averageRunSeconds)},
+		{"longest run", DurationText(s.longestRunSeconds)},
+		{"shortest run", DurationText(s.shortestRunSeconds)},
+		{"average downtime", DurationText(s.averageDowntimeSeconds)},
+		{"longest downtime", DurationText(s.longestDowntimeSeconds)},
+		{"running since", time_text(s.runningStart, s.running)},
+		{"current run", s.running ? DurationText(s.runningSeconds) : "-"},
+	};
+}
+
+std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows)
+{
+	size_t labelWidth = 0;
+	size_t valueWidth = 0;
+	for (const SummaryRow& row : rows) {
+		labelWidth = std::max(labelWidth, row.label.size());
+		valueWidth = std::max(valueWidth, row.value.size());
+	}
+	std::vector<std::string> lines;
+	for (const SummaryRow& row : rows) {
+		lines.push_back(row.label + std::string(labelWidth - row.label.size() + 2, ' ')
+			+ std::string(valueWidth - row.value.size(), ' ') + row.value);
+	}
+	return lines;
+}

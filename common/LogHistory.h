@@ -1,0 +1,83 @@
+// The loaded log's entries read against a present given by the caller: the
+// running entry lasts until that present, not until the clock's. The charts,
+// the summary and the report read the log through it, so that a report up to
+// an earlier time is the log as it stood then. A view: the records stay the
+// owner's (a loaded myLogfile, or records made from one).
+#pragma once
+
+#include <SupportDefs.h>
+#include <ctime>
+
+#include "LocalTime.h"
+#include "LogRecord.h"
+#include "ProgramOutput.h"
+#include "myLogfile.h"
+
+class LogHistory {
+public:
+	// records in host byte order, as a loaded myLogfile holds them; count
+	// records (0 or -1: none).
+	LogHistory(const LogRecord* records, int32 count, int64 now)
+		: fRecords(records), fCount(records != nullptr ? count : 0), fNow(now)
+	{
+	}
+	static LogHistory Of(const myLogfile& log, int64 now)
+	{
+		return LogHistory(log.Records(), log.Count(), now);
+	}
+
+	int64 Now() const { return fNow; }
+	int32 Count() const { return fCount; }
+	// The number of entries, the running one included.
+	int32 Entries() const
+	{
+		return fCount > 0 ? static_cast<int32>((static_cast<int64>(fCount) + 1) / 2) : 0;
+	}
+	// Whether entry n is the running one, the last, without an end record.
+	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == fCount - 1; }
+
+	// As myLogfile's: entry n's start, writing its duration (up to the
+	// present for the running entry); 0 when there is no entry n.
+	int64 GetTimestamp(int32 n, int64* duration) const
+	{
+		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
+			return 0;
+		const int64 first = static_cast<int64>(n) * 2;
+		const int64 start = fRecords[first].time;
+		*duration = (first == fCount - 1 ? fNow : int64{fRecords[first + 1].time}) - start;
+		return start;
+	}
+	// The local calendar fields of entry n's start; null (after printing
+	// "return(NULL)") when there is no entry n. The calling thread's fields,
+	// overwritten by its next call.
+	struct tm* GetTm(int32 n, int64* duration) const
+	{
+		static thread_local struct tm startFields;
+		const int64 start = GetTimestamp(n, duration);
+		if (n < 0 || static_cast<int64>(n) * 2 >= fCount) {
+			PrintOutput("return(NULL)\n");
+			return nullptr;
+		}
+		if (!Calendar().Convert(start, &startFields))
+			startFields = {};
+		return &startFields;
+	}
+	// The kind of entry n's end record; -1 for a running or missing entry.
+	int32 GetShutdown(int32 n) const
+	{
+		if (n < 0 || static_cast<int64>(n) * 2 + 1 >= fCount)
+			return -1;
+		return fRecords[static_cast<int64>(n) * 2 + 1].kind;
+	}
+	// The time of entry n's end record; only for an entry that has one.
+	int64 EndRecordTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2 + 1].time; }
+	// The first record's time, or the present when there is none.
+	int64 GetFirstTimestamp() const { return fCount < 1 ? fNow : int64{fRecords[0].time}; }
+
+	static LocalTime& Calendar() { return myLogfile::Calendar(); }
+
+private:
+	const LogRecord* fRecords;
+	int32 fCount;
+	int64 fNow;
+};

@@ -174,20 +174,30 @@ std::vector<SourceFacts> CollectFacts(const ImportOptions& options)
 
 std::string ImportedFactsLines(const BootList& boots, const std::vector<SourceFacts>& facts)
 {
+	std::vector<const SourceFacts*> byStart;
+	for (const SourceFacts& source : facts)
+		byStart.push_back(&source);
+	std::stable_sort(byStart.begin(), byStart.end(),
+		[](const SourceFacts* a, const SourceFacts* b) { return a->start < b->start; });
 	std::string lines;
 	for (const Boot& boot : boots) {
 		SourceFacts known;
-		for (const SourceFacts& source : facts) {
-			if (source.start < boot.start || source.start > boot.end)
-				continue;
+		std::string wtmpKernel;  // the journal's kernel, when it names one, comes first
+		auto from = std::lower_bound(byStart.begin(), byStart.end(), boot.start,
+			[](const SourceFacts* source, int64 start) { return source->start < start; });
+		for (auto it = from; it != byStart.end() && (*it)->start <= boot.end; ++it) {
+			const SourceFacts& source = **it;
 			if (known.bootId.empty())
 				known.bootId = source.bootId;
-			if (known.kernel.empty())
-				known.kernel = source.kernel;
+			std::string& kernel = source.bootId.empty() ? wtmpKernel : known.kernel;
+			if (kernel.empty())
+				kernel = source.kernel;
 			for (const SleepSpan& sleep : source.sleeps)
 				if (sleep.awake <= boot.end)
 					known.sleeps.push_back(sleep);
 		}
+		if (known.kernel.empty())
+			known.kernel = wtmpKernel;
 		if (known.bootId.empty() && known.kernel.empty() && known.sleeps.empty())
 			continue;
 		lines += boot_facts_line(boot.start, known.bootId, known.kernel);

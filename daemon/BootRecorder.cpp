@@ -9,6 +9,7 @@
 
 namespace {
 
+// What one of the kit's kernel calls fills in; empty when it cannot.
 std::string kernel_text(status_t (*get)(char*, size_t))
 {
 	char text[256];

@@ -235,6 +235,25 @@ TEST_F(SleepRecord, SleepAcrossMidnightKeepsBothDays)
 	EXPECT_EQ(facts.AsleepWithin(midnight, midnight + 86400), 5400);
 }
 
+// The sidecar deleted while the daemon runs: the next sleep makes it again
+// with everything this boot knows, not only what came after.
+TEST_F(SleepRecord, DeletedSidecarIsMadeAgainWithTheWholeBoot)
+{
+	Machine machine(kPresent, kSinceBoot, "boot-a");
+	machine.Sleep(600);
+	machine.Wake();
+	ASSERT_EQ(std::remove(env.Dir().File("Uptraq.facts").c_str()), 0);
+	machine.Run(60);
+	machine.Beat();
+	EXPECT_FALSE(FileExists(env.Dir().File("Uptraq.facts"))) << "nothing new to add yet";
+	machine.Sleep(300);
+	machine.Wake();
+	const BootFacts facts = Facts(K);
+	EXPECT_EQ(facts.bootId, "boot-a");
+	EXPECT_EQ(facts.sleeps, (std::vector<SleepSpan>{{kPresent, kPresent + 600},
+								{kPresent + 660, kPresent + 960}}));
+}
+
 // Power lost while asleep: no wake, no heartbeat after falling asleep. The
 // next boot makes the crash record of the last heartbeat before the sleep,
 // and the lost boot has no sleep: it ended there.

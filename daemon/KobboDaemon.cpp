@@ -3,6 +3,7 @@
 #include <OS.h>
 #include <cstdio>
 
+#include "BootRecorder.h"
 #include "myLogfile.h"
 
 namespace {
@@ -36,7 +37,10 @@ void KobboDaemon::ReadyToRun()
 		logfile.reset();
 		fExitStatus = 1;
 		Quit();
+		return;
 	}
+	fFacts = std::make_unique<BootRecorder>(logfile->FilePath());
+	fFacts->StartWritten();
 }
 
 void KobboDaemon::MessageReceived(BMessage* message)
@@ -45,8 +49,13 @@ void KobboDaemon::MessageReceived(BMessage* message)
 		case kClockSet:
 			// The start record follows the clock. The loop may post this
 			// once more before it was acknowledged: then nothing is set.
-			if (acknowledge_clock_set(fClockWatch) && logfile != nullptr)
+			if (acknowledge_clock_set(fClockWatch) && logfile != nullptr) {
 				logfile->ClockWasSet();
+				fFacts->StartWritten();
+				// A resume: the heartbeat that the sleep held up beats now.
+				if (fFacts->Beat())
+					logfile->Touch();
+			}
 			break;
 		default:
 			BApplication::MessageReceived(message);
@@ -56,15 +65,19 @@ void KobboDaemon::MessageReceived(BMessage* message)
 
 void KobboDaemon::Pulse()
 {
-	if (logfile != nullptr)
+	if (logfile != nullptr) {
 		logfile->Touch();
+		fFacts->Beat();
+	}
 }
 
 bool KobboDaemon::QuitRequested()
 {
 	if (logfile != nullptr) {
+		fFacts->Beat();
 		logfile->WriteShutdown();
 		logfile.reset();
+		fFacts.reset();
 	}
 	return true;
 }

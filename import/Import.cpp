@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EntryLines.h"
+#include "ImportFacts.h"
 #include "JournalBoots.h"
 #include "LogRewrite.h"
 #include "MergeBoots.h"
@@ -142,5 +143,9 @@ int RunImport(const ImportOptions& options)
 		return kImportFailed;
 	}
 	say_added(boots, log);
+	// Still under the log's lock. The boots are in the log: facts that
+	// cannot be written are said, and the import still succeeded.
+	if (!WriteImportedFacts(path, ImportedFactsLines(boots, CollectFacts(options)), &error))
+		say_error(error);
 	return kImportDone;
 }

@@ -62,7 +62,7 @@ BootList WtmpBootsFrom(std::vector<WtmpRecord> records)
 }
 
 bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, bool* missing,
-	std::string* error)
+	std::string* error, std::vector<WtmpKernel>* kernels)
 {
 	*missing = false;
 	FILE* in = fopen(path.c_str(), "rbe");
@@ -77,6 +77,9 @@ bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, boo
 		record.kind = kind_of(entry);
 		// Times are unsigned, as in the log: valid until 2106.
 		record.time = static_cast<uint32>(entry.ut_tv.tv_sec);
+		if (kernels != nullptr && record.kind == WtmpRecord::Reboot)
+			kernels->push_back({record.time,
+				std::string(entry.ut_host, strnlen(entry.ut_host, sizeof entry.ut_host))});
 		records->push_back(record);
 	}
 	const bool failed = ferror(in) != 0;

@@ -20,8 +20,15 @@ struct WtmpRecord {
 // and is left out.
 BootList WtmpBootsFrom(std::vector<WtmpRecord> records);
 
-// Appends the records of the wtmp file at path. Answers false, with a
+// A reboot record's time and host field: the kernel release it booted.
+struct WtmpKernel {
+	int64 time = 0;
+	std::string release;
+};
+
+// Appends the records of the wtmp file at path, and the kernels of its
+// reboot records to kernels unless it is null. Answers false, with a
 // reason, when it cannot be read; a missing file sets *missing and answers
 // false too.
 bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, bool* missing,
-	std::string* error);
+	std::string* error, std::vector<WtmpKernel>* kernels = nullptr);

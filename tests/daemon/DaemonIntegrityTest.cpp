@@ -3,6 +3,7 @@
 // torn, full, read-only, a link or a FIFO, clock steps and the years past
 // 2038. After each the log alternates start, end from its first record,
 // holds one entry per boot and no false crash, and keeps what was written.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -565,6 +566,67 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	}
 	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
 						 << read_text(trace);
+}
+
+} // namespace
+
+namespace {
+
+// Given the daemon under strace through several heartbeats of a machine
+// that does not sleep, each heartbeat is the loop's wait, a look at the
+// log's path and the change of its modification time: the sleep record
+// adds no system call and writes nothing. (Under the sped-up clock a wait
+// may end a little early and be taken again: the waits are counted as
+// one.)
+TEST_F(DaemonIntegrity, HeartbeatWithoutSleepIsThreeSystemCalls)
+{
+	if (access("/usr/bin/strace", X_OK) != 0)
+		GTEST_SKIP() << "needs strace";
+	const std::string trace = env.Dir().File("trace");
+	const char* asan = std::getenv("ASAN_OPTIONS");
+	// The clocks and the loop's waits run 120 times faster.
+	ChildProcess daemon("/usr/bin/strace",
+		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC",
+			std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"},
+		{"-f", "-qq", "-o", trace, UPTRAQD_PATH});
+	auto calls = [&] {
+		std::vector<std::string> names;
+		std::istringstream lines(read_text(trace));
+		std::string line;
+		while (std::getline(lines, line)) {
+			const size_t name = line.find_first_not_of(' ', line.find(' '));
+			const size_t open = line.find('(', name);
+			if (name != std::string::npos && open != std::string::npos)
+				names.push_back(line.substr(name, open - name));
+		}
+		return names;
+	};
+	auto beats = [&] {
+		const std::vector<std::string> names = calls();
+		return std::count(names.begin(), names.end(), "utimensat");
+	};
+	ASSERT_TRUE(WaitFor([&] { return beats() >= 4; }, std::chrono::seconds(30)));
+	const pid_t traced = first_child(daemon.Pid());
+	ASSERT_GT(traced, 0);
+	kill(traced, SIGTERM);
+	EXPECT_EQ(daemon.Wait(std::chrono::seconds(20)), 0);
+
+	// From the first heartbeat's end to the fourth's.
+	const std::vector<std::string> names = calls();
+	std::vector<size_t> ends;
+	for (size_t i = 0; i < names.size(); i++)
+		if (names[i] == "utimensat")
+			ends.push_back(i);
+	ASSERT_GE(ends.size(), 4u);
+	for (size_t beat = 1; beat < 4; beat++) {
+		SCOPED_TRACE("heartbeat " + std::to_string(beat + 1));
+		std::vector<std::string> between;
+		for (size_t i = ends[beat - 1] + 1; i <= ends[beat]; i++)
+			if (names[i] != "poll" || between.empty() || between.back() != "poll")
+				between.push_back(names[i]);
+		EXPECT_EQ(between, (std::vector<std::string>{"poll", "newfstatat", "utimensat"}))
+			<< read_text(trace);
+	}
 }
 
 } // namespace

@@ -17,7 +17,12 @@
 // anywhere, or (under strace) the first record write may fail for a full
 // disk. A new boot may also begin with the clock set back, before the
 // boots so far ended; each boot has a kernel boot id of its own, and the
-// start is expected as the boot id state beside the log decides. After
+// start is expected as the boot id state beside the log decides. The
+// sidecar of boot facts beside the log has faults of its own: every append
+// to it failing for a full disk, kill -9 on entering its write or sync, or
+// its deletion while the daemon runs; none may change the log, and after
+// every cycle each of its whole lines must read as a fact, and a clean quit
+// must have left this boot's boot id in it. After
 // every cycle the log must be exactly
 // what the start procedure and the shutdown record make of the log before,
 // stopped at some point when the daemon was killed, and must keep the rules
@@ -43,6 +48,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BootFacts.h"
 #include "FakeBoot.h"
 #include "Process.h"
 #include "TempDir.h"
@@ -64,14 +70,19 @@ enum Fault {
 	DELETE_WHILE_RUNNING,
 	CUT_WHILE_RUNNING,
 	DISK_FULL,
+	FACTS_FULL,
+	KILL_AT_FACTS_WRITE,
+	FACTS_DELETED,
 	FAULT_COUNT
 };
 const char* const kFaultNames[FAULT_COUNT] = {"kill -9 at once", "kill -9 within 8 ms",
 	"kill -9 within 300 us of blocking", "kill -9 on entering a write call", "kill -9 while running",
 	"SIGTERM within 8 ms", "clean quit", "a second daemon, then a clean quit",
 	"log deleted, then a clean quit", "log cut, then a clean quit",
-	"first record write fails for a full disk, then a clean quit"};
-const int kFaultWeights[FAULT_COUNT] = {8, 15, 12, 15, 10, 10, 20, 5, 5, 5, 5};
+	"first record write fails for a full disk, then a clean quit",
+	"every facts append fails for a full disk, then a clean quit",
+	"kill -9 on entering a facts write call", "facts deleted, then a clean quit"};
+const int kFaultWeights[FAULT_COUNT] = {8, 15, 12, 15, 10, 10, 20, 5, 5, 5, 5, 4, 4, 4};
 
 // The system calls that change the log, with the eventfd write of the quit
 // request before the shutdown record: strace kills the daemon on entering
@@ -84,6 +95,8 @@ struct WriteCall {
 };
 const WriteCall kWriteCalls[] = {{"pwrite64", 1}, {"pwrite64", 2}, {"pwrite64", 3},
 	{"write", 1}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
+// The calls that change the sidecar of boot facts, traced on it alone.
+const WriteCall kFactsCalls[] = {{"pwrite64", 1}, {"fdatasync", 1}};
 
 const double kNewBootChance = 0.35;
 // Of the new boots, those whose clock was set back: they begin before the
@@ -332,6 +345,32 @@ int usage()
 	return 2;
 }
 
+// The rules the sidecar of boot facts keeps: every whole line is a fact
+// its reader takes (the writer never leaves a damaged one; only a tail
+// without its newline may be torn by a kill), and, when start is not -1,
+// the boot stamped start has bootId. Answers the first rule broken.
+std::string broken_facts_rule(const std::string& path, int64 start, const std::string& bootId)
+{
+	const std::vector<uint8> bytes = ReadBytes(path);
+	const std::string text(bytes.begin(), bytes.end());
+	BootFactsTable lines;
+	size_t at = 0;
+	for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', at)) {
+		if (!lines.AddLine(text.substr(at, end - at)))
+			return "the facts hold a damaged line: " + text.substr(at, end - at);
+		at = end + 1;
+	}
+	BootFactsTable table;
+	table.Load(path);
+	if (start == -1)
+		return "";
+	const BootFacts* facts = table.Find(start);
+	if (facts == nullptr || facts->bootId != bootId)
+		return "the facts lack this boot's (" + bootId + ", start " + std::to_string(start)
+			+ "):\n" + text;
+	return "";
+}
+
 class Soak {
 public:
 	explicit Soak(const Options& options);
@@ -391,6 +430,7 @@ bool Soak::Run()
 bool Soak::Cycle(long cycle)
 {
 	const std::string logPath = fDir.File("Uptraq.log");
+	const std::string factsPath = fDir.File("Uptraq.facts");
 	std::uniform_real_distribution<double> unit(0.0, 1.0);
 	if (fBoots.empty()) {
 		fBoots.push_back(kFirstBoot);
@@ -445,7 +485,8 @@ bool Soak::Cycle(long cycle)
 
 	std::vector<int> weights(std::begin(kFaultWeights), std::end(kFaultWeights));
 	if (fOptions.strace.empty())
-		weights[KILL_AT_WRITE] = weights[DISK_FULL] = 0;
+		weights[KILL_AT_WRITE] = weights[DISK_FULL] = weights[FACTS_FULL]
+			= weights[KILL_AT_FACTS_WRITE] = 0;
 	std::discrete_distribution<int> pick(weights.begin(), weights.end());
 	const Fault fault = static_cast<Fault>(pick(fRandom));
 	std::uniform_int_distribution<int64> soon(0, 8000);
@@ -470,8 +511,17 @@ bool Soak::Cycle(long cycle)
 		faultName = "kill -9 on entering " + std::string(target.name) + " #"
 			+ std::to_string(target.nth);
 	} else if (fault == DISK_FULL) {
-		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-			"inject=pwrite64:error=ENOSPC:when=1"};
+		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-P", logPath, "-e",
+			"trace=pwrite64", "-e", "inject=pwrite64:error=ENOSPC:when=1"};
+	} else if (fault == FACTS_FULL) {
+		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-P", factsPath, "-e",
+			"trace=pwrite64", "-e", "inject=pwrite64:error=ENOSPC:when=1+"};
+	} else if (fault == KILL_AT_FACTS_WRITE) {
+		const WriteCall& target = kFactsCalls[call(fRandom) % std::size(kFactsCalls)];
+		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-P", factsPath, "-e",
+			std::string("trace=") + target.name, "-e",
+			std::string("inject=") + target.name + ":signal=SIGKILL:when=1"};
+		faultName = "kill -9 on entering the facts' " + std::string(target.name);
 	}
 
 	std::vector<uint8> own;               // this boot's start record, as the running log held it
@@ -505,7 +555,8 @@ bool Soak::Cycle(long cycle)
 			daemon->Signal(SIGKILL);
 			expectedStatus = 128 + SIGKILL;
 			break;
-		case KILL_AT_WRITE: {
+		case KILL_AT_WRITE:
+		case KILL_AT_FACTS_WRITE: {
 			// The start procedure may make fewer calls than n: then the
 			// quit request makes the rest.
 			pid_t traced = -1;
@@ -582,7 +633,8 @@ bool Soak::Cycle(long cycle)
 			daemon->Signal(SIGTERM);
 			break;
 		}
-		case DISK_FULL: {
+		case DISK_FULL:
+		case FACTS_FULL: {
 			pid_t traced = -1;
 			auto started = [&] {
 				traced = fake_boot::FirstChild(daemon->Pid());
@@ -594,6 +646,12 @@ bool Soak::Cycle(long cycle)
 			kill(traced, SIGTERM);
 			break;
 		}
+		case FACTS_DELETED:
+			if (!WaitFor(recording))
+				return Fail(cycle, "the daemon never blocked its signals", before, before);
+			std::remove(factsPath.c_str());
+			daemon->Signal(SIGTERM);
+			break;
 		case FAULT_COUNT:
 			break;
 	}
@@ -642,14 +700,18 @@ bool Soak::Cycle(long cycle)
 			return Fail(cycle, faultName + ": the entry was not kept whole", cutBase, after);
 		fOutcomes[faultName + ": start written again, shutdown recorded"]++;
 		const std::string rule = broken_rule(afterBytes, fBoots, fSetBack);
-		return rule.empty() || Fail(cycle, rule, before, after);
+		if (!rule.empty())
+			return Fail(cycle, rule, before, after);
+		const std::string factsRule = broken_facts_rule(factsPath, -1, "");
+		return factsRule.empty() || Fail(cycle, factsRule, before, after);
 	}
 
 	// A daemon killed while it quits may have written its shutdown record.
 	std::vector<Step> script = expected.script;
 	// A failed first write of a quit without a start procedure's write was
 	// the shutdown record's.
-	if ((status == 0 && !(fault == DISK_FULL && script.empty())) || fault == KILL_AT_WRITE)
+	if ((status == 0 && !(fault == DISK_FULL && script.empty())) || fault == KILL_AT_WRITE
+		|| fault == KILL_AT_FACTS_WRITE)
 		script.push_back(shutdown);
 	const int done = steps_done(after, expected, script);
 	std::string outcome;
@@ -679,7 +741,13 @@ bool Soak::Cycle(long cycle)
 	const std::string rule = broken_rule(afterBytes, fBoots, fSetBack);
 	if (!rule.empty())
 		return Fail(cycle, rule, before, after);
-	return true;
+	// A clean quit that wrote its start (no fault on either file) leaves
+	// this boot's facts under its start record.
+	const bool factsKept = status == 0 && (fault == QUIT || fault == SECOND_DAEMON);
+	const std::string factsRule = broken_facts_rule(factsPath,
+		factsKept && after.size() >= 2 ? static_cast<int64>(after[after.size() - 2].time) : -1,
+		"fake-boot-" + std::to_string(bootTime));
+	return factsRule.empty() || Fail(cycle, factsRule, before, after);
 }
 
 bool Soak::Fail(long cycle, const std::string& reason, const std::vector<DiskRecord>& before,

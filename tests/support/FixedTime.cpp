@@ -10,6 +10,14 @@ bool sFixed = false;
 time_t sPresent = 0;
 bool sBootFixed = false;
 bigtime_t sSinceBoot = 0;
+bigtime_t sAsleep = 0;
+
+bigtime_t read_clock(clockid_t clock)
+{
+	timespec real{};
+	clock_gettime(clock, &real);
+	return static_cast<bigtime_t>(real.tv_sec) * 1000000 + real.tv_nsec / 1000;
+}
 
 struct tm parse(const char* when)
 {
@@ -41,11 +49,12 @@ extern "C" time_t time(time_t* out)
 
 bigtime_t system_time()
 {
-	if (sBootFixed)
-		return sSinceBoot;
-	timespec real{};
-	clock_gettime(CLOCK_BOOTTIME, &real);
-	return static_cast<bigtime_t>(real.tv_sec) * 1000000 + real.tv_nsec / 1000;
+	return sBootFixed ? sSinceBoot : read_clock(CLOCK_BOOTTIME);
+}
+
+bigtime_t monotonic_time()
+{
+	return sBootFixed ? sSinceBoot - sAsleep : read_clock(CLOCK_MONOTONIC);
 }
 
 namespace test_clock {
@@ -54,6 +63,11 @@ void SetSinceBoot(bigtime_t microseconds)
 {
 	sSinceBoot = microseconds;
 	sBootFixed = true;
+}
+
+void SetAsleep(bigtime_t microseconds)
+{
+	sAsleep = microseconds;
 }
 
 void SetPresent(time_t present)
@@ -66,6 +80,7 @@ void Release()
 {
 	sFixed = false;
 	sBootFixed = false;
+	sAsleep = 0;
 }
 
 time_t Utc(const char* when)

@@ -1,7 +1,7 @@
 // Fixes the clocks for the code under test. The test binary supplies its
 // own time(), which every time(NULL) and real_time_clock() of the program
-// code reaches, and its own system_time(); unfixed, they answer the real
-// clocks.
+// code reaches, and its own system_time() and monotonic_time(); unfixed,
+// they answer the real clocks.
 #pragma once
 
 #include <ctime>
@@ -12,6 +12,9 @@ namespace test_clock {
 
 void SetPresent(time_t present);
 void SetSinceBoot(bigtime_t microseconds);
+// While the time since boot is fixed, monotonic_time() answers it minus the
+// time the machine has slept so far, which this sets (0 unless set).
+void SetAsleep(bigtime_t microseconds);
 // Both clocks run free again.
 void Release();
 

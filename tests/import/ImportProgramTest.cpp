@@ -37,6 +37,22 @@ TEST_F(ImportProgram, TheJournalAloneGivesEachBootWithTheEndItsJournalShows)
 		{kT + 30000, 0}}));
 }
 
+// The ids of the system's shutdown messages, logged by a user (as logger
+// does, _UID 1000): each boot is a crash all the same.
+TEST_F(ImportProgram, AShutdownMessageAUserLoggedIsNoShutdown)
+{
+	MakeJournal(JournalDirectory(), {{kT, kT + 3600, JournalEnd::ForgedShutdown},
+		{kT + 7200, kT + 9000, JournalEnd::ForgedStop},
+		{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated}});
+	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
+
+	const ReportRun run = Import({"--journal-directory=" + JournalDirectory(), "--no-wtmp"});
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 2}, {kT + 7200, 0},
+		{kT + 9000, 2}, {kT + 10000, 0}, {kT + 14000, 1}, {kT + 30000, 0}}));
+}
+
 TEST_F(ImportProgram, WtmpAloneGivesEachFinishedBootAndANewLogReadableByEveryone)
 {
 	// Given a wtmp of a clean boot, a crashed one (last seen at a login), a

@@ -7,7 +7,9 @@
 
 #include <FileReplace.h>
 
+#include "LogLoadText.h"
 #include "LogLock.h"
+#include "myLogfile.h"
 
 namespace {
 
@@ -78,7 +80,13 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 		return status == B_BUSY ? LogOpen::Busy : LogOpen::Failed;
 	}
 	// Read only once the lock is held, so that no writer changes it meanwhile;
-	// the path names the locked file, which is no link.
+	// the path names the locked file, which is no link. A log larger than the
+	// readers load is none they would show.
+	off_t size = 0;
+	if (fLog.GetSize(&size) == B_OK && size > myLogfile::kMaxLoadSize) {
+		*error = LoadProblemText(B_FILE_TOO_LARGE, path.c_str());
+		return LogOpen::Failed;
+	}
 	if (lstat(path.c_str(), &fStatus) != 0 || !read_whole(fLog, &fBytes)) {
 		*error = errno_reason("cannot read the log " + path);
 		return LogOpen::Failed;

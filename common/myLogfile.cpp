@@ -221,9 +221,37 @@ status_t myLogfile::Carry(const StartPlan& plan)
 	start = plan.start;
 	started = true;
 	fileSize = plan.endSize;
-	if (record_time(start) != remembered && boot->Remember(record_time(start)) == B_OK)
-		remembered = record_time(start);
+	RememberStart();
 	return B_OK;
+}
+
+// Keeps this boot's start in the state file, which tells a restart within
+// the boot from a new boot whatever the clock did. Without it that
+// protection is gone: said once, until it works again, and retried at each
+// heartbeat.
+void myLogfile::RememberStart()
+{
+	if (!started || record_time(start) == remembered)
+		return;
+	const status_t status = boot->Remember(record_time(start));
+	if (status == B_OK) {
+		remembered = record_time(start);
+		if (stateReported)
+			std::fprintf(stderr, "%s: written again; restarts are told from new boots\n",
+				boot->StatePath());
+		stateReported = false;
+		return;
+	}
+	if (stateReported)
+		return;
+	const std::string reason = status == B_NO_INIT
+		? std::string(boot->StatePath()) + ": cannot read the kernel's boot id"
+		: boot->FailureText();
+	std::fprintf(stderr,
+		"%s; until it is written, a restart of uptraqd within this boot after the "
+		"clock was set may record a false crash and a second entry\n",
+		reason.c_str());
+	stateReported = true;
 }
 
 void myLogfile::Touch()
@@ -232,6 +260,7 @@ void myLogfile::Touch()
 		return;
 	if (!InPlace() && Reconcile() != B_OK)
 		return;
+	RememberStart();
 	const status_t status = file.SetModificationTime(real_time_clock());
 	if (status != B_OK)
 		Failed(TOUCH, status);

@@ -130,6 +130,7 @@ private:
 	bool InPlace() const;
 	status_t Reconcile();
 	status_t Carry(const StartPlan& plan);
+	void RememberStart();
 	bool Failed(Step step, status_t status);
 	void Succeeded(Step step) { reported[step] = B_OK; }
 
@@ -146,6 +147,7 @@ private:
 	bool unsynced = false;      // a change is still to be forced to the disk
 	LogRecord start{};          // this boot's start record
 	int64 remembered = -1;      // the start time the boot identity keeps
+	bool stateReported = false; // its failure to keep it was said
 	std::unique_ptr<BootIdentity> boot;
 	status_t reported[STEP_COUNT] = {};
 };

@@ -284,6 +284,44 @@ TEST_F(LogWrite, BootIdDecidesWhateverTheClockDid)
 	unsetenv("UPTRAQ_BOOT_ID_FILE");
 }
 
+// Given a state file that cannot be written, the daemon says so once with
+// the reason, records all the same, and writes it at the first heartbeat
+// after it can.
+TEST_F(LogWrite, AStateFileThatCannotBeWrittenIsSaidOnceAndRetriedAtEachHeartbeat)
+{
+	const std::string bootIdFile = env.Dir().File("boot_id");
+	setenv("UPTRAQ_BOOT_ID_FILE", bootIdFile.c_str(), 1);
+	WriteBytes(bootIdFile, {'b', 'o', 'o', 't', '-', 'o', 'n', 'e'});
+	const std::string state = env.Dir().File("uptraqd.boot");
+	ASSERT_EQ(mkdir(state.c_str(), 0755), 0);
+	{
+		myLogfile log;
+		testing::internal::CaptureStderr();
+		log.WriteStart();
+		log.Touch();
+		log.Touch();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(said, "cannot write " + state + ": it is a directory; until it is written, "
+			"a restart of uptraqd within this boot after the clock was set may record a false "
+			"crash and a second entry\n");
+		EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B, 0}})) << "recording goes on";
+
+		ASSERT_EQ(rmdir(state.c_str()), 0);
+		testing::internal::CaptureStderr();
+		log.Touch();
+		EXPECT_EQ(testing::internal::GetCapturedStderr(),
+			state + ": written again; restarts are told from new boots\n");
+		const std::vector<uint8> line = ReadBytes(state);
+		EXPECT_EQ(std::string(line.begin(), line.end()), "boot-one " + std::to_string(B) + "\n");
+	}
+	// A restart after a clock step within the boot continues its entry.
+	test_clock::SetPresent(kPresent + 7200);
+	myLogfile restarted;
+	restarted.WriteStart();
+	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B + 7200, 0}}));
+	unsetenv("UPTRAQ_BOOT_ID_FILE");
+}
+
 // Given a boot that began with a wrong clock, which NTP then set, the
 // start record follows the clock in place and the entry stays one.
 TEST_F(LogWrite, ClockSetWhileRunningRestampsTheStart)

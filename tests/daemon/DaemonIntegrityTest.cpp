@@ -212,7 +212,7 @@ TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
 		const char* err;
 	};
 	const ArgumentCase cases[] = {
-		{{"--help"}, 0, "Usage: uptraqd [--help] [--version]\n", ""},
+		{{"--help"}, 0, "Usage: uptraqd [--help] [--version] [--check]\n", ""},
 		{{"--version"}, 0, "uptraqd 0.5.0\n", ""},
 		{{"--bogus"}, 2, "", "Usage: uptraqd"},
 		{{"now"}, 2, "", "uptraqd: unexpected argument 'now'\nUsage: uptraqd"},
@@ -225,6 +225,41 @@ TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
 		EXPECT_NE(read_text(Err()).find(c.err), std::string::npos) << read_text(Err());
 		EXPECT_FALSE(FileExists(env.LogPath()));
 	}
+}
+
+// Given a state directory the daemon cannot write, it says why once,
+// records all the same, and --check says the protection is off; once the
+// state is written --check says it is on.
+TEST_F(DaemonIntegrity, ALostProtectionIsSaidAndCheckShowsIt)
+{
+	const std::string state = env.Dir().File("uptraqd.boot");
+	ASSERT_EQ(mkdir(state.c_str(), 0755), 0);
+	auto check = [&](int status, const std::string& says) {
+		auto run = Start(kBootDay, Launch().Arguments({"--check"}));
+		EXPECT_EQ(run->Wait(), status);
+		EXPECT_NE(read_text(Out()).find(says), std::string::npos) << read_text(Out());
+	};
+	check(1, "uptraqd: no log at " + env.LogPath());
+	{
+		auto daemon = Start(kBootDay);
+		WaitRunning(*daemon, 1);
+		ASSERT_TRUE(WaitFor([&] { return !read_text(Err()).empty(); }));
+		EXPECT_EQ(read_text(Err()), "cannot write " + state + ": it is a directory; until it is "
+			"written, a restart of uptraqd within this boot after the clock was set may record "
+			"a false crash and a second entry\n");
+		Quit(*daemon);
+	}
+	check(1, "has no running entry: uptraqd is not recording");
+	auto daemon = Start(kBootDay);
+	WaitRunning(*daemon, 1);
+	check(1, "uptraqd: not protected: " + state + " does not keep this boot's start record");
+	Quit(*daemon);
+	ASSERT_EQ(rmdir(state.c_str()), 0);
+	auto protectedDaemon = Start(kBootDay);
+	WaitRunning(*protectedDaemon, 1);
+	ASSERT_TRUE(WaitFor([&] { return FileExists(state); }));
+	check(0, "uptraqd: protected: " + state + " keeps this boot's start record");
+	Quit(*protectedDaemon);
 }
 
 // Given two daemons on one log with different runtime directories (so the

@@ -50,6 +50,11 @@ UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
 		const int32 endKind = log.GetShutdown(n);
 		// Only the last entry can lack its end record.
 		const bool running = n == entries - 1 && log.Count() % 2 == 1;
+		if (log.IsDamaged(n)) {
+			if (start >= spanStart && start <= spanEnd)
+				summary.damaged++;
+			continue;
+		}
 
 		if (start >= spanStart && start <= spanEnd)
 			summary.boots++;

@@ -1,5 +1,6 @@
 #include "myLogfile.h"
 
+#include <FileReplace.h>
 #include <FindDirectory.h>
 #include <OS.h>
 #include <algorithm>
@@ -8,12 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <endian.h>
+#include <string>
 #include <sys/mman.h>
+#include <vector>
 
 #include "BootIdentity.h"
 #include "ProgramOutput.h"
 #include "DecimalText.h"
 #include "LogLock.h"
+#include "LogRepair.h"
 #include "StartDecision.h"
 
 namespace {
@@ -112,6 +116,9 @@ status_t myLogfile::WriteStart()
 {
 	bootTime = BootTime(real_time_clock(), system_time());
 	boot = std::make_unique<BootIdentity>();
+	node_ref existing;
+	off_t existingSize = 0;
+	const bool existed = get_node_at(path.Path(), &existing, &existingSize) == B_OK;
 	const status_t status = open_log_as_writer(path.Path(), &file);
 	if (status == B_BUSY)
 		return status;
@@ -120,7 +127,46 @@ status_t myLogfile::WriteStart()
 		return status;
 	}
 	Succeeded(OPEN);
+	// A log made just now lasts a power loss only with its directory's entry.
+	if (!existed)
+		kit::sync_directory(kit::directory_of(path.Path()));
+	Mend();
 	return Reconcile();
+}
+
+// The log is read whole and, when its records no longer alternate, replaced
+// by the mended log (LogRepair.h), with the same owner, mode and times: the
+// modification time is the last heartbeat of a boot that crashed. Reconcile
+// then opens the new file. A failure leaves the log as it was, and said.
+void myLogfile::Mend()
+{
+	off_t size = 0;
+	time_t modified = 0;
+	if (file.GetSize(&size) != B_OK || size > kMaxLoadSize
+		|| file.GetModificationTime(&modified) != B_OK)
+		return;
+	std::vector<uint8> bytes(static_cast<size_t>(size));
+	if (file.ReadAt(0, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+		return;
+	size_t inserted = 0;
+	const std::vector<uint8> mended = MendedLog(bytes.data(), bytes.size(), &inserted);
+	if (inserted == 0)
+		return;
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnEntry;
+	rules.keepOwner = true;
+	const timespec times[2] = {{modified, 0}, {modified, 0}};
+	rules.times = times;
+	std::string reason;
+	if (kit::write_file(path.Path(), mended.data(), mended.size(), rules, &reason) != B_OK) {
+		std::fprintf(stderr, "%s: cannot mend its misaligned records: %s\n", path.Path(),
+			reason.c_str());
+		return;
+	}
+	std::fprintf(stderr,
+		"%s: its records no longer alternated start, end; %zu marked record%s inserted, "
+		"nothing removed (see uptraqd(8))\n",
+		path.Path(), inserted, inserted == 1 ? "" : "s");
 }
 
 // Whether the log at the path is still the file the write side holds, as
@@ -377,6 +423,15 @@ int32 myLogfile::GetShutdown(int32 n) const
 	if (n < 0 || static_cast<int64>(n) * 2 + 1 >= anzahl)
 		return -1;
 	return records[static_cast<int64>(n) * 2 + 1].kind;
+}
+
+bool myLogfile::IsDamaged(int32 n) const
+{
+	if (n < 0 || static_cast<int64>(n) * 2 >= anzahl)
+		return false;
+	const int64 first = static_cast<int64>(n) * 2;
+	return is_repair_record(records[first])
+		|| (first + 1 < anzahl && is_repair_record(records[first + 1]));
 }
 
 int64 myLogfile::GetFirstTimestamp() const

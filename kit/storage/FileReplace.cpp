@@ -110,6 +110,16 @@ std::string directory_of(const std::string& path)
 	return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+status_t sync_directory(const std::string& directory)
+{
+	const int fd = open_retrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+		return status_from_errno(errno);
+	const status_t status = fsync(fd) == 0 ? B_OK : status_from_errno(errno);
+	close(fd);
+	return status;
+}
+
 std::string errno_text(int error)
 {
 	return std::strerror(error);

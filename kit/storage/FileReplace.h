@@ -124,6 +124,10 @@ private:
 status_t write_file(const char* path, const void* data, size_t size, const WriteRules& rules = {},
 	std::string* reason = nullptr);
 
+// Forces the directory's entries to the disk, so that a file just made or
+// renamed in it lasts a power loss.
+status_t sync_directory(const std::string& directory);
+
 // Writes all size bytes to the descriptor fd, going on after a signal or a
 // short write; false with errno set (EIO when nothing more is taken).
 bool write_all(int fd, const void* data, size_t size);

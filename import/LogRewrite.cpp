@@ -126,10 +126,21 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error)
 		*error = log.Reason();
 		return false;
 	}
-	if (!fCreated && !KeepReplacedLog(error))
+	// The log as it was gets a second name before it loses its own, and
+	// takes the kept name only once the new log is in place: an import that
+	// fails leaves an older kept log as it was.
+	const std::string kept = BeforeImportPath(fPath);
+	const std::string keeping = kept + ".new";
+	if (!fCreated && !LinkReplacedLog(keeping, error))
 		return false;
 	if (log.Commit() != B_OK) {
 		*error = log.Reason();
+		if (!fCreated)
+			unlink(keeping.c_str());
+		return false;
+	}
+	if (!fCreated && rename(keeping.c_str(), kept.c_str()) != 0) {
+		*error = errno_reason("the log is imported, but the log it replaced is not kept as " + kept);
 		return false;
 	}
 	return true;
@@ -140,17 +151,17 @@ std::string BeforeImportPath(const std::string& logPath)
 	return logPath + ".before-import";
 }
 
-// The log as it was stays under another name, the same file by a second
-// link: its bytes, owner, mode and times, for undoing the import with mv.
-bool LogRewrite::KeepReplacedLog(std::string* error) const
+// The log as it was under another name, the same file by a second link: its
+// bytes, owner, mode and times, for undoing the import with mv. The link is
+// made exclusively, never through what lies at name.
+bool LogRewrite::LinkReplacedLog(const std::string& name, std::string* error) const
 {
-	const std::string kept = BeforeImportPath(fPath);
-	if (unlink(kept.c_str()) != 0 && errno != ENOENT) {
-		*error = errno_reason("cannot remove the older " + kept);
+	if (unlink(name.c_str()) != 0 && errno != ENOENT) {
+		*error = errno_reason("cannot remove " + name);
 		return false;
 	}
-	if (link(fPath.c_str(), kept.c_str()) != 0) {
-		*error = errno_reason("cannot keep the log as " + kept);
+	if (link(fPath.c_str(), name.c_str()) != 0) {
+		*error = errno_reason("cannot keep the log as " + name);
 		return false;
 	}
 	return true;

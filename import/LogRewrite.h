@@ -32,7 +32,7 @@ public:
 	bool Prepend(const BootList& boots, std::string* error);
 
 private:
-	bool KeepReplacedLog(std::string* error) const;
+	bool LinkReplacedLog(const std::string& name, std::string* error) const;
 
 	std::string fPath;
 	BFile fLog;

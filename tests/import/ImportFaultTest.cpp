@@ -12,7 +12,7 @@ const char kStrace[] = "/usr/bin/strace";
 
 // Every call by which the import changes a file.
 const char* const kWritingCalls[] = {"openat", "unlink", "link", "fchmod", "write", "utimensat",
-	"fsync", "renameat"};
+	"fsync", "renameat", "rename"};
 
 const int kKilled = 128 + 9;
 

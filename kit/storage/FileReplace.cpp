@@ -171,7 +171,9 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 	const bool entry = rules.kind == WriteTo::OwnEntry;
 	int hop = 0;
 	for (;; hop++) {
-		if (const int own = rules.kind == WriteTo::Output ? own_descriptor(current) : -1; own >= 0) {
+		if (int own = rules.kind == WriteTo::Output ? own_descriptor(current) : -1; own >= 0) {
+			if (own == 1 && rules.standardOutput >= 0)
+				own = rules.standardOutput;
 			fFd = fcntl(own, F_DUPFD_CLOEXEC, 0);
 			if (fFd < 0)
 				return FailErrno("");

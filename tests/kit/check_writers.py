@@ -2,6 +2,8 @@
 (the bytes written, the file forced to the disk, renamed over the target,
 the directory forced to the disk), the mode it leaves, and that a failed
 rename leaves no temporary beside the target and the target as it was.
+Then what the report and the viewer do with targets that are no plain file:
+a device, a FIFO, standard output, another user's link or file.
 
   check_writers.py UPTRAQ UPTRAQ_REPORT UPTRAQ_METRICS UPTRAQ_IMPORT
 """
@@ -200,7 +202,92 @@ def main(viewer, report, metrics, importer):
             except AssertionError as failure:
                 failures += 1
                 print("%s: %s" % (name, failure))
+        failures += check_targets(root, viewer, report)
     return 1 if failures else 0
+
+
+def check_targets(root, viewer, report):
+    """Each kind of target named to the real programs. Rows that need root
+    (device nodes, other users' files) are skipped without it."""
+    is_root = os.geteuid() == 0
+    failures = 0
+
+    def html_to(target, d, stdout=subprocess.DEVNULL):
+        environment = dict(os.environ, TZ="UTC", QT_QPA_PLATFORM="offscreen", UPTRAQ_LOG_DIR=d)
+        return subprocess.run([report, "--html", target], env=environment, stdin=subprocess.DEVNULL,
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=LIMIT, check=False)
+
+    def device(d):
+        os.mknod(d + "/null", stat.S_IFCHR | 0o666, os.makedev(1, 3))
+        done = html_to(d + "/null", d)
+        assert done.returncode == 0, done.stderr
+        assert stat.S_ISCHR(os.lstat(d + "/null").st_mode), "the device node was replaced"
+
+    def standard_output(d):
+        # A link made as /dev/stdout is (root's, to /proc/self/fd/1), so that
+        # a fault replaces this one, not the system's. The report keeps
+        # descriptor 1 on /dev/null for the windows' prints, so the page goes
+        # there; what matters here is that the link stays and nothing fails.
+        os.symlink("/proc/self/fd/1", d + "/stdout")
+        done = html_to(d + "/stdout", d, stdout=subprocess.PIPE)
+        assert done.returncode == 0, done.stderr
+        assert os.path.islink(d + "/stdout"), "the link was replaced"
+
+    def fifo(d):
+        os.mkfifo(d + "/fifo")
+        reader = subprocess.Popen(["cat", d + "/fifo"], stdout=subprocess.PIPE)
+        done = html_to(d + "/fifo", d)
+        page = reader.communicate(timeout=LIMIT)[0]
+        assert done.returncode == 0, done.stderr
+        assert b"<html" in page.lower() and stat.S_ISFIFO(os.lstat(d + "/fifo").st_mode)
+
+    def foreign_link(d):
+        with open(d + "/precious", "w") as out:
+            out.write("kept")
+        os.symlink(d + "/precious", d + "/out.html")
+        os.lchown(d + "/out.html", 1000, 1000)
+        done = html_to(d + "/out.html", d)
+        assert done.returncode == 1, done.returncode
+        assert b"symbolic link of user 1000" in done.stderr, done.stderr
+        assert open(d + "/precious").read() == "kept"
+
+    def foreign_file(d):
+        with open(d + "/out.html", "w") as out:
+            out.write("theirs")
+        os.chown(d + "/out.html", 1000, 1000)
+        done = html_to(d + "/out.html", d)
+        assert done.returncode == 1 and b"belongs to user 1000" in done.stderr, done.stderr
+        assert open(d + "/out.html").read() == "theirs"
+        assert os.stat(d + "/out.html").st_uid == 1000
+
+    def settings_link_to_device(d):
+        os.mknod(d + "/device", stat.S_IFCHR | 0o666, os.makedev(1, 3))
+        os.symlink(d + "/device", d + "/config/Uptraq_settings")
+        env = {"UPTRAQ_LOG_DIR": d, "HOME": d, "XDG_CONFIG_HOME": d + "/config"}
+        run([viewer], env, d + "/trace", quit_when_running=True)
+        assert stat.S_ISCHR(os.lstat(d + "/device").st_mode), "the device node was replaced"
+        assert os.path.islink(d + "/config/Uptraq_settings")
+
+    rows = [("a character device the user names is written into", device, True),
+            ("standard output is written into, never replaced", standard_output, False),
+            ("a FIFO the user names is written into", fifo, False),
+            ("another user's link is not followed", foreign_link, True),
+            ("as root, another user's file is not replaced", foreign_file, True),
+            ("a settings link to a device never replaces it", settings_link_to_device, True)]
+    for index, (name, row, needs_root) in enumerate(rows):
+        if needs_root and not is_root:
+            print("%s: skipped, needs root" % name)
+            continue
+        d = os.path.join(root, "target-%d" % index)
+        os.makedirs(d + "/config")
+        write_log(d)
+        try:
+            row(d)
+            print(name)
+        except (AssertionError, subprocess.TimeoutExpired) as failure:
+            failures += 1
+            print("%s: %s" % (name, failure))
+    return failures
 
 
 if __name__ == "__main__":

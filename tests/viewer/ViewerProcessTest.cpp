@@ -549,6 +549,23 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 	}
 }
 
+// Given the alert that the log cannot be loaded, up before the windows,
+// each termination signal ends it and the program as the menu would.
+TEST_F(ViewerBadInput, ATerminationSignalEndsTheLoadAlertAndTheProgram)
+{
+	for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+		SCOPED_TRACE(strsignal(signal));
+		ASSERT_EQ(truncate(env.LogPath().c_str(), (off_t{64} << 20) + 8), 0);
+		auto viewer = StartWrapped({});
+		ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); })) << "no alert";
+		viewer->Signal(signal);
+		EXPECT_EQ(viewer->Wait(), 0);
+		EXPECT_EQ(ReadBytes(env.LogPath()).size(), (size_t{64} << 20) + 8);
+		EXPECT_TRUE(WaitFor([&] { return ViewerWindows().empty() && !Shown("Uptraq"); }));
+		unlink(ErrPath().c_str());
+	}
+}
+
 TEST(ViewerWithoutDisplay, HelpAndVersionNeedNone)
 {
 	IsolatedEnvironment env;

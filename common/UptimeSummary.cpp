@@ -20,7 +20,22 @@ UptimeSummary SummarizeLog(const myLogfile& log)
 	const int64 now = time(nullptr);
 	int64 duration = 0;
 	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : now;
-	return SummarizeLog(log, first, now);
+	UptimeSummary summary = SummarizeLog(log, first, now);
+	// Entries stamped after the present (a clock set wrong) lie outside every
+	// span that ends now: they count as boots, with their ends, as every list
+	// of entries shows them, and apart in futureBoots; their times in no
+	// figure of time.
+	for (int32 n = 0; n < log.Entries(); n++) {
+		if (log.IsDamaged(n) || log.GetTimestamp(n, &duration) <= now)
+			continue;
+		summary.futureBoots++;
+		summary.boots++;
+		if (log.GetShutdown(n) == LOG_SHUTDOWN)
+			summary.shutdowns++;
+		else if (log.GetShutdown(n) == LOG_CRASH)
+			summary.crashes++;
+	}
+	return summary;
 }
 
 UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)

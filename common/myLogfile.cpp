@@ -116,10 +116,7 @@ status_t myLogfile::WriteStart()
 {
 	bootTime = BootTime(real_time_clock(), system_time());
 	boot = std::make_unique<BootIdentity>();
-	node_ref existing;
-	off_t existingSize = 0;
-	const bool existed = get_node_at(path.Path(), &existing, &existingSize) == B_OK;
-	const status_t status = open_log_as_writer(path.Path(), &file);
+	const status_t status = OpenLog();
 	if (status == B_BUSY)
 		return status;
 	if (status != B_OK) {
@@ -127,9 +124,6 @@ status_t myLogfile::WriteStart()
 		return status;
 	}
 	Succeeded(OPEN);
-	// A log made just now lasts a power loss only with its directory's entry.
-	if (!existed)
-		kit::sync_directory(kit::directory_of(path.Path()));
 	Mend();
 	return Reconcile();
 }
@@ -169,6 +163,19 @@ void myLogfile::Mend()
 		path.Path(), inserted, inserted == 1 ? "" : "s");
 }
 
+// Opens the log as its writer, creating it when missing. A log made just now
+// lasts a power loss only once its directory's entry is on the disk too.
+status_t myLogfile::OpenLog()
+{
+	node_ref existing;
+	off_t existingSize = 0;
+	const bool existed = get_node_at(path.Path(), &existing, &existingSize) == B_OK;
+	const status_t status = open_log_as_writer(path.Path(), &file);
+	if (status == B_OK && !existed)
+		kit::sync_directory(kit::directory_of(path.Path()));
+	return status;
+}
+
 // Whether the log at the path is still the file the write side holds, as
 // long as it was left, with this boot's start record at its end.
 bool myLogfile::InPlace() const
@@ -188,7 +195,7 @@ status_t myLogfile::Reconcile()
 	off_t sizeNow = 0;
 	if (file.InitCheck() != B_OK || get_node_at(path.Path(), &now, &sizeNow) != B_OK
 		|| file.GetNodeRef(&fileNode) != B_OK || !(now == fileNode)) {
-		const status_t status = open_log_as_writer(path.Path(), &file);
+		const status_t status = OpenLog();
 		if (status != B_OK)
 			return Failed(OPEN, status), status;
 		Succeeded(OPEN);

@@ -134,6 +134,7 @@ private:
 	// The date part of a text line, "DD.MM.YYYY HH:MM:SS - ", 22 characters.
 	void FormatDate(int64 when, char* text) const;
 	bool InPlace() const;
+	status_t OpenLog();
 	status_t Reconcile();
 	void Mend();
 	status_t Carry(const StartPlan& plan);

@@ -600,6 +600,14 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	}
 	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
 						 << read_text(trace);
+	// The log made again after its deletion has its directory entry synced.
+	const std::string directorySync = "<" + env.Dir().Path() + ">) = 0";
+	bool synced = false;
+	std::istringstream again(read_text(trace));
+	while (std::getline(again, line))
+		synced = synced || (line.find(" fsync(") != std::string::npos
+			&& line.find(directorySync) != std::string::npos);
+	EXPECT_TRUE(synced) << "no fsync of the log's directory after it was made again";
 }
 
 } // namespace

@@ -550,7 +550,7 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC",
 			std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"},
 		{"-f", "-y", "-qq", "-o", trace, "-e",
-			"trace=pwrite64,write,ftruncate,fdatasync,fsync,utimensat,close,exit_group",
+			"trace=openat,pwrite64,write,ftruncate,fdatasync,fsync,utimensat,close,exit_group",
 			UPTRAQD_PATH});
 	auto beats = [&] {
 		const std::string text = read_text(trace);
@@ -600,14 +600,28 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	}
 	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
 						 << read_text(trace);
-	// The log made again after its deletion has its directory entry synced.
+	// The log made again after its deletion (its last open) has its
+	// directory entry synced before its first record is written.
 	const std::string directorySync = "<" + env.Dir().Path() + ">) = 0";
-	bool synced = false;
+	std::vector<std::string> after;
 	std::istringstream again(read_text(trace));
-	while (std::getline(again, line))
-		synced = synced || (line.find(" fsync(") != std::string::npos
-			&& line.find(directorySync) != std::string::npos);
-	EXPECT_TRUE(synced) << "no fsync of the log's directory after it was made again";
+	while (std::getline(again, line)) {
+		if (line.find("openat(") != std::string::npos && line.find("O_CREAT") != std::string::npos
+			&& line.find(env.LogPath() + "\"") != std::string::npos)
+			after.clear();
+		else
+			after.push_back(line);
+	}
+	bool synced = false;
+	for (const std::string& call : after) {
+		if (call.find(" fsync(") != std::string::npos && call.find(directorySync) != std::string::npos)
+			synced = true;
+		if (call.find(" pwrite64(") != std::string::npos && call.find(log) != std::string::npos) {
+			EXPECT_TRUE(synced) << "a record written into a log whose directory entry may be lost: "
+								<< call;
+			break;
+		}
+	}
 }
 
 } // namespace

@@ -16,9 +16,9 @@ std::vector<uint8> MendedLog(const uint8* data, size_t size, size_t* inserted)
 	for (; size - at >= sizeof(LogRecord); at += sizeof(LogRecord)) {
 		LogRecord record;
 		std::memcpy(&record, data + at, sizeof record);
-		const bool startBelongs = position % 2 == 0;
-		if (startBelongs != (record.kind == LOG_START)) {
-			LogRecord mark = make_record(record_time(record), startBelongs ? LOG_START : LOG_CRASH);
+		if (!in_place(record, position)) {
+			LogRecord mark = make_record(record_time(record),
+				position % 2 == 0 ? LOG_START : LOG_CRASH);
 			mark.reserved[0] = kRepairMark;
 			put(mark);
 			position++;

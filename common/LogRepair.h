@@ -27,6 +27,13 @@ inline bool is_repair_record(const LogRecord& record)
 	return record.reserved[0] == kRepairMark;
 }
 
+// Whether record belongs at position: a start at an even one, an end (any
+// other kind) at an odd one.
+inline bool in_place(const LogRecord& record, uint64 position)
+{
+	return (position % 2 == 0) == (record.kind == LOG_START);
+}
+
 // The log of the size bytes at data, mended; *inserted is the number of
 // records the repair added (0 when the log alternates already).
 std::vector<uint8> MendedLog(const uint8* data, size_t size, size_t* inserted);

@@ -65,6 +65,26 @@ void* room_for_records(size_t size)
 	return room;
 }
 
+// Whether the size bytes of file alternate start, end from the first record
+// on (or cannot be read: then nothing is to be mended).
+bool alternates(BFile& file, off_t size)
+{
+	LogRecord piece[8192];
+	const off_t records = size / kRecordSize;
+	for (off_t at = 0; at < records;) {
+		const size_t count = static_cast<size_t>(std::min<off_t>(records - at, 8192));
+		if (file.ReadAt(at * kRecordSize, piece, count * sizeof(LogRecord))
+			!= static_cast<ssize_t>(count * sizeof(LogRecord)))
+			return true;
+		for (size_t i = 0; i < count; i++) {
+			if (!in_place(piece[i], static_cast<uint64>(at) + i))
+				return false;
+		}
+		at += static_cast<off_t>(count);
+	}
+	return true;
+}
+
 bool same_record(const LogRecord& a, const LogRecord& b)
 {
 	return std::memcmp(&a, &b, sizeof a) == 0;
@@ -138,6 +158,10 @@ void myLogfile::Mend()
 	time_t modified = 0;
 	if (file.GetSize(&size) != B_OK || size > kMaxLoadSize
 		|| file.GetModificationTime(&modified) != B_OK)
+		return;
+	// Read in pieces first: a log that alternates, as nearly all do, is only
+	// looked at, never held whole.
+	if (alternates(file, size))
 		return;
 	std::vector<uint8> bytes(static_cast<size_t>(size));
 	if (file.ReadAt(0, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))

@@ -98,8 +98,6 @@ public:
 	status_t Commit();
 	// The last failure in words, naming the path: "cannot write PATH: ...".
 	const std::string& Reason() const { return fReason; }
-	// Whether the path led to something written into directly.
-	bool WritesDirectly() const { return fDirect; }
 
 private:
 	status_t Fail(status_t status, const std::string& why);

@@ -1,6 +1,7 @@
 #include "BootIdentity.h"
 
 #include <File.h>
+#include <FileReplace.h>
 #include <OS.h>
 #include <cinttypes>
 #include <cstdio>
@@ -59,12 +60,11 @@ status_t BootIdentity::Remember(int64 startTime)
 	char line[128];
 	const int length = std::snprintf(line, sizeof line, "%s %" PRId64 "\n", fBootId.c_str(),
 		startTime);
-	BFile file;
-	status_t status = file.SetToRegularFile(fPath.Path(),
-		B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
-	if (status != B_OK)
-		return status;
-	// A torn or lost line only makes the next start fall back on the clock.
-	const ssize_t put = file.Write(line, static_cast<size_t>(length));
-	return put == length ? B_OK : (put < 0 ? static_cast<status_t>(put) : B_IO_ERROR);
+	// The file is the daemon's own entry: whatever is there is replaced,
+	// never followed.
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnEntry;
+	rules.newMode = 0644;
+	rules.exactMode = true;
+	return kit::write_file(fPath.Path(), line, static_cast<size_t>(length), rules, &fFailure);
 }

@@ -20,12 +20,16 @@ public:
 
 	// Whether the start record stamped startTime was written in this boot.
 	BootMatch Match(int64 startTime) const;
-	// Keeps that this boot wrote the start record stamped startTime.
+	// Keeps that this boot wrote the start record stamped startTime, in a
+	// new state file that replaces the old one whole. On failure,
+	// FailureText() says why.
 	status_t Remember(int64 startTime);
+	const std::string& FailureText() const { return fFailure; }
 
 	const char* StatePath() const { return fPath.Path(); }
 
 private:
 	BPath fPath;
 	std::string fBootId;  // empty when the kernel's boot id cannot be read
+	std::string fFailure;
 };

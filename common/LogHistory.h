@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "LocalTime.h"
+#include "LogRepair.h"
 #include "LogRecord.h"
 #include "ProgramOutput.h"
 #include "myLogfile.h"
@@ -68,6 +69,16 @@ public:
 		if (n < 0 || static_cast<int64>(n) * 2 + 1 >= fCount)
 			return -1;
 		return fRecords[static_cast<int64>(n) * 2 + 1].kind;
+	}
+	// Whether entry n's start or end record was inserted by the repair of a
+	// misaligned log.
+	bool IsDamaged(int32 n) const
+	{
+		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
+			return false;
+		const int64 first = static_cast<int64>(n) * 2;
+		return is_repair_record(fRecords[first])
+			|| (first + 1 < fCount && is_repair_record(fRecords[first + 1]));
 	}
 	// The time of entry n's end record; only for an entry that has one.
 	int64 EndRecordTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2 + 1].time; }

@@ -3,8 +3,9 @@
 // File format: a headerless sequence of 8-byte records; record i at offset
 // 8 * i. A record is an unsigned 32-bit little-endian time in seconds since
 // 1970 (valid until 2106), a signed kind byte (0 start, 1 shutdown, 2 crash)
-// and three zero bytes. Bytes after the last whole record belong to no
-// record. Entry n is records 2n (its start) and 2n+1 (its end), paired by
+// and three zero bytes, except that a record the repair of a misaligned log
+// inserted carries 'R' in the first (LogRepair.h). Bytes after the last whole
+// record belong to no record. Entry n is records 2n (its start) and 2n+1 (its end), paired by
 // position; an entry without an end record is running and lasts until now.
 #pragma once
 

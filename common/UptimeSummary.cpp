@@ -17,9 +17,25 @@ double percent_of(int64 part, int64 whole)
 
 UptimeSummary SummarizeLog(const LogHistory& log)
 {
+	const int64 now = log.Now();
 	int64 duration = 0;
-	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : log.Now();
-	return SummarizeLog(log, first, log.Now());
+	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : now;
+	UptimeSummary summary = SummarizeLog(log, first, now);
+	// Entries stamped after the present (a clock set wrong) lie outside every
+	// span that ends now: they count as boots, with their ends, as every list
+	// of entries shows them, and apart in futureBoots; their times in no
+	// figure of time.
+	for (int32 n = 0; n < log.Entries(); n++) {
+		if (log.IsDamaged(n) || log.GetTimestamp(n, &duration) <= now)
+			continue;
+		summary.futureBoots++;
+		summary.boots++;
+		if (log.GetShutdown(n) == LOG_SHUTDOWN)
+			summary.shutdowns++;
+		else if (log.GetShutdown(n) == LOG_CRASH)
+			summary.crashes++;
+	}
+	return summary;
 }
 
 UptimeSummary SummarizeLog(const myLogfile& log)
@@ -59,6 +75,11 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 		const int32 endKind = log.GetShutdown(n);
 		// Only the last entry can lack its end record.
 		const bool running = n == entries - 1 && log.Count() % 2 == 1;
+		if (log.IsDamaged(n)) {
+			if (start >= spanStart && start <= spanEnd)
+				summary.damaged++;
+			continue;
+		}
 
 		if (start >= spanStart && start <= spanEnd)
 			summary.boots++;

@@ -17,8 +17,15 @@ struct UptimeSummary {
 	int64 spanEnd = 0;
 	int64 spanSeconds = 0;
 
-	// Entries that start within the span, the running one included.
+	// Entries that start within the span, the running one included. Damaged
+	// entries (myLogfile::IsDamaged) count in damaged only, in no other
+	// figure: their times say nothing sure.
 	int64 boots = 0;
+	int64 damaged = 0;
+	// Of the boots, those stamped after the present (a clock set wrong);
+	// counted by the summary of the whole log only, with their ends, and
+	// in no figure of time.
+	int64 futureBoots = 0;
 	// Entries ended within the span by a shutdown record, and by a crash
 	// record. An end record of any other kind counts as neither.
 	int64 shutdowns = 0;

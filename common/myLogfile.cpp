@@ -1,5 +1,8 @@
 #include "myLogfile.h"
 
+#include "LogHistory.h"
+
+#include <FileReplace.h>
 #include <FindDirectory.h>
 #include <OS.h>
 #include <algorithm>
@@ -8,12 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <endian.h>
+#include <string>
 #include <sys/mman.h>
+#include <vector>
 
 #include "BootIdentity.h"
 #include "ProgramOutput.h"
 #include "DecimalText.h"
 #include "LogLock.h"
+#include "LogRepair.h"
 #include "StartDecision.h"
 
 namespace {
@@ -59,6 +65,26 @@ void* room_for_records(size_t size)
 	if (room != nullptr && madvise(room, huge, MADV_HUGEPAGE) == 0)
 		madvise(room, huge, MADV_POPULATE_WRITE);
 	return room;
+}
+
+// Whether the size bytes of file alternate start, end from the first record
+// on (or cannot be read: then nothing is to be mended).
+bool alternates(BFile& file, off_t size)
+{
+	LogRecord piece[8192];
+	const off_t records = size / kRecordSize;
+	for (off_t at = 0; at < records;) {
+		const size_t count = static_cast<size_t>(std::min<off_t>(records - at, 8192));
+		if (file.ReadAt(at * kRecordSize, piece, count * sizeof(LogRecord))
+			!= static_cast<ssize_t>(count * sizeof(LogRecord)))
+			return true;
+		for (size_t i = 0; i < count; i++) {
+			if (!in_place(piece[i], static_cast<uint64>(at) + i))
+				return false;
+		}
+		at += static_cast<off_t>(count);
+	}
+	return true;
 }
 
 bool same_record(const LogRecord& a, const LogRecord& b)
@@ -117,7 +143,7 @@ status_t myLogfile::WriteStart()
 {
 	bootTime = BootTime(real_time_clock(), system_time());
 	boot = std::make_unique<BootIdentity>();
-	const status_t status = open_log_as_writer(path.Path(), &file);
+	const status_t status = OpenLog();
 	if (status == B_BUSY)
 		return status;
 	if (status != B_OK) {
@@ -125,7 +151,60 @@ status_t myLogfile::WriteStart()
 		return status;
 	}
 	Succeeded(OPEN);
+	Mend();
 	return Reconcile();
+}
+
+// The log is read whole and, when its records no longer alternate, replaced
+// by the mended log (LogRepair.h), with the same owner, mode and times: the
+// modification time is the last heartbeat of a boot that crashed. Reconcile
+// then opens the new file. A failure leaves the log as it was, and said.
+void myLogfile::Mend()
+{
+	off_t size = 0;
+	time_t modified = 0;
+	if (file.GetSize(&size) != B_OK || size > kMaxLoadSize
+		|| file.GetModificationTime(&modified) != B_OK)
+		return;
+	// Read in pieces first: a log that alternates, as nearly all do, is only
+	// looked at, never held whole.
+	if (alternates(file, size))
+		return;
+	std::vector<uint8> bytes(static_cast<size_t>(size));
+	if (file.ReadAt(0, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+		return;
+	size_t inserted = 0;
+	const std::vector<uint8> mended = MendedLog(bytes.data(), bytes.size(), &inserted);
+	if (inserted == 0)
+		return;
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnEntry;
+	rules.keepOwner = true;
+	const timespec times[2] = {{modified, 0}, {modified, 0}};
+	rules.times = times;
+	std::string reason;
+	if (kit::write_file(path.Path(), mended.data(), mended.size(), rules, &reason) != B_OK) {
+		std::fprintf(stderr, "%s: cannot mend its misaligned records: %s\n", path.Path(),
+			reason.c_str());
+		return;
+	}
+	std::fprintf(stderr,
+		"%s: its records no longer alternated start, end; %zu marked record%s inserted, "
+		"nothing removed (see uptraqd(8))\n",
+		path.Path(), inserted, inserted == 1 ? "" : "s");
+}
+
+// Opens the log as its writer, creating it when missing. A log made just now
+// lasts a power loss only once its directory's entry is on the disk too.
+status_t myLogfile::OpenLog()
+{
+	node_ref existing;
+	off_t existingSize = 0;
+	const bool existed = get_node_at(path.Path(), &existing, &existingSize) == B_OK;
+	const status_t status = open_log_as_writer(path.Path(), &file);
+	if (status == B_OK && !existed)
+		kit::sync_directory(kit::directory_of(path.Path()));
+	return status;
 }
 
 // Whether the log at the path is still the file the write side holds, as
@@ -147,7 +226,7 @@ status_t myLogfile::Reconcile()
 	off_t sizeNow = 0;
 	if (file.InitCheck() != B_OK || get_node_at(path.Path(), &now, &sizeNow) != B_OK
 		|| file.GetNodeRef(&fileNode) != B_OK || !(now == fileNode)) {
-		const status_t status = open_log_as_writer(path.Path(), &file);
+		const status_t status = OpenLog();
 		if (status != B_OK)
 			return Failed(OPEN, status), status;
 		Succeeded(OPEN);
@@ -226,9 +305,37 @@ status_t myLogfile::Carry(const StartPlan& plan)
 	start = plan.start;
 	started = true;
 	fileSize = plan.endSize;
-	if (record_time(start) != remembered && boot->Remember(record_time(start)) == B_OK)
-		remembered = record_time(start);
+	RememberStart();
 	return B_OK;
+}
+
+// Keeps this boot's start in the state file, which tells a restart within
+// the boot from a new boot whatever the clock did. Without it that
+// protection is gone: said once, until it works again, and retried at each
+// heartbeat.
+void myLogfile::RememberStart()
+{
+	if (!started || record_time(start) == remembered)
+		return;
+	const status_t status = boot->Remember(record_time(start));
+	if (status == B_OK) {
+		remembered = record_time(start);
+		if (stateReported)
+			std::fprintf(stderr, "%s: written again; restarts are told from new boots\n",
+				boot->StatePath());
+		stateReported = false;
+		return;
+	}
+	if (stateReported)
+		return;
+	const std::string reason = status == B_NO_INIT
+		? std::string(boot->StatePath()) + ": cannot read the kernel's boot id"
+		: boot->FailureText();
+	std::fprintf(stderr,
+		"%s; until it is written, a restart of uptraqd within this boot after the "
+		"clock was set may record a false crash and a second entry\n",
+		reason.c_str());
+	stateReported = true;
 }
 
 void myLogfile::Touch()
@@ -237,6 +344,7 @@ void myLogfile::Touch()
 		return;
 	if (!InPlace() && Reconcile() != B_OK)
 		return;
+	RememberStart();
 	const status_t status = file.SetModificationTime(real_time_clock());
 	if (status != B_OK)
 		Failed(TOUCH, status);
@@ -353,6 +461,11 @@ int32 myLogfile::GetShutdown(int32 n) const
 	if (n < 0 || static_cast<int64>(n) * 2 + 1 >= anzahl)
 		return -1;
 	return records[static_cast<int64>(n) * 2 + 1].kind;
+}
+
+bool myLogfile::IsDamaged(int32 n) const
+{
+	return LogHistory::Of(*this, 0).IsDamaged(n);
 }
 
 int64 myLogfile::GetFirstTimestamp() const

@@ -31,7 +31,8 @@ public:
 	// error with the path and the reason, once until that step works again,
 	// and the next heartbeat tries again.
 
-	// Records the start of this boot (StartDecision.h): appends a start
+	// Records the start of this boot (StartDecision.h): first mends a log
+	// whose records no longer alternate (LogRepair.h), then appends a start
 	// record stamped with the boot time, turning a previous run without a
 	// shutdown record into a crash record stamped with the file's
 	// modification time, or continues this boot's entry when the daemon is
@@ -96,6 +97,11 @@ public:
 	// Entry n's text line; null when there is no entry n or size < 50.
 	// Never writes past size bytes.
 	char* GetString(int32 n, char* buffer, uint32 size) const;
+	// Whether entry n was touched by the repair of a misaligned log
+	// (LogRepair.h): its start or its end record was inserted by it, so that
+	// its times say nothing sure. Readers show it as damaged and leave it out
+	// of the figures; false when there is no entry n.
+	bool IsDamaged(int32 n) const;
 	// Whether entry n is the running one, the last, without an end record.
 	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == anzahl - 1; }
 
@@ -134,8 +140,11 @@ private:
 	// The date part of a text line, "DD.MM.YYYY HH:MM:SS - ", 22 characters.
 	void FormatDate(int64 when, char* text) const;
 	bool InPlace() const;
+	status_t OpenLog();
 	status_t Reconcile();
+	void Mend();
 	status_t Carry(const StartPlan& plan);
+	void RememberStart();
 	bool Failed(Step step, status_t status);
 	void Succeeded(Step step) { reported[step] = B_OK; }
 
@@ -152,6 +161,7 @@ private:
 	bool unsynced = false;      // a change is still to be forced to the disk
 	LogRecord start{};          // this boot's start record
 	int64 remembered = -1;      // the start time the boot identity keeps
+	bool stateReported = false; // its failure to keep it was said
 	std::unique_ptr<BootIdentity> boot;
 	status_t reported[STEP_COUNT] = {};
 };

@@ -3,15 +3,17 @@
 #include <getopt.h>
 
 #include "KobboDaemon.h"
+#include "ProtectionCheck.h"
 
 namespace {
 
 void usage(FILE* stream)
 {
 	std::fprintf(stream,
-		"Usage: uptraqd [--help] [--version]\n"
+		"Usage: uptraqd [--help] [--version] [--check]\n"
 		"Records every boot and shutdown of this machine in its log; normally run\n"
-		"as the service uptraqd.service. See uptraqd(8).\n");
+		"as the service uptraqd.service. --check tells whether a restart within\n"
+		"this boot is told from a new boot whatever the clock did. See uptraqd(8).\n");
 }
 
 // Answers the exit status when the arguments end the program before it
@@ -21,6 +23,7 @@ int handle_arguments(int argc, char** argv)
 	const option options[] = {
 		{"help", no_argument, nullptr, 'h'},
 		{"version", no_argument, nullptr, 'V'},
+		{"check", no_argument, nullptr, 'c'},
 		{nullptr, 0, nullptr, 0},
 	};
 	int choice;
@@ -29,6 +32,8 @@ int handle_arguments(int argc, char** argv)
 			case 'h':
 				usage(stdout);
 				return 0;
+			case 'c':
+				return CheckProtection();
 			case 'V': {
 				const version_info version = app_version();
 				std::printf("uptraqd %u.%u.%u\n", version.major, version.middle, version.minor);

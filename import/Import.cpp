@@ -9,6 +9,7 @@
 #include "JournalBoots.h"
 #include "LogRewrite.h"
 #include "MergeBoots.h"
+#include "PlausibleBoots.h"
 #include "WtmpBoots.h"
 #include "myLogfile.h"
 
@@ -55,7 +56,11 @@ bool collect_wtmp(const ImportOptions& options, BootList* boots)
 	for (const std::string& file : files) {
 		bool missing = false;
 		std::string error;
-		if (ReadWtmpFile(file, &records, &missing, &error) || (missing && !named))
+		std::string note;
+		const bool read = ReadWtmpFile(file, &records, &missing, &error, &note);
+		if (!note.empty())
+			say_error(note);
+		if (read || (missing && !named))
 			continue;
 		say_error(error);
 		return false;
@@ -73,6 +78,25 @@ std::string local_time(int64 seconds)
 		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
 		return std::to_string(seconds);
 	return text;
+}
+
+const char* source_text(BootSource source)
+{
+	switch (source) {
+	case BootSource::Journal:
+		return "the journal";
+	case BootSource::Wtmp:
+		return "wtmp";
+	case BootSource::Both:
+		return "the journal and wtmp";
+	}
+	return "";
+}
+
+std::string span_text(const Boot& boot)
+{
+	return "from " + local_time(boot.start) + " to " + local_time(boot.end) + " (in "
+		+ source_text(boot.source) + ")";
 }
 
 void say_added(const BootList& boots, const LogRewrite& log)
@@ -119,8 +143,12 @@ int RunImport(const ImportOptions& options)
 	BootList wtmp;
 	if (!collect_journal(options, &journal) || !collect_wtmp(options, &wtmp))
 		return kImportFailed;
-	const BootList boots = BootsBefore(MergeBoots(std::move(journal), std::move(wtmp)),
-		log.HasRecord(), log.FirstRecordTime());
+	BootList merged = MergeBoots(std::move(journal), std::move(wtmp));
+	std::vector<RefusedBoot> refused;
+	LeaveOutImpossibleBoots(&merged, time(nullptr), &refused);
+	for (const RefusedBoot& left : refused)
+		say_error("left out the boot " + span_text(left.boot) + ": " + left.reason);
+	const BootList boots = BootsBefore(merged, log.HasRecord(), log.FirstRecordTime());
 	if (boots.empty()) {
 		printf("uptraq-import: nothing to import: %s\n",
 			log.HasRecord() ? "no boot that the sources know lies before the log's first record"

@@ -79,7 +79,8 @@ std::vector<SourceFacts> wtmp_facts(const ImportOptions& options)
 		std::vector<WtmpKernel> kernels;
 		bool missing = false;
 		std::string error;
-		ReadWtmpFile(file, &records, &missing, &error, &kernels);
+		std::string note;
+		ReadWtmpFile(file, &records, &missing, &error, &note, &kernels);
 		for (const WtmpKernel& kernel : kernels)
 			if (!kernel.release.empty())
 				facts.push_back({kernel.time, "", kernel.release, {}});

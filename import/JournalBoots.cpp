@@ -43,6 +43,25 @@ int64 seconds_of(int64 microseconds)
 	return microseconds / 1000000;
 }
 
+bool is_string_field(const json& entry, const char* field, const char* value)
+{
+	const auto found = entry.find(field);
+	return found != entry.end() && found->is_string()
+		&& found->get_ref<const std::string&>() == value;
+}
+
+// Whether the entry was written by who writes that message, by the fields
+// that journald itself fills in (those beginning with "_"), which no
+// client can set. Any user can log any MESSAGE_ID.
+bool written_by_the_system(const json& entry, const std::string& id)
+{
+	if (!is_string_field(entry, "_UID", "0"))
+		return false;
+	if (id == kShutdownInitiatedId)  // by systemd, the init process
+		return is_string_field(entry, "_PID", "1") && is_string_field(entry, "_TRANSPORT", "journal");
+	return is_string_field(entry, "_TRANSPORT", "driver");  // by journald of itself
+}
+
 bool parse_markers(const std::string& text, std::map<std::string, Markers>* markers,
 	std::string* error)
 {
@@ -54,14 +73,18 @@ bool parse_markers(const std::string& text, std::map<std::string, Markers>* mark
 		const json entry = json::parse(line, nullptr, false);
 		int64 when = 0;
 		if (!entry.is_object() || !entry.contains("_BOOT_ID") || !entry["_BOOT_ID"].is_string()
-			|| !entry.contains("MESSAGE_ID") || !entry["MESSAGE_ID"].is_string()
 			|| !entry.contains("__REALTIME_TIMESTAMP")
 			|| !microseconds_of(entry["__REALTIME_TIMESTAMP"], &when)) {
 			*error = "journalctl printed an entry that is not one: " + line.substr(0, 80);
 			return false;
 		}
-		Markers& boot = (*markers)[entry["_BOOT_ID"].get<std::string>()];
+		// A message that a client gave several ids is none of the system's.
+		if (!entry.contains("MESSAGE_ID") || !entry["MESSAGE_ID"].is_string())
+			continue;
 		const std::string& id = entry["MESSAGE_ID"].get_ref<const std::string&>();
+		if (!written_by_the_system(entry, id))
+			continue;
+		Markers& boot = (*markers)[entry["_BOOT_ID"].get<std::string>()];
 		if (id == kShutdownInitiatedId)
 			boot.shutdownInitiated = true;
 		else if (id == kJournalStoppedId)
@@ -128,7 +151,8 @@ JournalRead ReadJournalBoots(const std::string& directory, BootList* boots, std:
 	std::vector<std::string> listBoots = base;
 	listBoots.insert(listBoots.end(), {"--list-boots", "--output=json"});
 	std::vector<std::string> shutdowns = base;
-	shutdowns.insert(shutdowns.end(), {"--output=json", "--output-fields=MESSAGE_ID,_BOOT_ID",
+	shutdowns.insert(shutdowns.end(), {"--output=json",
+		"--output-fields=MESSAGE_ID,_BOOT_ID,_PID,_UID,_TRANSPORT",
 		std::string("MESSAGE_ID=") + kShutdownInitiatedId,
 		std::string("MESSAGE_ID=") + kJournalStoppedId});
 

@@ -12,8 +12,10 @@ extern const char kJournalStoppedId[];     // "The journal has been stopped"
 // The boots of `journalctl --list-boots -o json` (listing) with the shutdown
 // messages of `journalctl -o json` (markers, one JSON object a line). A boot
 // runs from its first entry to its last; it ended cleanly when its journal
-// holds the shutdown initiated message, or when its last entry is the journal
-// stopping. The boot with the id runningBoot (this boot) is left out, as is
+// holds the shutdown initiated message written by systemd itself (_PID 1,
+// _UID 0, _TRANSPORT journal), or when its last entry is the journal
+// stopping written by journald itself (_UID 0, _TRANSPORT driver). A message
+// id alone, which any user can log, counts for nothing. The boot with the id runningBoot (this boot) is left out, as is
 // one without both times. Answers false, with a reason, on output that is not
 // journalctl's.
 bool ParseJournalBoots(const std::string& listing, const std::string& markers,

@@ -3,22 +3,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <libgen.h>
 #include <unistd.h>
 
+#include <FileReplace.h>
+
+#include "LogLoadText.h"
 #include "LogLock.h"
+#include "myLogfile.h"
 
 namespace {
 
 std::string errno_reason(const std::string& what)
 {
-	return what + ": " + std::strerror(errno);
-}
-
-std::string directory_of(const std::string& path)
-{
-	std::string copy = path;
-	return dirname(copy.data());
+	return what + ": " + kit::errno_text(errno);
 }
 
 // Why the log at path cannot be opened, in the words its status gives.
@@ -83,7 +80,13 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 		return status == B_BUSY ? LogOpen::Busy : LogOpen::Failed;
 	}
 	// Read only once the lock is held, so that no writer changes it meanwhile;
-	// the path names the locked file, which is no link.
+	// the path names the locked file, which is no link. A log larger than the
+	// readers load is none they would show.
+	off_t size = 0;
+	if (fLog.GetSize(&size) == B_OK && size > myLogfile::kMaxLoadSize) {
+		*error = LoadProblemText(B_FILE_TOO_LARGE, path.c_str());
+		return LogOpen::Failed;
+	}
 	if (lstat(path.c_str(), &fStatus) != 0 || !read_whole(fLog, &fBytes)) {
 		*error = errno_reason("cannot read the log " + path);
 		return LogOpen::Failed;
@@ -105,52 +108,61 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error)
 	std::vector<uint8> bytes = RecordsOf(boots);
 	bytes.insert(bytes.end(), fBytes.begin(), fBytes.end());
 
-	const std::string temporary = fPath + ".import";
-	const char* name = temporary.c_str();
-	// A new log left behind by an import that was cut short is only a copy.
-	unlink(name);
-	BFile fresh;
-	status_t status = fresh.SetToRegularFile(name, B_WRITE_ONLY | B_CREATE_FILE | B_FAIL_IF_EXISTS);
-	if (status == B_OK)
-		status = fresh.Lock();
-	if (status != B_OK) {
-		*error = "cannot create " + temporary + ": " + status_text(status);
-		return false;
-	}
-	auto fail = [&](const std::string& what) {
-		*error = what;
-		fresh.Unset();
-		unlink(name);
-		return false;
-	};
 	// The new log keeps the old one's owner, mode and times: the daemon takes
 	// the modification time for the last sign of life of a boot that crashed.
-	// A log made just now is readable by everyone, whatever the umask.
-	const mode_t mode = fCreated ? 0644 : fStatus.st_mode & 07777;
+	// A log made just now is readable by everyone, whatever the umask. The
+	// new file is locked before it takes the log's name, so that no daemon
+	// starting meanwhile writes into it.
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnEntry;
+	rules.keepOwner = true;
 	const timespec times[2] = {fStatus.st_atim, fStatus.st_mtim};
-	if ((fStatus.st_uid != geteuid() || fStatus.st_gid != getegid())
-		&& lchown(name, fStatus.st_uid, fStatus.st_gid) != 0)
-		return fail(errno_reason("cannot give " + temporary + " the log's owner"));
-	if (chmod(name, mode) != 0)
-		return fail(errno_reason("cannot give " + temporary + " the log's mode"));
-	const ssize_t written = fresh.WriteAt(0, bytes.data(), bytes.size());
-	if (written != static_cast<ssize_t>(bytes.size()))
-		return fail("cannot write " + temporary + ": "
-			+ status_text(written < 0 ? static_cast<status_t>(written) : B_IO_ERROR));
-	if (utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW) != 0)
-		return fail(errno_reason("cannot give " + temporary + " the log's times"));
-	if ((status = fresh.Sync()) != B_OK)
-		return fail("cannot write " + temporary + " to the disk: " + status_text(status));
-	if (rename(name, fPath.c_str()) != 0)
-		return fail(errno_reason("cannot put " + temporary + " in place of the log"));
+	rules.times = times;
+	rules.lockNewFile = true;
+	rules.newMode = 0644;
+	rules.exactMode = fCreated;
+	kit::FileWriter log;
+	if (log.Open(fPath.c_str(), rules) != B_OK || log.Write(bytes.data(), bytes.size()) != B_OK) {
+		*error = log.Reason();
+		return false;
+	}
+	// The log as it was gets a second name before it loses its own, and
+	// takes the kept name only once the new log is in place: an import that
+	// fails leaves an older kept log as it was.
+	const std::string kept = BeforeImportPath(fPath);
+	const std::string keeping = kept + ".new";
+	if (!fCreated && !LinkReplacedLog(keeping, error))
+		return false;
+	if (log.Commit() != B_OK) {
+		*error = log.Reason();
+		if (!fCreated)
+			unlink(keeping.c_str());
+		return false;
+	}
+	if (!fCreated && rename(keeping.c_str(), kept.c_str()) != 0) {
+		*error = errno_reason("the log is imported, but the log it replaced is not kept as " + kept);
+		return false;
+	}
+	return true;
+}
 
-	// The rename lasts only once the directory is on the disk too.
-	const int directory = open(directory_of(fPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	const bool synced = directory >= 0 && fsync(directory) == 0;
-	if (!synced)
-		*error = errno_reason(
-			"the log is replaced, but its directory could not be written to the disk");
-	if (directory >= 0)
-		close(directory);
-	return synced;
+std::string BeforeImportPath(const std::string& logPath)
+{
+	return logPath + ".before-import";
+}
+
+// The log as it was under another name, the same file by a second link: its
+// bytes, owner, mode and times, for undoing the import with mv. The link is
+// made exclusively, never through what lies at name.
+bool LogRewrite::LinkReplacedLog(const std::string& name, std::string* error) const
+{
+	if (unlink(name.c_str()) != 0 && errno != ENOENT) {
+		*error = errno_reason("cannot remove " + name);
+		return false;
+	}
+	if (link(fPath.c_str(), name.c_str()) != 0) {
+		*error = errno_reason("cannot keep the log as " + name);
+		return false;
+	}
+	return true;
 }

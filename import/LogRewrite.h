@@ -27,16 +27,23 @@ public:
 	int64 FirstRecordTime() const;
 
 	// Writes the records of boots, then every byte the log held, as the new
-	// log. Needs Open for writing.
+	// log, and keeps the log it replaced as BeforeImportPath. Needs Open for
+	// writing.
 	bool Prepend(const BootList& boots, std::string* error);
 
 private:
+	bool LinkReplacedLog(const std::string& name, std::string* error) const;
+
 	std::string fPath;
 	BFile fLog;
 	bool fCreated = false;
 	struct stat fStatus {};
 	std::vector<uint8> fBytes;
 };
+
+// Where an import keeps the log it replaced: "Uptraq.log.before-import"
+// beside it. Moving it back undoes the import.
+std::string BeforeImportPath(const std::string& logPath);
 
 // The log records of boots: a start record and its end record (shutdown or
 // crash) each.

@@ -1,8 +1,7 @@
 #include "WtmpBoots.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <File.h>
 #include <cstring>
 #include <utmp.h>
 
@@ -61,18 +60,15 @@ BootList WtmpBootsFrom(std::vector<WtmpRecord> records)
 	return boots;
 }
 
-bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, bool* missing,
-	std::string* error, std::vector<WtmpKernel>* kernels)
+const size_t kWtmpRecordSize = sizeof(struct utmp);
+
+size_t ParseWtmpBytes(const uint8* data, size_t size, std::vector<WtmpRecord>* records,
+	std::vector<WtmpKernel>* kernels)
 {
-	*missing = false;
-	FILE* in = fopen(path.c_str(), "rbe");
-	if (in == nullptr) {
-		*missing = errno == ENOENT;
-		*error = "cannot read " + path + ": " + std::strerror(errno);
-		return false;
-	}
-	struct utmp entry;
-	while (fread(&entry, sizeof entry, 1, in) == 1) {
+	size_t at = 0;
+	for (; size - at >= sizeof(struct utmp); at += sizeof(struct utmp)) {
+		struct utmp entry;
+		std::memcpy(&entry, data + at, sizeof entry);
 		WtmpRecord record;
 		record.kind = kind_of(entry);
 		// Times are unsigned, as in the log: valid until 2106.
@@ -82,12 +78,32 @@ bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, boo
 				std::string(entry.ut_host, strnlen(entry.ut_host, sizeof entry.ut_host))});
 		records->push_back(record);
 	}
-	const bool failed = ferror(in) != 0;
-	const int readError = errno;
-	fclose(in);
-	if (failed) {
-		*error = "cannot read " + path + ": " + std::strerror(readError);
+	return size - at;
+}
+
+bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, bool* missing,
+	std::string* error, std::string* note, std::vector<WtmpKernel>* kernels)
+{
+	*missing = false;
+	BFile file;
+	off_t size = 0;
+	status_t status = file.SetToRegularFile(path.c_str(), B_READ_ONLY, true);
+	if (status == B_OK)
+		status = file.GetSize(&size);
+	if (status != B_OK) {
+		*missing = status == B_ENTRY_NOT_FOUND;
+		*error = "cannot read " + path + ": "
+			+ (status == B_BAD_TYPE ? "not a regular file" : status_text(status));
 		return false;
 	}
+	std::vector<uint8> bytes(static_cast<size_t>(size));
+	const ssize_t got = file.ReadAt(0, bytes.data(), bytes.size());
+	if (got < 0) {
+		*error = "cannot read " + path + ": " + status_text(static_cast<status_t>(got));
+		return false;
+	}
+	if (const size_t cut = ParseWtmpBytes(bytes.data(), static_cast<size_t>(got), records, kernels); cut > 0)
+		*note = "the last record of " + path + " is cut short (" + std::to_string(cut) + " of "
+			+ std::to_string(kWtmpRecordSize) + " bytes) and is left out";
 	return true;
 }

@@ -26,9 +26,19 @@ struct WtmpKernel {
 	std::string release;
 };
 
-// Appends the records of the wtmp file at path, and the kernels of its
-// reboot records to kernels unless it is null. Answers false, with a
-// reason, when it cannot be read; a missing file sets *missing and answers
-// false too.
+// The size of one login record in a wtmp file.
+extern const size_t kWtmpRecordSize;
+
+// Appends the records of the size bytes of a wtmp file at data, and the
+// kernels of its reboot records to kernels unless it is null. Answers the
+// bytes of a last record cut short (fewer than kWtmpRecordSize), left out.
+size_t ParseWtmpBytes(const uint8* data, size_t size, std::vector<WtmpRecord>* records,
+	std::vector<WtmpKernel>* kernels = nullptr);
+
+// Appends the records of the wtmp file at path, which must be a regular
+// file (a FIFO or a device there is refused without waiting), and the
+// kernels of its reboot records to kernels unless it is null. Answers false,
+// with a reason, when it cannot be read; a missing file sets *missing and
+// answers false too. A last record cut short is left out and said in *note.
 bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, bool* missing,
-	std::string* error, std::vector<WtmpKernel>* kernels = nullptr);
+	std::string* error, std::string* note, std::vector<WtmpKernel>* kernels = nullptr);

@@ -1,75 +1,26 @@
 #include "Textfile.h"
 
+#include <File.h>
+#include <FileReplace.h>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
-#include <unistd.h>
 
 const char kTextfileName[] = "uptraq.prom";
 
 namespace {
 
-std::string errno_text(int error)
-{
-	return std::strerror(error);
-}
-
+// Whether the file at path is a regular file holding exactly text. Whatever
+// is there is read without following a link, without waiting for a FIFO and
+// no further than one byte past text's length, so that no FIFO, device or
+// huge file put there makes the service hang or fill its memory.
 bool holds(const std::string& path, const std::string& text)
 {
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
+	BFile file;
+	if (file.SetToRegularFile(path.c_str(), B_READ_ONLY) != B_OK)
 		return false;
-	const std::string current{std::istreambuf_iterator<char>(in), {}};
-	return !in.bad() && current == text;
-}
-
-bool write_all(int fd, const std::string& text)
-{
-	size_t done = 0;
-	while (done < text.size()) {
-		const ssize_t put = write(fd, text.data() + done, text.size() - done);
-		if (put < 0 && errno == EINTR)
-			continue;
-		if (put < 0)
-			return false;
-		if (put == 0) {
-			errno = EIO;
-			return false;
-		}
-		done += static_cast<size_t>(put);
-	}
-	return true;
-}
-
-// Written beside the file under a name the collector skips (it reads only
-// *.prom), forced to disk, then renamed over the file.
-std::string replace_file(const std::string& directory, const std::string& path,
-	const std::string& text)
-{
-	std::string temporary = directory + "/." + kTextfileName + ".XXXXXX";
-	const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-	if (fd < 0)
-		return "cannot write in " + directory + ": " + errno_text(errno);
-	// mkostemp makes the file private; node_exporter runs as another user.
-	int error = 0;
-	if (fchmod(fd, 0644) != 0 || !write_all(fd, text) || fsync(fd) != 0)
-		error = errno;
-	if (close(fd) != 0 && error == 0)
-		error = errno;
-	if (error != 0) {
-		unlink(temporary.c_str());
-		return "cannot write " + temporary + ": " + errno_text(error);
-	}
-	if (rename(temporary.c_str(), path.c_str()) != 0) {
-		const int renameError = errno;
-		unlink(temporary.c_str());
-		return "cannot replace " + path + ": " + errno_text(renameError);
-	}
-	return {};
+	std::string current(text.size() + 1, '\0');
+	const ssize_t got = file.Read(current.data(), current.size());
+	return got == static_cast<ssize_t>(text.size()) && current.compare(0, text.size(), text) == 0;
 }
 
 } // namespace
@@ -80,13 +31,20 @@ std::string PublishTextfile(const std::string& directory, const std::string& tex
 	*written = false;
 	struct stat status{};
 	if (stat(directory.c_str(), &status) != 0)
-		return "cannot use the textfile directory " + directory + ": " + errno_text(errno);
+		return "cannot use the textfile directory " + directory + ": " + kit::errno_text(errno);
 	if (!S_ISDIR(status.st_mode))
-		return "cannot use the textfile directory " + directory + ": " + errno_text(ENOTDIR);
+		return "cannot use the textfile directory " + directory + ": " + kit::errno_text(ENOTDIR);
 	const std::string path = directory + "/" + kTextfileName;
 	if (holds(path, text))
 		return {};
-	std::string reason = replace_file(directory, path, text);
-	*written = reason.empty();
+	// The file is this program's entry in a directory others may write:
+	// whatever is there is replaced, never followed or fed. The collector
+	// runs as another user and must read it, whatever the umask.
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnEntry;
+	rules.newMode = 0644;
+	rules.exactMode = true;
+	std::string reason;
+	*written = kit::write_file(path.c_str(), text.data(), text.size(), rules, &reason) == B_OK;
 	return reason;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LogAccess.h"
+#include "LogLoadText.h"
 #include "Metrics.h"
 #include "Textfile.h"
 #include "myLogfile.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv)
 	if (std::string reason = UnreadableReason(path); !reason.empty() && reason != strerror(ENOENT))
 		return fail("cannot read the log " + path + ": " + reason);
 	log.LoadToRam();
+	// Counters that drop to 0 would read as a reset: a log that did not
+	// load publishes nothing and leaves the previous file as it was.
+	if (log.LoadStatus() != B_OK && log.LoadStatus() != B_ENTRY_NOT_FOUND)
+		return fail(LoadProblemText(log.LoadStatus(), path.c_str()));
 	const std::string text = MetricsText(MetricsOf(log, time(nullptr)));
 
 	if (directory.empty())

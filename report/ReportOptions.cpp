@@ -1,6 +1,7 @@
 #include "ReportOptions.h"
 
 #include <charconv>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -198,6 +199,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 	}
 	if (options.hasSince && options.hasUntil && options.since >= options.until)
 		return fail("--since must come before --until");
+	// Nothing is recorded before 1970 or after the present.
+	if ((options.hasSince && options.since < 0) || (options.hasUntil && options.until < 0))
+		return fail(std::string(options.hasSince && options.since < 0 ? "--since" : "--until")
+			+ " lies before 1970, before anything a log can hold");
+	if (options.hasSince && options.since > static_cast<int64>(time(nullptr)))
+		return fail("--since '" + since + "' lies in the future: nothing is recorded there yet");
 	if (!size.empty()) {
 		if (options.pngDirectory.empty())
 			return fail("--size applies to --png only");

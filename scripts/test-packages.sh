@@ -55,6 +55,9 @@ for program in /usr/sbin/uptraqd /usr/bin/uptraq /usr/bin/uptraq-report; do
 	test -x "$program" || fail "no $program"
 done
 test -f /lib/systemd/system/uptraqd.service || fail "no /lib/systemd/system/uptraqd.service"
+# The state directory exists without systemd's StateDirectory= too.
+[ "$(stat -c '%U %G %a' /var/lib/uptraqd)" = "root root 755" ] ||
+	fail "/var/lib/uptraqd is not the package's root-owned 0755 directory"
 grep -q '^ExecStart=/usr/sbin/uptraqd$' /lib/systemd/system/uptraqd.service ||
 	fail "the unit does not start /usr/sbin/uptraqd"
 test -L /etc/systemd/system/multi-user.target.wants/uptraqd.service ||

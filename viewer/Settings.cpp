@@ -69,7 +69,9 @@ status_t WriteFrames(const char* path, const SlotFrames& frames)
 	uint8 bytes[kSettingsFileSize];
 	for (size_t k = 0; k < frames.size(); k++)
 		EncodeFrame(frames[k], bytes + k * kFrameRecordSize);
-	return kit::replace_file(path, bytes, sizeof bytes);
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnFile;
+	return kit::write_file(path, bytes, sizeof bytes, rules);
 }
 
 bool IsUsableFrame(BRect frame)

@@ -20,8 +20,14 @@ namespace kit {
 namespace {
 
 LoopDriver* sDriver = nullptr;
+void (*sModalEnd)() = nullptr;
 
 } // namespace
+
+void set_modal_end(void (*end)())
+{
+	sModalEnd = end;
+}
 
 void set_loop_driver(LoopDriver* driver)
 {
@@ -128,8 +134,11 @@ void AppLoop::HandleSignal()
 	bool received = false;
 	while (read(fSignalFd, &info, sizeof info) == sizeof info)
 		received = true;
-	if (received && !fDone)
+	if (received && !fDone) {
 		fApp->PostMessage(B_QUIT_REQUESTED);
+		if (EventQueue::Default().IsHeld() && sModalEnd != nullptr)
+			sModalEnd();
+	}
 }
 
 void AppLoop::HandleListen()

@@ -3,9 +3,14 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "AppLoop.h"
+#include "Application.h"
+#include "ApplicationAccess.h"
 #include "EventQueue.h"
 #include "HostApplication.h"
 
@@ -18,6 +23,20 @@ std::vector<BAlert*>& showing()
 {
 	static std::vector<BAlert*> alerts;
 	return alerts;
+}
+
+// A termination signal ends every alert, innermost first, as if none of
+// its buttons was pressed, and the quit it asked for follows.
+std::vector<QMessageBox*>& showing_boxes()
+{
+	static std::vector<QMessageBox*> boxes;
+	return boxes;
+}
+
+void end_alerts()
+{
+	for (auto box = showing_boxes().rbegin(); box != showing_boxes().rend(); ++box)
+		(*box)->done(0);
 }
 
 QMessageBox::Icon icon_for(alert_type type)
@@ -91,11 +110,28 @@ int32 BAlert::Go()
 	});
 	QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
 
+	// Before the application's loop runs (an alert from its constructor),
+	// nothing else reads the termination signals.
+	kit::set_modal_end(end_alerts);
+	std::unique_ptr<QSocketNotifier> signals;
+	if (be_app != nullptr) {
+		kit::AppLoop& appLoop = kit::ApplicationAccess::Loop(be_app);
+		if (!appLoop.SignalsWatched() && appLoop.SignalFd() >= 0) {
+			signals = std::make_unique<QSocketNotifier>(appLoop.SignalFd(), QSocketNotifier::Read);
+			QObject::connect(signals.get(), &QSocketNotifier::activated,
+				[&appLoop] { appLoop.HandleSignal(); });
+		}
+	}
+
 	fBox = box;
 	showing().push_back(this);
+	showing_boxes().push_back(box);
 	kit::EventQueue::Default().Hold();
 	box->show();
 	loop.exec();
+	signals.reset();
+	auto& boxes = showing_boxes();
+	boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
 	kit::EventQueue::Default().Release();
 	auto& alerts = showing();
 	alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());

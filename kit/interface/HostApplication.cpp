@@ -87,7 +87,9 @@ public:
 				});
 		arm();
 		fRunning = true;
+		loop.SetSignalsWatched(signal != nullptr);
 		QApplication::exec();
+		loop.SetSignalsWatched(false);
 		fRunning = false;
 		QObject::disconnect(rateWatch);
 	}

@@ -56,6 +56,20 @@ std::vector<uint8> Log(const std::vector<RecordSpec>& records)
 	return LogBytes(records);
 }
 
+// A record that the repair of a misaligned log inserted (LogRepair.h).
+std::vector<uint8> Marked(int32 time, int8 kind)
+{
+	std::vector<uint8> bytes = LogBytes({{time, kind}});
+	bytes[5] = 'R';
+	return bytes;
+}
+
+std::vector<uint8> Join(std::vector<uint8> first, const std::vector<uint8>& second)
+{
+	first.insert(first.end(), second.begin(), second.end());
+	return first;
+}
+
 TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 {
 	const int32 t = B - 5000;
@@ -63,7 +77,8 @@ TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 	const StartCase cases[] = {
 		{"missing file gets a start record", std::nullopt, Log({{B, 0}})},
 		{"empty file gets a start record", Log({}), Log({{B, 0}})},
-		{"own start record continues", Log({{t, 1}, {B, 0}}), Log({{t, 1}, {B, 0}})},
+		{"a log that starts with an end is mended, then its own start continues",
+			Log({{t, 1}, {B, 0}}), Join(Marked(t, 0), Log({{t, 1}, {B, 0}}))},
 		{"own start one second early continues", Log({{B - 1, 0}}), Log({{B - 1, 0}})},
 		{"own start one second late continues", Log({{B + 1, 0}}), Log({{B + 1, 0}})},
 		{"start of another boot gets a crash record", Log({{t, 0}}),
@@ -72,15 +87,19 @@ TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 			Log({{t, 0}, {t + 10, 1}, {B, 0}})},
 		{"shutdown at the boot time appends a start", Log({{t, 0}, {B, 1}}),
 			Log({{t, 0}, {B, 1}, {B, 0}})},
-		{"lone later shutdown appends a start", Log({{later, 1}}), Log({{later, 1}, {B, 0}})},
+		{"a lone later shutdown is mended into a damaged entry, which ended by a crash",
+			Log({{later, 1}}),
+			Join(Marked(later, 0), Log({{static_cast<int32>(M), 2}, {B, 0}}))},
 		{"quit and restart within the boot cuts the shutdown", Log({{B, 0}, {later, 1}}),
 			Log({{B, 0}})},
 		{"restart within the boot one second off cuts the shutdown",
 			Log({{B + 1, 0}, {later, 1}}), Log({{B + 1, 0}})},
 		{"later shutdown of another boot becomes a crash", Log({{t, 0}, {later, 1}}),
 			Log({{t, 0}, {static_cast<int32>(M), 2}, {B, 0}})},
-		{"later shutdown after a non-start is replaced by a start",
-			Log({{t, 0}, {t, 2}, {later, 1}}), Log({{t, 0}, {t, 2}, {B, 0}})},
+		{"a later shutdown after an end is mended into a damaged entry, which ended by a crash",
+			Log({{t, 0}, {t, 2}, {later, 1}}),
+			Join(Join(Log({{t, 0}, {t, 2}}), Marked(later, 0)),
+				Log({{static_cast<int32>(M), 2}, {B, 0}}))},
 		{"last crash record appends a start", Log({{t, 0}, {t + 1, 2}}),
 			Log({{t, 0}, {t + 1, 2}, {B, 0}})},
 		{"last record of unknown kind appends a start", Log({{t, 0}, {t + 1, 7}}),
@@ -281,6 +300,44 @@ TEST_F(LogWrite, BootIdDecidesWhateverTheClockDid)
 	runFor(kPresent - 86400, false);
 	EXPECT_EQ(ReadBytes(env.LogPath()),
 		Log({{B + 3600, 0}, {static_cast<int32>(kPresent + 3600), 1}, {B - 86400, 0}}));
+	unsetenv("UPTRAQ_BOOT_ID_FILE");
+}
+
+// Given a state file that cannot be written, the daemon says so once with
+// the reason, records all the same, and writes it at the first heartbeat
+// after it can.
+TEST_F(LogWrite, AStateFileThatCannotBeWrittenIsSaidOnceAndRetriedAtEachHeartbeat)
+{
+	const std::string bootIdFile = env.Dir().File("boot_id");
+	setenv("UPTRAQ_BOOT_ID_FILE", bootIdFile.c_str(), 1);
+	WriteBytes(bootIdFile, {'b', 'o', 'o', 't', '-', 'o', 'n', 'e'});
+	const std::string state = env.Dir().File("uptraqd.boot");
+	ASSERT_EQ(mkdir(state.c_str(), 0755), 0);
+	{
+		myLogfile log;
+		testing::internal::CaptureStderr();
+		log.WriteStart();
+		log.Touch();
+		log.Touch();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(said, "cannot write " + state + ": it is a directory; until it is written, "
+			"a restart of uptraqd within this boot after the clock was set may record a false "
+			"crash and a second entry\n");
+		EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B, 0}})) << "recording goes on";
+
+		ASSERT_EQ(rmdir(state.c_str()), 0);
+		testing::internal::CaptureStderr();
+		log.Touch();
+		EXPECT_EQ(testing::internal::GetCapturedStderr(),
+			state + ": written again; restarts are told from new boots\n");
+		const std::vector<uint8> line = ReadBytes(state);
+		EXPECT_EQ(std::string(line.begin(), line.end()), "boot-one " + std::to_string(B) + "\n");
+	}
+	// A restart after a clock step within the boot continues its entry.
+	test_clock::SetPresent(kPresent + 7200);
+	myLogfile restarted;
+	restarted.WriteStart();
+	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B + 7200, 0}}));
 	unsetenv("UPTRAQ_BOOT_ID_FILE");
 }
 

@@ -77,8 +77,8 @@ const SummaryCase kCases[] = {
 	{"EndKindOutOfRange", "an end kind out of range is neither shutdown nor crash, and no running entry",
 		{{t0, LOG_START}, {t0 + 100, static_cast<int8>(-1)}, {t0 + 200, LOG_START}, {t0 + 300, 7}},
 		t0 + 400, {2, 0, 0, 200, 200, 100, 100, 100, 1, 100, 100, false, 0, 0}},
-	{"PresentBeforeFirstRecord", "a present before the first record is an empty span",
-		{{t0, LOG_START}}, t0 - 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
+	{"PresentBeforeFirstRecord", "a present before the first record: an empty span, one boot",
+		{{t0, LOG_START}}, t0 - 10, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
 };
 
 TEST_P(Summary, GivesTheFiguresOfItsLog)
@@ -111,6 +111,22 @@ TEST_P(Summary, GivesTheFiguresOfItsLog)
 
 INSTANTIATE_TEST_SUITE_P(Logs, Summary, testing::ValuesIn(kCases),
 	[](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
+// Boots stamped after the present count as boots, as the lists show them,
+// and are told apart; their times count in no figure of time.
+TEST_F(Summary, BootsInTheFutureAreCountedAndFlagged)
+{
+	const UptimeSummary s = Summarize({{t0, LOG_START}, {t0 + 600, LOG_SHUTDOWN},
+		{t0 + kDay, LOG_START}, {t0 + kDay + 60, LOG_CRASH}, {t0 + 2 * kDay, LOG_START}},
+		t0 + 1000);
+	EXPECT_EQ(s.boots, 3);
+	EXPECT_EQ(s.futureBoots, 2);
+	EXPECT_EQ(s.shutdowns, 1);
+	EXPECT_EQ(s.crashes, 1);
+	EXPECT_EQ(s.uptimeSeconds, 600);
+	EXPECT_EQ(s.spanSeconds, 1000);
+	EXPECT_FALSE(s.running) << "the running entry lies in the future";
+}
 
 TEST_F(Summary, ASpanCountsOnlyWhatLiesInsideIt)
 {

@@ -213,7 +213,7 @@ TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
 		const char* err;
 	};
 	const ArgumentCase cases[] = {
-		{{"--help"}, 0, "Usage: uptraqd [--help] [--version]\n", ""},
+		{{"--help"}, 0, "Usage: uptraqd [--help] [--version] [--check]\n", ""},
 		{{"--version"}, 0, "uptraqd 0.5.0\n", ""},
 		{{"--bogus"}, 2, "", "Usage: uptraqd"},
 		{{"now"}, 2, "", "uptraqd: unexpected argument 'now'\nUsage: uptraqd"},
@@ -226,6 +226,41 @@ TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
 		EXPECT_NE(read_text(Err()).find(c.err), std::string::npos) << read_text(Err());
 		EXPECT_FALSE(FileExists(env.LogPath()));
 	}
+}
+
+// Given a state directory the daemon cannot write, it says why once,
+// records all the same, and --check says the protection is off; once the
+// state is written --check says it is on.
+TEST_F(DaemonIntegrity, ALostProtectionIsSaidAndCheckShowsIt)
+{
+	const std::string state = env.Dir().File("uptraqd.boot");
+	ASSERT_EQ(mkdir(state.c_str(), 0755), 0);
+	auto check = [&](int status, const std::string& says) {
+		auto run = Start(kBootDay, Launch().Arguments({"--check"}));
+		EXPECT_EQ(run->Wait(), status);
+		EXPECT_NE(read_text(Out()).find(says), std::string::npos) << read_text(Out());
+	};
+	check(1, "uptraqd: no log at " + env.LogPath());
+	{
+		auto daemon = Start(kBootDay);
+		WaitRunning(*daemon, 1);
+		ASSERT_TRUE(WaitFor([&] { return !read_text(Err()).empty(); }));
+		EXPECT_EQ(read_text(Err()), "cannot write " + state + ": it is a directory; until it is "
+			"written, a restart of uptraqd within this boot after the clock was set may record "
+			"a false crash and a second entry\n");
+		Quit(*daemon);
+	}
+	check(1, "has no running entry: uptraqd is not recording");
+	auto daemon = Start(kBootDay);
+	WaitRunning(*daemon, 1);
+	check(1, "uptraqd: not protected: " + state + " does not keep this boot's start record");
+	Quit(*daemon);
+	ASSERT_EQ(rmdir(state.c_str()), 0);
+	auto protectedDaemon = Start(kBootDay);
+	WaitRunning(*protectedDaemon, 1);
+	ASSERT_TRUE(WaitFor([&] { return FileExists(state); }));
+	check(0, "uptraqd: protected: " + state + " keeps this boot's start record");
+	Quit(*protectedDaemon);
 }
 
 // Given two daemons on one log with different runtime directories (so the
@@ -516,7 +551,7 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 		{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC",
 			std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"},
 		{"-f", "-y", "-qq", "-o", trace, "-e",
-			"trace=pwrite64,write,ftruncate,fdatasync,fsync,utimensat,close,exit_group",
+			"trace=openat,pwrite64,write,ftruncate,fdatasync,fsync,utimensat,close,exit_group",
 			UPTRAQD_PATH});
 	auto beats = [&] {
 		const std::string text = read_text(trace);
@@ -566,6 +601,28 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	}
 	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
 						 << read_text(trace);
+	// The log made again after its deletion (its last open) has its
+	// directory entry synced before its first record is written.
+	const std::string directorySync = "<" + env.Dir().Path() + ">) = 0";
+	std::vector<std::string> after;
+	std::istringstream again(read_text(trace));
+	while (std::getline(again, line)) {
+		if (line.find("openat(") != std::string::npos && line.find("O_CREAT") != std::string::npos
+			&& line.find(env.LogPath() + "\"") != std::string::npos)
+			after.clear();
+		else
+			after.push_back(line);
+	}
+	bool synced = false;
+	for (const std::string& call : after) {
+		if (call.find(" fsync(") != std::string::npos && call.find(directorySync) != std::string::npos)
+			synced = true;
+		if (call.find(" pwrite64(") != std::string::npos && call.find(log) != std::string::npos) {
+			EXPECT_TRUE(synced) << "a record written into a log whose directory entry may be lost: "
+								<< call;
+			break;
+		}
+	}
 }
 
 } // namespace

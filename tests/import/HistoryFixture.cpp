@@ -20,14 +20,32 @@ std::string boot_id(size_t index)
 	return std::string(number) + "0000000000000b07";
 }
 
+// Who wrote an entry, by the fields journald fills in.
+enum class Writer { Kernel, Systemd, Journald, User };
+
+const char* trusted_fields(Writer writer)
+{
+	switch (writer) {
+	case Writer::Kernel:
+		return "_TRANSPORT=kernel\n";
+	case Writer::Systemd:
+		return "_PID=1\n_UID=0\n_GID=0\n_COMM=systemd\n_TRANSPORT=journal\n";
+	case Writer::Journald:
+		return "_PID=312\n_UID=0\n_GID=0\n_COMM=systemd-journal\n_TRANSPORT=driver\n";
+	case Writer::User:
+		return "_PID=4242\n_UID=1000\n_GID=1000\n_COMM=logger\n_TRANSPORT=journal\n";
+	}
+	return "";
+}
+
 // One entry of the export format; the monotonic clock counts from the boot's
 // first entry.
 void put_entry(std::ostream& out, const std::string& boot, int64 first, int64 when,
-	const char* message, const char* messageId = nullptr)
+	const char* message, const char* messageId = nullptr, Writer writer = Writer::Kernel)
 {
 	out << "__REALTIME_TIMESTAMP=" << when * 1000000 << "\n"
 		<< "__MONOTONIC_TIMESTAMP=" << (when - first + 1) * 1000000 << "\n"
-		<< "_BOOT_ID=" << boot << "\n"
+		<< "_BOOT_ID=" << boot << "\n" << trusted_fields(writer)
 		<< "MESSAGE=" << message << "\n";
 	if (messageId != nullptr)
 		out << "MESSAGE_ID=" << messageId << "\n";
@@ -60,17 +78,29 @@ void MakeJournal(const std::string& directory, const std::vector<JournalBootSpec
 				put_entry(out, id, boot.first, boot.last, "still working");
 				break;
 			case JournalEnd::JournalStopped:
-				put_entry(out, id, boot.first, boot.last, "Journal stopped", kJournalStopped);
+				put_entry(out, id, boot.first, boot.last, "Journal stopped", kJournalStopped,
+					Writer::Journald);
 				break;
 			case JournalEnd::ShutdownInitiated:
 				put_entry(out, id, boot.first, boot.last - 5, "System is powering down.",
-					kShutdownInitiated);
+					kShutdownInitiated, Writer::Systemd);
 				put_entry(out, id, boot.first, boot.last, "Stopped target Multi-User System.");
 				break;
 			case JournalEnd::JournalRestarted:
-				put_entry(out, id, boot.first, boot.last - 5, "Journal stopped", kJournalStopped);
-				put_entry(out, id, boot.first, boot.last - 4, "Journal started", kJournalStarted);
+				put_entry(out, id, boot.first, boot.last - 5, "Journal stopped", kJournalStopped,
+					Writer::Journald);
+				put_entry(out, id, boot.first, boot.last - 4, "Journal started", kJournalStarted,
+					Writer::Journald);
 				put_entry(out, id, boot.first, boot.last, "still working");
+				break;
+			case JournalEnd::ForgedShutdown:
+				put_entry(out, id, boot.first, boot.last - 5, "System is powering down.",
+					kShutdownInitiated, Writer::User);
+				put_entry(out, id, boot.first, boot.last, "still working");
+				break;
+			case JournalEnd::ForgedStop:
+				put_entry(out, id, boot.first, boot.last, "Journal stopped", kJournalStopped,
+					Writer::User);
 				break;
 			}
 		}

@@ -11,8 +11,8 @@ namespace {
 const char kStrace[] = "/usr/bin/strace";
 
 // Every call by which the import changes a file.
-const char* const kWritingCalls[] = {"openat", "unlink", "chmod", "pwrite64", "utimensat",
-	"fdatasync", "rename", "fsync", "write"};
+const char* const kWritingCalls[] = {"openat", "unlink", "link", "fchmod", "write", "utimensat",
+	"fsync", "renameat", "rename"};
 
 const int kKilled = 128 + 9;
 

@@ -1,5 +1,6 @@
 // The real uptraq-import on a journal and a wtmp that the test builds: what
 // it puts before the log, what it leaves alone, and what it refuses.
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -35,6 +36,22 @@ TEST_F(ImportProgram, TheJournalAloneGivesEachBootWithTheEndItsJournalShows)
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
 		{kT + 9000, 2}, {kT + 10000, 0}, {kT + 14000, 1}, {kT + 20000, 0}, {kT + 25000, 2},
 		{kT + 30000, 0}}));
+}
+
+// The ids of the system's shutdown messages, logged by a user (as logger
+// does, _UID 1000): each boot is a crash all the same.
+TEST_F(ImportProgram, AShutdownMessageAUserLoggedIsNoShutdown)
+{
+	MakeJournal(JournalDirectory(), {{kT, kT + 3600, JournalEnd::ForgedShutdown},
+		{kT + 7200, kT + 9000, JournalEnd::ForgedStop},
+		{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated}});
+	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
+
+	const ReportRun run = Import({"--journal-directory=" + JournalDirectory(), "--no-wtmp"});
+
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 2}, {kT + 7200, 0},
+		{kT + 9000, 2}, {kT + 10000, 0}, {kT + 14000, 1}, {kT + 30000, 0}}));
 }
 
 TEST_F(ImportProgram, WtmpAloneGivesEachFinishedBootAndANewLogReadableByEveryone)
@@ -101,22 +118,86 @@ TEST_F(ImportProgram, WhatTheLogHoldsStaysByteForByteWithItsModeAndTimes)
 	std::vector<uint8> recorded = LogBytes({{kT + 10002, 0}, {kT + 14000, 1}, {kT + 20001, 0}});
 	recorded.insert(recorded.end(), {0x12, 0x34, 0x56});
 	WriteBytes(env.LogPath(), recorded);
-	chmod(env.LogPath().c_str(), 0644);
+	// A mode and an owner that no new file would get.
+	chmod(env.LogPath().c_str(), 0640);
+	const bool root = geteuid() == 0;
+	if (root) {
+		ASSERT_EQ(chown(env.LogPath().c_str(), 1000, 1001), 0);
+	}
 	const timespec heartbeat[2] = {{kT + 25000, 0}, {kT + 26000, 0}};
 	ASSERT_EQ(utimensat(AT_FDCWD, env.LogPath().c_str(), heartbeat, 0), 0);
+	const std::vector<std::string> entriesBefore = DirectoryEntries(env.Dir().Path());
 
 	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
 
 	EXPECT_EQ(run.status, 0) << run.err;
-	struct stat status{};
-	ASSERT_EQ(stat(env.LogPath().c_str(), &status), 0);
-	EXPECT_EQ(status.st_mode & 07777, 0644u);
-	EXPECT_EQ(status.st_mtime, kT + 26000);
-	EXPECT_EQ(status.st_atime, kT + 25000);
 	std::vector<uint8> expected = LogBytes({{kT, 0}, {kT + 3600, 1}});
 	expected.insert(expected.end(), recorded.begin(), recorded.end());
 	EXPECT_EQ(ReadBytes(env.LogPath()), expected);
-	EXPECT_FALSE(FileExists(env.LogPath() + ".import"));
+	// The log it replaced stays beside it, whole, as it was.
+	const std::string kept = env.LogPath() + ".before-import";
+	EXPECT_EQ(ReadBytes(kept), recorded);
+	for (const std::string& path : {env.LogPath(), kept}) {
+		struct stat status{};
+		ASSERT_EQ(stat(path.c_str(), &status), 0);
+		EXPECT_EQ(status.st_mode & 07777, 0640u) << path;
+		EXPECT_EQ(status.st_mtime, kT + 26000) << path;
+		if (root) {
+			EXPECT_EQ(status.st_uid, 1000u) << path;
+			EXPECT_EQ(status.st_gid, 1001u) << path;
+		}
+	}
+	std::vector<std::string> entries = DirectoryEntries(env.Dir().Path());
+	std::vector<std::string> expectedEntries = entriesBefore;
+	expectedEntries.push_back("Uptraq.log.before-import");
+	std::sort(entries.begin(), entries.end());
+	std::sort(expectedEntries.begin(), expectedEntries.end());
+	EXPECT_EQ(entries, expectedEntries) << "no temporary left";
+
+	// Undone as the manual page says.
+	ASSERT_EQ(RunProgram("/bin/mv", {kept, env.LogPath()}).status, 0);
+	EXPECT_EQ(ReadBytes(env.LogPath()), recorded);
+}
+
+// Times no real boot has: a machine without a clock battery starts in 1970,
+// a clock set wrong in the future. Each is left out, and said.
+TEST_F(ImportProgram, BootsBefore1980OrAfterThePresentAreLeftOutAndNamed)
+{
+	const int64 future = 4000000000;  // 2096
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, 12}, {WtmpSpec::Shutdown, 600},
+		{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
+		{WtmpSpec::Reboot, future}, {WtmpSpec::Shutdown, future + 3600},
+		{WtmpSpec::Reboot, future + 7200}});
+	const std::string early = "uptraq-import: left out the boot from 01.01.1970 00:00:12 to "
+		"01.01.1970 00:10:00 (in wtmp): it starts before 1980, when the clock was not set yet\n";
+	const std::string late = "uptraq-import: left out the boot from 02.10.2096 07:06:40 to "
+		"02.10.2096 08:06:40 (in wtmp): it lies after the present, when the clock was set wrong\n";
+
+	const ReportRun dry = Import({"--dry-run", "--no-journal", "--wtmp=" + WtmpPath()});
+	EXPECT_EQ(dry.status, 0) << dry.err;
+	EXPECT_EQ(dry.err, early + late);
+	EXPECT_EQ(dry.out, "01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00\n");
+
+	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.err, early + late);
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}}));
+}
+
+// A wtmp cut off in its last record (a full disk, a copy cut short): the
+// boots before it come in, and the cut is said.
+TEST_F(ImportProgram, AWtmpCutShortIsReadAsCutShort)
+{
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
+		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Shutdown, kT + 9000}});
+	const off_t size = static_cast<off_t>(ReadBytes(WtmpPath()).size());
+	ASSERT_EQ(truncate(WtmpPath().c_str(), size - 100), 0);
+
+	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.err, "uptraq-import: the last record of " + WtmpPath()
+		+ " is cut short (284 of 384 bytes) and is left out\n");
+	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}}));
 }
 
 TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
@@ -181,6 +262,7 @@ TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMes
 TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 {
 	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}});
+	ASSERT_EQ(mkfifo(env.Dir().File("fifo").c_str(), 0600), 0);
 	const std::string other = env.Dir().File("other.log");
 	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
 	struct Case {
@@ -209,6 +291,20 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 				std::filesystem::create_symlink(target, log);
 			},
 			"symbolic link"},
+		{"a FIFO named as wtmp waited on", {"--no-journal", "--wtmp=" + env.Dir().File("fifo")},
+			nullptr, "not a regular file"},
+		{"a log larger than the readers' cap read whole",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0);
+			},
+			"is larger than 64 MiB"},
+		{"a log larger than the readers' cap read whole by a dry run",
+			{"--dry-run", "--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0);
+			},
+			"is larger than 64 MiB"},
 		{"a FIFO at the log read as one",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {

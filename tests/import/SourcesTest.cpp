@@ -66,13 +66,15 @@ TEST(JournalBoots, ABootIsCleanOnlyWhenItsJournalShowsTheSystemsOwnShutdown)
 		{"index":-2,"boot_id":"c3","first_entry":1700020000000000,"last_entry":1700023600000000},
 		{"index":-1,"boot_id":"d4","first_entry":1700030000000000,"last_entry":1700033600000000},
 		{"index":0,"boot_id":"e5","first_entry":1700040000000000,"last_entry":1700043600000000}])";
+	const std::string journald = R"(,"_UID":"0","_PID":"312","_TRANSPORT":"driver"})";
+	const std::string systemd = R"(,"_UID":"0","_PID":"1","_TRANSPORT":"journal"})";
 	const std::string markers = std::string("")
 		+ R"({"__REALTIME_TIMESTAMP":"1700003600500000","_BOOT_ID":"a1","MESSAGE_ID":")"
-		+ kJournalStoppedId + "\"}\n"
+		+ kJournalStoppedId + "\"" + journald + "\n"
 		+ R"({"__REALTIME_TIMESTAMP":"1700013590000000","_BOOT_ID":"b2","MESSAGE_ID":")"
-		+ kShutdownInitiatedId + "\"}\n"
+		+ kShutdownInitiatedId + "\"" + systemd + "\n"
 		+ R"({"__REALTIME_TIMESTAMP":"1700023590000000","_BOOT_ID":"c3","MESSAGE_ID":")"
-		+ kJournalStoppedId + "\"}\n";
+		+ kJournalStoppedId + "\"" + journald + "\n";
 	BootList boots;
 	std::string error;
 	ASSERT_TRUE(ParseJournalBoots(listing, markers, "e5", &boots, &error)) << error;
@@ -81,6 +83,44 @@ TEST(JournalBoots, ABootIsCleanOnlyWhenItsJournalShowsTheSystemsOwnShutdown)
 		{1700020000, 1700023600, false, BootSource::Journal},
 		{1700030000, 1700033600, false, BootSource::Journal}};
 	EXPECT_EQ(boots, expected);
+}
+
+// What makes a shutdown message the system's: the fields journald fills in.
+TEST(JournalBoots, OnlyTheFieldsJournaldFillsInMakeAMessageTheSystems)
+{
+	const std::string listing =
+		R"([{"index":-1,"boot_id":"a1","first_entry":1700000000000000,"last_entry":1700003600000000}])";
+	struct Case {
+		const char* name;
+		const char* id;
+		std::string fields;
+		bool clean;
+	} cases[] = {
+		{"systemd's shutdown message", kShutdownInitiatedId,
+			R"("_UID":"0","_PID":"1","_TRANSPORT":"journal")", true},
+		{"the shutdown id by a user's logger", kShutdownInitiatedId,
+			R"("_UID":"1000","_PID":"4242","_TRANSPORT":"journal")", false},
+		{"the shutdown id by root's logger, not init", kShutdownInitiatedId,
+			R"("_UID":"0","_PID":"4242","_TRANSPORT":"syslog")", false},
+		{"the shutdown id with a pid 1 claimed in a field of its own", kShutdownInitiatedId,
+			R"("_UID":"1000","PID":"1","_TRANSPORT":"journal")", false},
+		{"the shutdown id with no trusted fields", kShutdownInitiatedId, R"("X":"1")", false},
+		{"journald's own stop", kJournalStoppedId, R"("_UID":"0","_TRANSPORT":"driver")", true},
+		{"the stop id by a user", kJournalStoppedId, R"("_UID":"1000","_TRANSPORT":"journal")",
+			false},
+		{"the stop id by root through syslog", kJournalStoppedId,
+			R"("_UID":"0","_TRANSPORT":"syslog")", false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string markers = std::string(R"({"__REALTIME_TIMESTAMP":"1700003600000000",)")
+			+ R"("_BOOT_ID":"a1","MESSAGE_ID":")" + c.id + "\"," + c.fields + "}\n";
+		BootList boots;
+		std::string error;
+		ASSERT_TRUE(ParseJournalBoots(listing, markers, "", &boots, &error)) << error;
+		ASSERT_EQ(boots.size(), 1u);
+		EXPECT_EQ(boots[0].clean, c.clean);
+	}
 }
 
 TEST(JournalBoots, OutputThatIsNotJournalctlsIsRefused)

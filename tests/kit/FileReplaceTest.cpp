@@ -1,8 +1,14 @@
-// Replacing a file in one piece: a reader or a crash sees the old contents or
-// the new, whole; nothing is left beside the file.
+// Writing a whole file: what each kind of target gets, and that nothing is
+// left beside it when a step fails.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -11,72 +17,291 @@
 
 namespace {
 
+const std::vector<uint8> kNew = {1, 2, 3, 4, 5};
+const std::vector<uint8> kOld = {9, 9, 9};
+const uid_t kOtherUser = 1000;
+
+struct stat LinkStatus(const std::string& path)
+{
+	struct stat info{};
+	EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+	return info;
+}
+
 mode_t ModeOf(const std::string& path)
 {
-	struct stat info{};
-	EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-	return info.st_mode & 07777;
+	return LinkStatus(path).st_mode & 07777;
 }
 
-const std::vector<uint8> kNew = {1, 2, 3, 4, 5};
-
-TEST(FileReplace, ALongerFileIsReplacedWholeAndKeepsItsMode)
+status_t Write(const std::string& path, const kit::WriteRules& rules = {})
 {
-	TempDir dir;
-	const std::string path = dir.File("settings");
-	WriteBytes(path, std::vector<uint8>(300, 0xab));
-	ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-	ASSERT_EQ(kit::replace_file(path.c_str(), kNew.data(), kNew.size()), B_OK);
-	EXPECT_EQ(ReadBytes(path), kNew);
-	EXPECT_EQ(ModeOf(path), 0600u);
-	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"settings"}) << "no temporary left";
+	return kit::write_file(path.c_str(), kNew.data(), kNew.size(), rules);
 }
 
-TEST(FileReplace, ANewFileIsReadableByEveryoneLessTheUmask)
+void MakeSocket(const std::string& path)
 {
-	TempDir dir;
-	const std::string path = dir.File("settings");
-	const mode_t previous = umask(022);
-	EXPECT_EQ(kit::replace_file(path.c_str(), kNew.data(), kNew.size()), B_OK);
-	umask(previous);
-	EXPECT_EQ(ReadBytes(path), kNew);
-	EXPECT_EQ(ModeOf(path), 0644u);
+	const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+	sockaddr_un address{};
+	address.sun_family = AF_UNIX;
+	ASSERT_LT(path.size(), sizeof address.sun_path);
+	path.copy(address.sun_path, path.size());
+	ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+	close(fd);
 }
 
-TEST(FileReplace, ALinkKeepsPointingAtTheReplacedFile)
+// What becomes of each kind of target that a user names. Each row: how the
+// directory is set up, what the writer answers, and what must hold after.
+TEST(FileWrite, EachKindOfTargetGetsWhatItsKindAllows)
 {
-	TempDir dir;
-	ASSERT_EQ(mkdir(dir.File("kept").c_str(), 0755), 0);
-	WriteBytes(dir.File("kept/settings"), {9});
-	ASSERT_EQ(symlink("kept/settings", dir.File("settings").c_str()), 0);
-	ASSERT_EQ(kit::replace_file(dir.File("settings").c_str(), kNew.data(), kNew.size()), B_OK);
-	struct stat info{};
-	ASSERT_EQ(lstat(dir.File("settings").c_str(), &info), 0);
-	EXPECT_TRUE(S_ISLNK(info.st_mode));
-	EXPECT_EQ(ReadBytes(dir.File("kept/settings")), kNew);
-	EXPECT_EQ(DirectoryEntries(dir.File("kept")), std::vector<std::string>{"settings"});
-}
-
-TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas)
-{
-	TempDir dir;
-	ASSERT_EQ(mkdir(dir.File("in the way").c_str(), 0755), 0);
-	WriteBytes(dir.File("in the way/inside"), {7});
+	const bool root = geteuid() == 0;
 	struct Case {
 		const char* name;
-		std::string path;
+		void (*setUp)(const TempDir& dir);
 		status_t status;
+		void (*check)(const TempDir& dir);
+		bool needsRoot;
 	} cases[] = {
-		{"no such directory", dir.File("missing/settings"), B_ENTRY_NOT_FOUND},
-		{"a directory where the file belongs", dir.File("in the way"), B_IS_A_DIRECTORY},
-		{"no path", "", B_BAD_VALUE},
+		{"nothing there: a new file, 0666 less the umask",
+			[](const TempDir&) {}, B_OK,
+			[](const TempDir& dir) {
+				EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
+				EXPECT_EQ(ModeOf(dir.File("out")), 0644u);
+			}, false},
+		{"a regular file: replaced by a new file that keeps its mode",
+			[](const TempDir& dir) {
+				WriteBytes(dir.File("out"), std::vector<uint8>(300, 0xab));
+				chmod(dir.File("out").c_str(), 0604);
+				link(dir.File("out").c_str(), dir.File("old inode").c_str());
+			}, B_OK,
+			[](const TempDir& dir) {
+				EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
+				EXPECT_EQ(ModeOf(dir.File("out")), 0604u);
+				EXPECT_EQ(ReadBytes(dir.File("old inode")).size(), 300u) << "written in place";
+			}, false},
+		{"the caller's link: what it points to is replaced, the link stays",
+			[](const TempDir& dir) {
+				mkdir(dir.File("kept").c_str(), 0755);
+				WriteBytes(dir.File("kept/out"), kOld);
+				symlink("kept/out", dir.File("out").c_str());
+			}, B_OK,
+			[](const TempDir& dir) {
+				EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("out")).st_mode));
+				EXPECT_EQ(ReadBytes(dir.File("kept/out")), kNew);
+				EXPECT_EQ(DirectoryEntries(dir.File("kept")), std::vector<std::string>{"out"});
+			}, false},
+		{"a link to a character device: written into, the node stays a device",
+			[](const TempDir& dir) {
+				mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3));
+				symlink("null", dir.File("out").c_str());
+			}, B_OK,
+			[](const TempDir& dir) {
+				EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("out")).st_mode));
+				EXPECT_TRUE(S_ISCHR(LinkStatus(dir.File("null")).st_mode));
+			}, true},
+		{"a directory: refused, untouched",
+			[](const TempDir& dir) {
+				mkdir(dir.File("out").c_str(), 0755);
+				WriteBytes(dir.File("out/inside"), kOld);
+			}, B_IS_A_DIRECTORY,
+			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("out/inside")), kOld); }, false},
+		{"a socket: refused, untouched",
+			[](const TempDir& dir) { MakeSocket(dir.File("out")); }, B_BAD_TYPE,
+			[](const TempDir& dir) { EXPECT_TRUE(S_ISSOCK(LinkStatus(dir.File("out")).st_mode)); },
+			false},
+		{"another user's link: not followed, its target untouched",
+			[](const TempDir& dir) {
+				WriteBytes(dir.File("precious"), kOld);
+				symlink("precious", dir.File("out").c_str());
+				lchown(dir.File("out").c_str(), kOtherUser, kOtherUser);
+			}, B_PERMISSION_DENIED,
+			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("precious")), kOld); }, true},
+		{"as root, another user's file: refused, untouched",
+			[](const TempDir& dir) {
+				WriteBytes(dir.File("out"), kOld);
+				chown(dir.File("out").c_str(), kOtherUser, kOtherUser);
+			}, B_PERMISSION_DENIED,
+			[](const TempDir& dir) {
+				EXPECT_EQ(ReadBytes(dir.File("out")), kOld);
+				EXPECT_EQ(LinkStatus(dir.File("out")).st_uid, kOtherUser);
+			}, true},
+		{"as root, another user's device node: refused, still a device",
+			[](const TempDir& dir) {
+				mknod(dir.File("out").c_str(), S_IFCHR | 0666, makedev(1, 3));
+				chown(dir.File("out").c_str(), kOtherUser, kOtherUser);
+			}, B_PERMISSION_DENIED,
+			[](const TempDir& dir) { EXPECT_TRUE(S_ISCHR(LinkStatus(dir.File("out")).st_mode)); },
+			true},
+		{"a chain of links longer than 8: refused",
+			[](const TempDir& dir) {
+				for (int i = 0; i < 10; i++)
+					symlink(("l" + std::to_string(i + 1)).c_str(),
+						dir.File(i == 0 ? "out" : "l" + std::to_string(i)).c_str());
+			}, B_LINK_LIMIT, [](const TempDir&) {}, false},
 	};
+	const mode_t previous = umask(022);
 	for (const Case& c : cases) {
-		EXPECT_EQ(kit::replace_file(c.path.c_str(), kNew.data(), kNew.size()), c.status) << c.name;
-		EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"in the way"}) << c.name;
+		if (c.needsRoot && !root)
+			continue;
+		TempDir dir;
+		c.setUp(dir);
+		const std::vector<std::string> before = DirectoryEntries(dir.Path());
+		EXPECT_EQ(Write(dir.File("out")), c.status) << c.name;
+		c.check(dir);
+		std::vector<std::string> after = DirectoryEntries(dir.Path());
+		std::vector<std::string> expected = before;
+		if (before.empty() && c.status == B_OK)
+			expected = {"out"};
+		std::sort(after.begin(), after.end());
+		std::sort(expected.begin(), expected.end());
+		EXPECT_EQ(after, expected) << c.name << ": nothing else is left";
 	}
-	EXPECT_EQ(ReadBytes(dir.File("in the way/inside")), std::vector<uint8>{7});
-	EXPECT_EQ(kit::replace_file(nullptr, kNew.data(), kNew.size()), B_BAD_VALUE);
+	umask(previous);
+}
+
+TEST(FileWrite, AFifoTheCallerNamesIsWrittenIntoAsCatWould)
+{
+	TempDir dir;
+	ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+	std::vector<uint8> got;
+	std::thread reader([&] {
+		const int fd = open(dir.File("fifo").c_str(), O_RDONLY);
+		uint8 byte;
+		while (read(fd, &byte, 1) == 1)
+			got.push_back(byte);
+		close(fd);
+	});
+	EXPECT_EQ(Write(dir.File("fifo")), B_OK);
+	reader.join();
+	EXPECT_EQ(got, kNew);
+	EXPECT_TRUE(S_ISFIFO(LinkStatus(dir.File("fifo")).st_mode));
+}
+
+// "/dev/stdout" is root's link to /proc/self/fd/1, which leads to a pipe
+// that readlink cannot name: the descriptor itself is written.
+TEST(FileWrite, AnOwnDescriptorIsWrittenWhereItStands)
+{
+	TempDir dir;
+	for (const char* form : {"/dev/fd/", "/proc/self/fd/", "link to /dev/fd/"}) {
+		int pipeEnds[2];
+		ASSERT_EQ(pipe(pipeEnds), 0);
+		std::string path = std::string(form) + std::to_string(pipeEnds[1]);
+		if (path.rfind("link", 0) == 0) {
+			const std::string link = dir.File("out");
+			unlink(link.c_str());
+			ASSERT_EQ(symlink(path.substr(8).c_str(), link.c_str()), 0);
+			path = link;
+		}
+		EXPECT_EQ(Write(path), B_OK) << form;
+		close(pipeEnds[1]);
+		std::vector<uint8> got(16);
+		const ssize_t length = read(pipeEnds[0], got.data(), got.size());
+		got.resize(length > 0 ? static_cast<size_t>(length) : 0);
+		close(pipeEnds[0]);
+		EXPECT_EQ(got, kNew) << form;
+	}
+}
+
+// A program that moved its standard output (the report keeps descriptor 1
+// on /dev/null for the windows' prints) names where "/dev/stdout" goes.
+TEST(FileWrite, StandardOutputIsWhereTheProgramKeepsIt)
+{
+	int pipeEnds[2];
+	ASSERT_EQ(pipe(pipeEnds), 0);
+	kit::WriteRules rules;
+	rules.standardOutput = pipeEnds[1];
+	EXPECT_EQ(Write("/dev/stdout", rules), B_OK);
+	close(pipeEnds[1]);
+	std::vector<uint8> got(16);
+	const ssize_t length = read(pipeEnds[0], got.data(), got.size());
+	got.resize(length > 0 ? static_cast<size_t>(length) : 0);
+	close(pipeEnds[0]);
+	EXPECT_EQ(got, kNew);
+}
+
+// A program's own entry in a directory (the metrics textfile, the daemon's
+// state): whatever is there is replaced, never followed or fed.
+TEST(FileWrite, AProgramsOwnEntryIsReplacedWhateverItIs)
+{
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnEntry;
+	rules.newMode = 0644;
+	rules.exactMode = true;
+	TempDir dir;
+	WriteBytes(dir.File("target"), kOld);
+	ASSERT_EQ(symlink("target", dir.File("link").c_str()), 0);
+	ASSERT_EQ(lchown(dir.File("link").c_str(), kOtherUser, kOtherUser), geteuid() == 0 ? 0 : -1);
+	ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+	WriteBytes(dir.File("private"), kOld);
+	ASSERT_EQ(chmod(dir.File("private").c_str(), 0600), 0);
+	for (const char* entry : {"link", "fifo", "private"}) {
+		EXPECT_EQ(Write(dir.File(entry), rules), B_OK) << entry;
+		EXPECT_TRUE(S_ISREG(LinkStatus(dir.File(entry)).st_mode)) << entry;
+		EXPECT_EQ(ModeOf(dir.File(entry)), 0644u) << entry;
+		EXPECT_EQ(ReadBytes(dir.File(entry)), kNew) << entry;
+	}
+	EXPECT_EQ(ReadBytes(dir.File("target")), kOld) << "the link was not followed";
+	ASSERT_EQ(mkdir(dir.File("directory").c_str(), 0755), 0);
+	EXPECT_EQ(Write(dir.File("directory"), rules), B_IS_A_DIRECTORY);
+	EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 5u) << "no temporary left";
+}
+
+// Settings: the program's file, which the user may have made a link.
+TEST(FileWrite, AProgramsOwnFileIsRegularOrReplacedAndNeverFeedsANode)
+{
+	kit::WriteRules rules;
+	rules.kind = kit::WriteTo::OwnFile;
+	TempDir dir;
+	ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+	ASSERT_EQ(symlink("fifo", dir.File("link to fifo").c_str()), 0);
+	WriteBytes(dir.File("kept"), kOld);
+	ASSERT_EQ(symlink("kept", dir.File("link to file").c_str()), 0);
+	EXPECT_EQ(Write(dir.File("link to fifo"), rules), B_BAD_TYPE) << "fed through a link";
+	EXPECT_TRUE(S_ISFIFO(LinkStatus(dir.File("fifo")).st_mode));
+	EXPECT_EQ(Write(dir.File("fifo"), rules), B_OK) << "its own name";
+	EXPECT_EQ(ReadBytes(dir.File("fifo")), kNew);
+	EXPECT_EQ(Write(dir.File("link to file"), rules), B_OK);
+	EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("link to file")).st_mode));
+	EXPECT_EQ(ReadBytes(dir.File("kept")), kNew);
+	EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 4u) << "no temporary left";
+}
+
+// The temporary is announced once made; the test then puts a directory in
+// the file's place, so that the rename fails.
+std::string gAnnounced;
+std::string gInTheWay;
+void BlockTheRename(const char* path, bool made)
+{
+	if (!made)
+		return;
+	gAnnounced = path;
+	unlink(gInTheWay.c_str());
+	mkdir(gInTheWay.c_str(), 0755);
+	WriteBytes(gInTheWay + "/inside", kOld);
+}
+
+TEST(FileWrite, AFailedRenameLeavesNoTemporary)
+{
+	TempDir dir;
+	gInTheWay = dir.File("out");
+	WriteBytes(gInTheWay, kOld);
+	kit::WriteRules rules;
+	rules.temporary = BlockTheRename;
+	std::string reason;
+	EXPECT_NE(kit::write_file(gInTheWay.c_str(), kNew.data(), kNew.size(), rules, &reason), B_OK);
+	EXPECT_NE(reason.find("cannot write " + gInTheWay + ": "), std::string::npos) << reason;
+	EXPECT_EQ(gAnnounced.rfind(dir.File(".out."), 0), 0u) << gAnnounced;
+	EXPECT_FALSE(FileExists(gAnnounced));
+	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
+}
+
+TEST(FileWrite, NoPathIsRefused)
+{
+	std::string reason;
+	EXPECT_EQ(kit::write_file(nullptr, kNew.data(), kNew.size(), {}, &reason), B_BAD_VALUE);
+	EXPECT_EQ(kit::write_file("", kNew.data(), kNew.size(), {}, &reason), B_BAD_VALUE);
+	TempDir dir;
+	EXPECT_EQ(Write(dir.File("missing/out")), B_ENTRY_NOT_FOUND);
+	EXPECT_TRUE(DirectoryEntries(dir.Path()).empty());
 }
 
 } // namespace

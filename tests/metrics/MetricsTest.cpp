@@ -68,6 +68,24 @@ TEST_F(Figures, MoveWithThePresentInFiveMinuteSteps)
 	EXPECT_NE(MetricsText(Load(kT + 900)), earlier);
 }
 
+// A mended log (LogRepair.h): the entry the repair made counts in no figure,
+// and the boot time is the running entry's start, not a shutdown's time.
+TEST_F(Figures, LeaveOutTheDamagedEntryOfAMendedLog)
+{
+	test_clock::ScopedPresent present(kT + 10000);
+	std::vector<uint8> bytes = LogBytes({{kT, 0}, {kT + 100, 1}, {kT + 200, 0}, {kT + 200, 1},
+		{kT + 5000, 0}});
+	bytes[2 * 8 + 5] = 'R';  // the start record the repair put before a second shutdown
+	WriteBytes(env.LogPath(), bytes);
+	SetModified(kT + 9999);
+	const LogMetrics metrics = Load();
+	EXPECT_EQ(metrics.boots, 2);
+	EXPECT_EQ(metrics.shutdowns, 1);
+	EXPECT_EQ(metrics.crashes, 0);
+	EXPECT_EQ(metrics.finishedRunSeconds, 100);
+	EXPECT_EQ(metrics.bootTimestamp, kT + 5000);
+}
+
 TEST_F(Figures, OfAFinishedLastBootHaveNoBootTimestamp)
 {
 	const LogMetrics metrics = Of({{kT, 0}, {kT + 60, 1}}, kT + 60);

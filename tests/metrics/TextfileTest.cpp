@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "Textfile.h"
@@ -58,6 +59,49 @@ TEST(Textfile, WithTheSameTextIsNotTouched_WithAnotherIsReplacedByANewFile)
 	EXPECT_NE(status_of(path).st_ino, first);
 	EXPECT_EQ(text_of(path), "uptraq_boots_total 2\n");
 	EXPECT_EQ(entries_in(dir.Path()), 1u);
+}
+
+// In a directory another user may write, whatever lies at the file's name is
+// only compared with through a read that cannot wait, follow or grow, and is
+// then replaced: a FIFO would hang the service, a link to /dev/zero fill its
+// memory, a link elsewhere have root write there.
+TEST(Textfile, WhateverLiesAtItsNameIsReplacedWithoutWaitingFollowingOrReadingOn)
+{
+	const std::string text = "uptraq_boots_total 1\n";
+	struct Case {
+		const char* name;
+		void (*put)(const std::string& path, const TempDir& dir);
+	} cases[] = {
+		{"a FIFO", [](const std::string& path, const TempDir&) { mkfifo(path.c_str(), 0666); }},
+		{"a link to an endless device",
+			[](const std::string& path, const TempDir&) { symlink("/dev/zero", path.c_str()); }},
+		{"a link to a file elsewhere",
+			[](const std::string& path, const TempDir& dir) {
+				WriteBytes(dir.File("elsewhere"), {'x'});
+				symlink(dir.File("elsewhere").c_str(), path.c_str());
+			}},
+		{"a file holding the text and more",
+			[](const std::string& path, const TempDir&) {
+				const std::string longer = "uptraq_boots_total 1\nuptraq_boots_total 1\n";
+				WriteBytes(path, std::vector<uint8>(longer.begin(), longer.end()));
+			}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		TempDir dir;
+		const std::string path = dir.File("uptraq.prom");
+		c.put(path, dir);
+		bool written = false;
+		EXPECT_EQ(PublishTextfile(dir.Path(), text, &written), "");
+		EXPECT_TRUE(written);
+		struct stat status{};
+		ASSERT_EQ(lstat(path.c_str(), &status), 0);
+		EXPECT_TRUE(S_ISREG(status.st_mode));
+		EXPECT_EQ(text_of(path), text);
+		if (FileExists(dir.File("elsewhere"))) {
+			EXPECT_EQ(text_of(dir.File("elsewhere")), "x");
+		}
+	}
 }
 
 TEST(Textfile, NeedsAnExistingDirectory_AndSaysWhichOneItLacks)

@@ -86,6 +86,32 @@ def check_cli(program, faketime, report=None):
             assert done.stdout == "", (arguments, done.stdout)
 
     with tempfile.TemporaryDirectory(prefix="uptraq-metrics-test-") as directory:
+        # A log that does not load (larger than the readers' cap, or
+        # unreadable) fails and leaves the published file as it was: counters
+        # that fell to 0 would read as a reset.
+        textfiles = os.path.join(directory, "textfiles")
+        os.mkdir(textfiles)
+        published = os.path.join(textfiles, "uptraq.prom")
+        log = write_log(directory, SAMPLE)
+        run(program, faketime, ["--textfile-dir", textfiles], directory)
+        before = os.stat(published)
+        with open(published) as text:
+            kept = text.read()
+        os.truncate(log, (64 << 20) + 8)
+        for arguments in ([], ["--textfile-dir", textfiles]):
+            done = run(program, faketime, arguments, directory, expect=1)
+            assert done.stderr == "uptraq-metrics: the log %s is larger than 64 MiB and is " \
+                "not loaded: it is damaged or not a log\n" % log, done.stderr
+            assert done.stdout == "", done.stdout
+        os.remove(log)
+        os.mkdir(log)
+        run(program, faketime, ["--textfile-dir", textfiles], directory, expect=1)
+        os.rmdir(log)
+        assert os.stat(published).st_ino == before.st_ino, "the published file was replaced"
+        with open(published) as text:
+            assert text.read() == kept
+
+    with tempfile.TemporaryDirectory(prefix="uptraq-metrics-test-") as directory:
         # No log yet: a machine that has recorded nothing.
         assert "\nuptraq_boots_total 0\n" in run(program, faketime, [], directory).stdout
         # A log that cannot be read is not an empty history.

@@ -72,6 +72,14 @@ TEST(ReportOptions, UnusableCommandLinesSayWhyInOneLine)
 			"--csv and --metrics choose different outputs; give one"},
 		{"list with metrics", {"--metrics", "--list"}, "--list does not apply to --metrics"},
 		{"size without pictures", {"--size", "10x10"}, "--size applies to --png only"},
+		{"a range that ends before it begins", {"--since", "2024-03-02", "--until", "2024-03-01"},
+			"--since must come before --until"},
+		{"a range in the future", {"--since", "2107-01-01"},
+			"--since '2107-01-01' lies in the future: nothing is recorded there yet"},
+		{"a range from before 1970", {"--since", "1969-12-01"},
+			"--since lies before 1970, before anything a log can hold"},
+		{"a range to before 1970", {"--until", "1969-12-01T00:00"},
+			"--until lies before 1970, before anything a log can hold"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

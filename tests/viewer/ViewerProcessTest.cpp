@@ -423,7 +423,7 @@ protected:
 	}
 
 	// Runs the program under strace, which kills it with SIGKILL at its first
-	// call of syscall. The viewer calls fsync and rename only to save its
+	// call of syscall. The viewer calls fsync and renameat only to save its
 	// settings; were there another call, the kill would come before the
 	// windows open and the row would fail.
 	static std::vector<std::string> KilledAt(const std::string& syscall)
@@ -495,7 +495,8 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 		std::vector<std::string> entries = DirectoryEntries(config);
 		EXPECT_EQ(entries.size(), 2u);
 		for (const std::string& entry : entries)
-			EXPECT_EQ(entry.rfind("Uptraq_settings", 0), 0u) << entry;
+			EXPECT_TRUE(entry == "Uptraq_settings" || entry.rfind(".Uptraq_settings.", 0) == 0)
+				<< entry;
 	};
 
 	const Case cases[] = {
@@ -511,7 +512,7 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 			Ending::Quit, 128 + SIGKILL, "", false, Moved, oldSettingsWhole},
 		{"killed as the new settings replace the old", [&] {
 				WriteBytes(settings, SettingsOf(Moved()));
-			}, KilledAt("rename"), Ending::Quit, 128 + SIGKILL, "", false, Moved,
+			}, KilledAt("renameat"), Ending::Quit, 128 + SIGKILL, "", false, Moved,
 			oldSettingsWhole},
 		{"a log larger than 64 MiB: an alert, then empty charts",
 			[&] { ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0); }, {},
@@ -545,6 +546,23 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 			unlink((config + "/" + entry).c_str());
 		WriteBytes(log, std::vector<uint8>());
 		SetUp();
+	}
+}
+
+// Given the alert that the log cannot be loaded, up before the windows,
+// each termination signal ends it and the program as the menu would.
+TEST_F(ViewerBadInput, ATerminationSignalEndsTheLoadAlertAndTheProgram)
+{
+	for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+		SCOPED_TRACE(strsignal(signal));
+		ASSERT_EQ(truncate(env.LogPath().c_str(), (off_t{64} << 20) + 8), 0);
+		auto viewer = StartWrapped({});
+		ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); })) << "no alert";
+		viewer->Signal(signal);
+		EXPECT_EQ(viewer->Wait(), 0);
+		EXPECT_EQ(ReadBytes(env.LogPath()).size(), (size_t{64} << 20) + 8);
+		EXPECT_TRUE(WaitFor([&] { return ViewerWindows().empty() && !Shown("Uptraq"); }));
+		unlink(ErrPath().c_str());
 	}
 }
 

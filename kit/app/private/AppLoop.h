@@ -25,6 +25,11 @@ public:
 void set_loop_driver(LoopDriver* driver);
 LoopDriver* loop_driver();
 
+// Called when a termination signal arrives while the queue is held (a modal
+// alert runs its own loop): it ends what holds the queue, so that the quit
+// the signal posted comes through. Installed by the interface kit.
+void set_modal_end(void (*end)());
+
 // When pulses are due, on a microsecond clock the caller reads.
 class PulseSchedule {
 public:
@@ -72,6 +77,10 @@ public:
 
 	void HandleQueue();
 	void HandleSignal();
+	// Whether the application's loop runs and watches the signals; until
+	// then a modal loop watches them itself.
+	bool SignalsWatched() const { return fSignalsWatched; }
+	void SetSignalsWatched(bool watched) { fSignalsWatched = watched; }
 	void HandleListen();
 	// Posts the watched descriptor's message.
 	void HandleWatch();
@@ -102,6 +111,7 @@ private:
 	int fWatchFd = -1;
 	uint32 fWatchMessage = 0;
 	bool fWatchPending = false;
+	bool fSignalsWatched = false;
 	status_t fStatus = B_OK;
 	bool fDone = false;
 };

@@ -150,6 +150,8 @@ TEST_F(ImportProgram, WhatTheLogHoldsStaysByteForByteWithItsModeAndTimes)
 	std::vector<std::string> entries = DirectoryEntries(env.Dir().Path());
 	std::vector<std::string> expectedEntries = entriesBefore;
 	expectedEntries.push_back("Uptraq.log.before-import");
+	// The facts of the imported boots (their kernels, from wtmp).
+	expectedEntries.push_back("Uptraq.facts");
 	std::sort(entries.begin(), entries.end());
 	std::sort(expectedEntries.begin(), expectedEntries.end());
 	EXPECT_EQ(entries, expectedEntries) << "no temporary left";

@@ -176,7 +176,7 @@ TEST_F(NodeMonitor, ALogReplacedByRenameStaysWatched)
 		},
 		[&] {
 			const std::vector<uint8> bytes(24, 2);
-			ASSERT_EQ(kit::replace_file(log.c_str(), bytes.data(), bytes.size()), B_OK);
+			ASSERT_EQ(kit::write_file(log.c_str(), bytes.data(), bytes.size()), B_OK);
 		},
 	};
 	for (const std::function<void()>& replace : replacements) {

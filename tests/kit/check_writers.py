@@ -146,7 +146,7 @@ def main(viewer, report, metrics, importer):
 
         def pictures(d):
             os.mkdir(d + "/pictures")
-            return ([report, "--png", d + "/pictures"], {"UPTRAQ_LOG_DIR": d},
+            return ([report, "--png", d + "/pictures"], {"UPTRAQ_LOG_DIR": d, "UPTRAQ_VIEWER": viewer},
                     None, 0o640, False)
 
         def textfile(d):

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "FixedTime.h"
 #include "Metrics.h"
 #include "TempDir.h"
 #include "myLogfile.h"

@@ -37,11 +37,11 @@ std::string version_text()
 
 // A reader that went away (a pipe into head) ends the report quietly, as
 // the signal would have ended it, once the temporary files are gone.
-int write_failed(int error)
+int write_failed(int error, const char* what = "cannot write the report: ")
 {
 	if (error == EPIPE)
 		return 128 + SIGPIPE;
-	return fail(std::string("cannot write the report: ") + std::strerror(error));
+	return fail(what + std::string(std::strerror(error)));
 }
 
 } // namespace
@@ -60,8 +60,7 @@ int main(int argc, char** argv)
 	const ReportOptions& options = parsed.options;
 	if (options.help || options.version) {
 		if (!output.Write(options.help ? UsageText() : version_text()))
-			return errno == EPIPE ? 128 + SIGPIPE
-								  : fail(std::string("cannot write: ") + std::strerror(errno));
+			return write_failed(errno, "cannot write: ");
 		return 0;
 	}
 

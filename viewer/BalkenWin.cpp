@@ -7,20 +7,21 @@
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
+#include "LogHistory.h"
 #include "StatistikView.h"
 #include "WindowSlots.h"
-#include "LogHistory.h"
 #include "myLogfile.h"
 
 // --- BalkenWin -------------------------------------------------------------
 
 BalkenWin::BalkenWin(BRect frame, const myLogfile* log, int32 windowKind)
 	: BWindow(frame, SlotSpecOfKind(windowKind)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE),
-	  kind(windowKind)
+	  kind(windowKind),
+	  present(time(nullptr))
 {
 	const SlotSpec& chart = *SlotSpecOfKind(kind);
 	const bool timeline = chart.countColumns != nullptr;
-	balkenanzahl = chart.ColumnCount(LogHistory::Of(*log, time(nullptr)));
+	balkenanzahl = chart.ColumnCount(LogHistory::Of(*log, present));
 
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);
@@ -53,7 +54,7 @@ ChartColumns BalkenWin::Columns(const myLogfile& log) const
 		std::fputs(ahead->printed.c_str(), stdout);
 		return std::move(ahead->columns);
 	}
-	return SlotSpecOfKind(kind)->compute(LogHistory::Of(log, time(nullptr)), balkenanzahl);
+	return SlotSpecOfKind(kind)->compute(LogHistory::Of(log, present), balkenanzahl);
 }
 
 void BalkenWin::ShowColumns(const ChartColumns& columns)

@@ -41,6 +41,8 @@ protected:
 
 private:
 	int32 kind;
+	// The present the window reads the log against, from its construction.
+	int64 present;
 	int32 balkenanzahl;
 	KobboMenuBar* menuBar;
 	StatistikView* chartView;

@@ -3,11 +3,12 @@
 #include <OS.h>
 #include <cstdio>
 
+#include "Heartbeat.h"
 #include "myLogfile.h"
 
 namespace {
 const char kSignature[] = "application/x-vnd.qz-uptraqd";
-const bigtime_t kHeartbeat = 60000000;
+const bigtime_t kHeartbeat = kHeartbeatSeconds * 1000000;
 // Posted by the loop when the kernel says the real-time clock was set.
 const uint32 kClockSet = 'clck';
 }

@@ -1,5 +1,5 @@
 // The recording daemon: records this boot's start when its loop is ready,
-// beats every 60 seconds, re-stamps the start when the clock is set, and
+// beats every kHeartbeatSeconds, re-stamps the start when the clock is set, and
 // records the shutdown when asked to quit.
 #pragma once
 

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "Heartbeat.h"
+
 class myLogfile;
 
 // The heartbeat figure is the log's modification time rounded down to this
 // many seconds, so that the published file changes at every fifth heartbeat
 // rather than at each one.
-const int64 kHeartbeatStep = 300;
+const int64 kHeartbeatStep = 5 * kHeartbeatSeconds;
 
 struct LogMetrics {
 	int64 boots = 0;

@@ -1,5 +1,5 @@
 // Arbitrary bytes as the log: loads them, asks every query about every entry
-// and about entries that do not exist, computes the seven charts and builds
+// and about entries that do not exist, computes every chart but the month timeline and builds
 // the chart windows offscreen, and checks what comes out against what the
 // bytes say.
 //

@@ -1,4 +1,4 @@
-// uptraq, the viewer: shows the uptime log in seven charts and a list.
+// uptraq, the viewer: shows the uptime log in eight charts, a list and a summary.
 #include <cstdio>
 #include <getopt.h>
 #include <malloc.h>
@@ -12,7 +12,7 @@ namespace {
 const char kUsage[] =
 	"Usage: uptraq [--help | --version]\n"
 	"Shows how long and when this machine runs, from the log that uptraqd keeps,\n"
-	"in seven bar charts and a list of all runs.\n"
+	"in eight bar charts, the list of all runs and a summary.\n"
 	"\n"
 	"  --help     show this help\n"
 	"  --version  show the version\n";

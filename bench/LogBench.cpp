@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -94,4 +95,15 @@ BENCHMARK(BM_LoadToRam)->ArgName("boots")->Arg(10000)->Arg(100000)->Arg(1000000)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+	// The viewer loads the log once: its room is fresh pages from the system,
+	// each faulted in by the read. A fixed threshold keeps it so for every
+	// load here (malloc would otherwise raise it at the first free and hand
+	// the next load the pages of the one before).
+	mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}

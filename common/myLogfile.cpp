@@ -49,6 +49,8 @@ bool held_still(BFile& file, const uint8* bytes, ssize_t got, off_t size)
 // 4,000 page faults in the read, which were most of its time. The tail that
 // fills no huge page stays in small pages, so the log takes no more memory
 // than it did. Where the system refuses either, the read faults the pages in.
+// Measured by bench/log_bench (BM_LoadToRam): 1.6 ms instead of 8.6 ms at
+// 1,000,000 boots; a log of 100,000 boots or fewer fills no huge page.
 void* room_for_records(size_t size)
 {
 	const size_t kHugePage = size_t{2} << 20;

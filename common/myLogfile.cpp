@@ -3,6 +3,7 @@
 #include <FindDirectory.h>
 #include <OS.h>
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -394,7 +395,7 @@ char* myLogfile::GetString(int32 n, char* text, uint32 size) const
 	// H:MM:SS, the hours without leading zeros, cut short where size ends.
 	const uint32 seconds = static_cast<uint32>(duration);
 	char clock[16];
-	char* end = PutDecimal(clock, seconds / 3600);
+	char* end = std::to_chars(clock, clock + sizeof clock, seconds / 3600).ptr;
 	const size_t hoursLength = static_cast<size_t>(end - clock);
 	*end++ = ':';
 	end = PutDigits(end, seconds % 3600 / 60, 2);

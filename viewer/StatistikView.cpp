@@ -1,6 +1,7 @@
 #include "StatistikView.h"
 
 #include <ScrollBar.h>
+#include <charconv>
 #include <cstdio>
 
 #include "DecimalText.h"
@@ -119,22 +120,24 @@ float StatistikView::ScaleFor(uint32 largest, int32 barArea)
 	return scale > 0 ? scale : 1.0f;
 }
 
-// printf's "%u", "%u:%.2u" and "%u:%.2u:%.2u", written by hand: a chart
+// printf's "%u", "%u:%.2u" and "%u:%.2u:%.2u", without printf: a chart
 // formats a label for each of its thousands of columns.
 void StatistikView::FormatValue(int32 mode, uint32 q, char* text)
 {
+	// At most 10 digits and two units: well within the text.
+	char* const end = text + kDispStringSize;
 	switch (mode) {
 		case DISP_NUMBER:
-			text = PutDecimal(text, q);
+			text = std::to_chars(text, end, q).ptr;
 			break;
 		case DISP_HOURS_MINUTES:
-			text = put_unit(PutDecimal(text, q / 3600), q % 3600 / 60);
+			text = put_unit(std::to_chars(text, end, q / 3600).ptr, q % 3600 / 60);
 			break;
 		case DISP_HOURS_MINUTES_SECONDS:
-			text = put_unit(put_unit(PutDecimal(text, q / 3600), q % 3600 / 60), q % 60);
+			text = put_unit(put_unit(std::to_chars(text, end, q / 3600).ptr, q % 3600 / 60), q % 60);
 			break;
 		case DISP_MINUTES_SECONDS:
-			text = put_unit(PutDecimal(text, q / 60), q % 60);
+			text = put_unit(std::to_chars(text, end, q / 60).ptr, q % 60);
 			break;
 		default:
 			break;

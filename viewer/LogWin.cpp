@@ -1,6 +1,5 @@
 #include "LogWin.h"
 
-#include <BlockPool.h>
 #include <ListView.h>
 #include <ScrollView.h>
 
@@ -14,25 +13,7 @@ namespace {
 // Room for the longest line and more, as the log list has always passed.
 const uint32 kLineSize = 128;
 
-BlockPool& line_pool()
-{
-	static BlockPool pool(sizeof(LogLineItem), alignof(LogLineItem));
-	return pool;
-}
-
 } // namespace
-
-// The class is final: every object has the pool's size.
-void* LogLineItem::operator new(size_t)
-{
-	return line_pool().Take();
-}
-
-void LogLineItem::operator delete(void* storage)
-{
-	if (storage != nullptr)
-		line_pool().Give(storage);
-}
 
 LogLineItem::LogLineItem(const myLogfile* log, int32 entry)
 	: fLog(log),

@@ -72,8 +72,8 @@ public:
 	static int64 DayNumber(int64 seconds);
 	// The weekday of a day number, Sunday 0 (tm_wday's numbers).
 	static int32 Weekday(int64 dayNumber);
-	// The length of a month in days: year as its full number, month 0 to 11
-	// (tm_mon's numbers).
+	// The length of a month in days: year as its full number (within
+	// +-32767), month 0 to 11 (tm_mon's numbers).
 	static int32 DaysInMonth(int32 year, int32 month);
 
 private:

@@ -1,9 +1,10 @@
-// The log on a 100,000-boot history: the daemon's start procedure and the
-// viewer's load.
+// The log on a 100,000-boot history: the daemon's start procedure; and the
+// viewer's load on histories of 10,000, 100,000 and 1,000,000 boots.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,11 +16,11 @@ namespace {
 const int kBoots = 100000;
 const int32 kFirstBoot = 946684800;  // 30 years of boots from 2000 on
 
-// A temporary log directory, set as UPTRAQ_LOG_DIR, with a history of kBoots
+// A temporary log directory, set as UPTRAQ_LOG_DIR, with a history of boots
 // entries whose last is this boot's start record.
 class History {
 public:
-	History()
+	explicit History(int boots = kBoots) : fBoots(boots)
 	{
 		char pattern[] = "/tmp/uptraq-bench-XXXXXX";
 		fDir = mkdtemp(pattern);
@@ -30,9 +31,9 @@ public:
 
 	void Reset()
 	{
-		const int32 step = (30 * 365 * 86400) / kBoots;
+		const int32 step = (30 * 365 * 86400) / fBoots;
 		std::vector<LogRecord> records;
-		for (int i = 0; i < kBoots - 1; i++) {
+		for (int i = 0; i < fBoots - 1; i++) {
 			records.push_back(make_record(kFirstBoot + i * step, LOG_START));
 			records.push_back(make_record(kFirstBoot + i * step + step / 2, LOG_SHUTDOWN));
 		}
@@ -43,6 +44,7 @@ public:
 	}
 
 private:
+	int fBoots;
 	std::string fDir;
 };
 
@@ -80,16 +82,28 @@ BENCHMARK(BM_WriteStartNewBoot);
 
 void BM_LoadToRam(benchmark::State& state)
 {
-	History history;
+	const int boots = static_cast<int>(state.range(0));
+	History history(boots);
 	for (auto _ : state) {
 		myLogfile log;
 		log.LoadToRam();
 		benchmark::DoNotOptimize(log.Count());
 	}
-	state.SetBytesProcessed(state.iterations() * int64_t(kBoots) * 16);
+	state.SetBytesProcessed(state.iterations() * int64_t(boots) * 16);
 }
-BENCHMARK(BM_LoadToRam);
+BENCHMARK(BM_LoadToRam)->ArgName("boots")->Arg(10000)->Arg(100000)->Arg(1000000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+	// The viewer loads the log once: its room is fresh pages from the system,
+	// each faulted in by the read. A fixed threshold keeps it so for every
+	// load here (malloc would otherwise raise it at the first free and hand
+	// the next load the pages of the one before).
+	mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}

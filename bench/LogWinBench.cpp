@@ -1,5 +1,6 @@
 // The log window on a log of 100,000 entries: building it (one line per
-// entry) and painting it, at the top and scrolled to the middle.
+// entry), making every line, and painting it, at the top and scrolled to
+// the middle.
 #include <Application.h>
 #include <ListView.h>
 #include <ScrollBar.h>
@@ -70,6 +71,19 @@ void BM_BuildLogWindow(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_BuildLogWindow)->Unit(benchmark::kMillisecond);
+
+// The log window with every line made, as after a scroll through the
+// whole log: what the lines' own memory costs.
+void BM_MakeEveryLogLine(benchmark::State& state)
+{
+	for (auto _ : state) {
+		std::unique_ptr<LogWin> window(new LogWin(kFrame, TheLog().Log()));
+		auto* list = dynamic_cast<BListView*>(window->FindView("view"));
+		for (int32 n = 0; list != nullptr && n < list->CountItems(); n++)
+			benchmark::DoNotOptimize(list->ItemAt(n));
+	}
+}
+BENCHMARK(BM_MakeEveryLogLine)->Unit(benchmark::kMillisecond);
 
 // The share of the log itself: the text lines alone.
 void BM_FormatLogLines(benchmark::State& state)

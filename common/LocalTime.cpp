@@ -1,15 +1,19 @@
 #include "LocalTime.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
+namespace civil = std::chrono;
+
 const int64 kDaySeconds = 86400;
 
-int64 floor_div(int64 a, int64 b)
-{
-	return a / b - (a % b != 0 && (a < 0) != (b < 0));
-}
+// The days std::chrono's civil dates reach.
+const int64 kFirstCivilDay
+	= civil::sys_days(civil::year::min() / civil::January / 1).time_since_epoch().count();
+const int64 kLastCivilDay
+	= civil::sys_days(civil::year::max() / civil::December / 31).time_since_epoch().count();
 
 bool offset_at(int64 when, long* seconds, int* isDst, const char** zone)
 {
@@ -23,30 +27,26 @@ bool offset_at(int64 when, long* seconds, int* isDst, const char** zone)
 	return true;
 }
 
-// Year, month (1-12) and day of the days since 1970-01-01 in the proleptic
-// Gregorian calendar (eras of 400 years, March first within an era).
-void civil_from_days(int64 days, int64* year, int* month, int* day)
-{
-	days += 719468;
-	const int64 era = floor_div(days, 146097);
-	const int64 dayOfEra = days - era * 146097;
-	const int64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-	const int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-	const int64 shifted = (5 * dayOfYear + 2) / 153;
-	*day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-	*month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-	*year = yearOfEra + era * 400 + (*month <= 2);
-}
-
-bool is_leap(int64 year)
-{
-	return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-const int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 } // namespace
+
+int64 LocalTime::DayNumber(int64 seconds)
+{
+	return civil::floor<civil::days>(civil::sys_seconds(civil::seconds(seconds)))
+		.time_since_epoch()
+		.count();
+}
+
+int32 LocalTime::Weekday(int64 dayNumber)
+{
+	return static_cast<int32>(civil::weekday(civil::sys_days(civil::days(dayNumber))).c_encoding());
+}
+
+int32 LocalTime::DaysInMonth(int32 year, int32 month)
+{
+	const civil::year_month_day_last last(civil::year(year),
+		civil::month_day_last(civil::month(static_cast<unsigned>(month + 1))));
+	return static_cast<int32>(static_cast<unsigned>(last.day()));
+}
 
 void LocalTime::ZoneChanged()
 {
@@ -174,7 +174,7 @@ const LocalTime::Day* LocalTime::Find(int64 dayNumber)
 
 bool LocalTime::EnterUtcDay(int64 when)
 {
-	const int64 dayNumber = floor_div(when, kDaySeconds);
+	const int64 dayNumber = DayNumber(when);
 	const Day* day = Find(dayNumber);
 	if (day == nullptr)
 		return false;
@@ -186,48 +186,30 @@ bool LocalTime::EnterUtcDay(int64 when)
 
 bool LocalTime::EnterLocalDay(int64 local)
 {
-	const int64 days = floor_div(local, kDaySeconds);
-	if (fHasLastDate && days * kDaySeconds - fLastDayStart == kDaySeconds && NextDate())
+	const int64 dayNumber = DayNumber(local);
+	// A walk through the days steps to the next day within its month
+	// rather than computing each date anew.
+	if (fHasLastDate && dayNumber * kDaySeconds - fLastDayStart == kDaySeconds
+		&& fLastDate.tm_mday < DaysInMonth(fLastDate.tm_year + 1900, fLastDate.tm_mon)) {
+		fLastDate.tm_mday++;
+		fLastDate.tm_yday++;
+		fLastDate.tm_wday = fLastDate.tm_wday == 6 ? 0 : fLastDate.tm_wday + 1;
+		fLastDayStart += kDaySeconds;
 		return true;
-	int64 year = 0;
-	int month = 0;
-	int dayOfMonth = 0;
-	civil_from_days(days, &year, &month, &dayOfMonth);
-	if (year - 1900 < INT32_MIN || year - 1900 > INT32_MAX)
-		return false;
-	fLastDate = {};
-	fLastDate.tm_mday = dayOfMonth;
-	fLastDate.tm_mon = month - 1;
-	fLastDate.tm_year = static_cast<int>(year - 1900);
-	fLastDate.tm_wday = static_cast<int>(floor_div(days + 4, 7) * -7 + days + 4);
-	fLastDate.tm_yday = kDaysBeforeMonth[month - 1] + dayOfMonth - 1 + (month > 2 && is_leap(year));
-	fLastDayStart = days * kDaySeconds;
-	fHasLastDate = true;
-	return true;
-}
-
-bool LocalTime::NextDate()
-{
-	struct tm& date = fLastDate;
-	const int64 year = int64{date.tm_year} + 1900;
-	const int length = kMonthDays[date.tm_mon] + (date.tm_mon == 1 && is_leap(year));
-	if (date.tm_mday < length) {
-		date.tm_mday++;
-		date.tm_yday++;
-	} else if (date.tm_mon < 11) {
-		date.tm_mday = 1;
-		date.tm_mon++;
-		date.tm_yday++;
-	} else if (date.tm_year < INT32_MAX) {
-		date.tm_mday = 1;
-		date.tm_mon = 0;
-		date.tm_year++;
-		date.tm_yday = 0;
-	} else {
-		return false;
 	}
-	date.tm_wday = date.tm_wday == 6 ? 0 : date.tm_wday + 1;
-	fLastDayStart += kDaySeconds;
+	if (dayNumber < kFirstCivilDay || dayNumber > kLastCivilDay)
+		return false;
+	const civil::sys_days day{civil::days(dayNumber)};
+	const civil::year_month_day date(day);
+	const civil::sys_days newYear(date.year() / civil::January / 1);
+	fLastDate = {};
+	fLastDate.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+	fLastDate.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+	fLastDate.tm_year = static_cast<int>(date.year()) - 1900;
+	fLastDate.tm_wday = static_cast<int>(civil::weekday(day).c_encoding());
+	fLastDate.tm_yday = static_cast<int>((day - newYear).count());
+	fLastDayStart = dayNumber * kDaySeconds;
+	fHasLastDate = true;
 	return true;
 }
 

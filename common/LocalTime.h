@@ -7,7 +7,9 @@
 // itself: after the process's zone changed, ZoneChanged() tells them all.
 //
 // A day whose offset changes twice and ends as it began would read as one
-// without a change; no zone has such a day.
+// without a change; no zone has such a day. The dates come from std::chrono's
+// civil calendar (proleptic Gregorian); a time in a year beyond its range
+// (+-32767) is converted by the C library.
 #pragma once
 
 #include <SupportDefs.h>
@@ -29,7 +31,7 @@ public:
 		const int64 local = when + offset.seconds;
 		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= kSecondsPerDay)
 			&& !EnterLocalDay(local))
-			return false;
+			return ConvertByLibrary(when, fields);
 		const uint32 second = static_cast<uint32>(local - fLastDayStart);
 		*fields = fLastDate;
 		fields->tm_sec = static_cast<int>(second % 60);
@@ -61,6 +63,18 @@ public:
 	// Runs tzset() for the zone now in TZ and has every thread's calendar
 	// forget what it learnt of the zone before.
 	static void ZoneChanged();
+
+	// The calendar's arithmetic, for walks through days and months that
+	// need no struct tm for each:
+	// The day of a count of seconds since 1970-01-01 00:00 (of UTC or of the
+	// local clock), as days since that day: rounded down, so a second
+	// before 1970 lies on day -1.
+	static int64 DayNumber(int64 seconds);
+	// The weekday of a day number, Sunday 0 (tm_wday's numbers).
+	static int32 Weekday(int64 dayNumber);
+	// The length of a month in days: year as its full number (within
+	// +-32767), month 0 to 11 (tm_mon's numbers).
+	static int32 DaysInMonth(int32 year, int32 month);
 
 private:
 	struct Offset {
@@ -109,9 +123,6 @@ private:
 	// converted; false when it cannot be learnt (lies beyond the calendar).
 	bool EnterUtcDay(int64 when);
 	bool EnterLocalDay(int64 local);
-	// Advances fLastDate to the next day: a walk through the days steps
-	// through the calendar rather than computing each date anew.
-	bool NextDate();
 
 	// The zone the calendar learnt: sZone when it last restarted.
 	inline static std::atomic<uint32> sZone{0};

@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "BootRecorder.h"
+#include "Heartbeat.h"
 #include "myLogfile.h"
 
 namespace {
 const char kSignature[] = "application/x-vnd.qz-uptraqd";
-const bigtime_t kHeartbeat = 60000000;
+const bigtime_t kHeartbeat = kHeartbeatSeconds * 1000000;
 // Posted by the loop when the kernel says the real-time clock was set.
 const uint32 kClockSet = 'clck';
 }

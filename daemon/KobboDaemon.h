@@ -1,5 +1,5 @@
 // The recording daemon: records this boot's start when its loop is ready,
-// beats every 60 seconds, re-stamps the start when the clock is set, and
+// beats every kHeartbeatSeconds, re-stamps the start when the clock is set, and
 // records the shutdown when asked to quit. Beside the log it keeps this
 // boot's facts and sleeps (BootRecorder.h); the kernel counts a resume as
 // a clock step, so a sleep is noticed, and the heartbeat beats, at once on

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "Heartbeat.h"
+
 class myLogfile;
 
 // The heartbeat figure is the log's modification time rounded down to this
 // many seconds, so that the published file changes at every fifth heartbeat
 // rather than at each one. The windows' present moves by the same steps.
-const int64 kHeartbeatStep = 300;
+const int64 kHeartbeatStep = 5 * kHeartbeatSeconds;
 
 // The figures of one window, the span of its length that ends at the
 // present.

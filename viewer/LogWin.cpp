@@ -1,6 +1,5 @@
 #include "LogWin.h"
 
-#include <BlockPool.h>
 #include <ListView.h>
 #include <ScrollView.h>
 
@@ -9,28 +8,6 @@
 #include "KobboMenuBar.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
-
-namespace {
-
-BlockPool& line_pool()
-{
-	static BlockPool pool(sizeof(LogLineItem), alignof(LogLineItem));
-	return pool;
-}
-
-} // namespace
-
-// The class is final: every object has the pool's size.
-void* LogLineItem::operator new(size_t)
-{
-	return line_pool().Take();
-}
-
-void LogLineItem::operator delete(void* storage)
-{
-	if (storage != nullptr)
-		line_pool().Give(storage);
-}
 
 LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
 	: fLog(log),

@@ -23,10 +23,6 @@ public:
 	// Null when the log has no such entry.
 	const char* DisplayText() const override;
 
-	// A log's lines come from blocks of their own (the kit's BlockPool).
-	static void* operator new(size_t size);
-	static void operator delete(void* storage);
-
 private:
 	const LogHistory* fLog;
 	int32 fEntry;

@@ -9,7 +9,7 @@ myShadowBox::~myShadowBox() = default;
 
 void myShadowBox::SetText(const char* caption)
 {
-	text.Set(caption);
+	text = caption;
 	hasText = true;
 	recalc = true;
 }

@@ -4,8 +4,8 @@
 // divisor for the chart view; its size and place come from the chart view.
 #pragma once
 
-#include <ShortText.h>
 #include <View.h>
+#include <string>
 
 class myShadowBox : public BView {
 public:
@@ -44,7 +44,7 @@ protected:
 	virtual void ResizeFrameTo(float width, float height);
 
 private:
-	ShortText text;
+	std::string text;
 	float rotation = 0;
 	BPoint textPoint;
 	// Last, where they fill what the others leave: a timeline has thousands.

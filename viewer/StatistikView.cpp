@@ -1,6 +1,7 @@
 #include "StatistikView.h"
 
 #include <ScrollBar.h>
+#include <charconv>
 #include <cstdio>
 
 #include "Truncate.h"

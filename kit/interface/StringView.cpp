@@ -5,15 +5,17 @@
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
 	uint32 flags)
 	: BView(frame, name, resizingMode, flags),
-	  fText(text)
+	  fText(text != nullptr ? text : "")
 {
 }
 
 void BStringView::SetText(const char* text)
 {
-	if (fText == (text != nullptr ? text : ""))
+	if (text == nullptr)
+		text = "";
+	if (fText == text)
 		return;
-	fText.Set(text);
+	fText = text;
 	Invalidate();
 }
 

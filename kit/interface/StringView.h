@@ -1,7 +1,8 @@
 // A line of text drawn by the kit on the window's canvas.
 #pragma once
 
-#include "ShortText.h"
+#include <string>
+
 #include "View.h"
 
 class BStringView : public BView {
@@ -24,6 +25,6 @@ public:
 	static constexpr float kLeastWidthFactor = 0.55f;
 
 private:
-	ShortText fText;
+	std::string fText;
 	alignment fAlignment = B_ALIGN_LEFT;
 };

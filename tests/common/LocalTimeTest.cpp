@@ -155,6 +155,45 @@ TEST_F(LocalFields, MatchTheCLibraryInEveryOrderOfTimes)
 	}
 }
 
+// Given times on either side of the last and the first day that the civil
+// calendar's years reach, each converts as the C library converts it: the
+// years beyond come from the library itself.
+TEST_F(LocalFields, MatchTheCLibraryAtTheEndsOfTheCivilYears)
+{
+	// 32767-12-31 12:00 and -32767-01-01 12:00 UTC.
+	const int64 lastNoon = 971890920000;
+	const int64 firstNoon = -1096193736000;
+	for (const char* zone : {"UTC", "Europe/Berlin", "Asia/Kathmandu", "Pacific/Kiritimati"}) {
+		SCOPED_TRACE(zone);
+		UseZone(zone);
+		LocalTime calendar;
+		for (int64 middle : {lastNoon, firstNoon}) {
+			for (int64 offset = -2 * 86400; offset <= 2 * 86400; offset += 3 * 3600 + 7)
+				ASSERT_NO_FATAL_FAILURE(ExpectSameFields(calendar, middle + offset));
+		}
+	}
+}
+
+// Given every UTC day from 1560 to 2380, the calendar's day numbers,
+// weekdays and month lengths agree with the C library's UTC fields.
+TEST(CalendarArithmetic, AgreesWithTheCLibraryDayByDay)
+{
+	struct tm before {};
+	for (int64 day = -150000; day <= 150000; day++) {
+		const time_t midnight = static_cast<time_t>(day * 86400);
+		struct tm fields {};
+		ASSERT_NE(gmtime_r(&midnight, &fields), nullptr);
+		ASSERT_EQ(LocalTime::DayNumber(day * 86400), day);
+		ASSERT_EQ(LocalTime::DayNumber(day * 86400 + 86399), day) << "rounded down";
+		ASSERT_EQ(LocalTime::Weekday(day), fields.tm_wday) << day;
+		if (day > -150000 && fields.tm_mday == 1) {
+			ASSERT_EQ(LocalTime::DaysInMonth(before.tm_year + 1900, before.tm_mon), before.tm_mday)
+				<< before.tm_year + 1900 << "-" << before.tm_mon + 1;
+		}
+		before = fields;
+	}
+}
+
 // A calendar kept through a change of zone (the program's, on another
 // thread too) converts in the new zone, days it had learnt included.
 TEST_F(LocalFields, FollowTheZoneAfterItChanged)

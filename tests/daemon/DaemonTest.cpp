@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "FixedTime.h"
+#include "Heartbeat.h"
 #include "KobboDaemon.h"
 #include "TempDir.h"
 
@@ -12,7 +13,7 @@ TEST(DaemonHooks, QuitBeforeReadyWritesNothing)
 {
 	IsolatedEnvironment env;
 	KobboDaemon daemon;
-	EXPECT_EQ(daemon.PulseRate(), 60000000);
+	EXPECT_EQ(daemon.PulseRate(), kHeartbeatSeconds * 1000000);
 	daemon.Pulse();
 	EXPECT_TRUE(daemon.QuitRequested());
 	EXPECT_FALSE(FileExists(env.LogPath()));

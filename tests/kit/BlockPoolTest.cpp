@@ -1,4 +1,4 @@
-// The block pool behind the log's lines and the views: distinct storage
+// The block pool behind the views: distinct storage
 // past a block's end, freed storage handed out again before any new.
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The README's two pictures, taken of the real uptraq under a private X
 // server (no window manager, so no title bars) on two years of a sample log
 // at a fixed present, in a temporary home:
-//   viewer.png           the eight windows as a first start opens them;
+//   viewer.png           the ten windows as a first start opens them;
 //   viewer-arranged.png  the same windows moved and resized, quit, and as
 //                        the next start opens them again.
 //

@@ -8,9 +8,18 @@
 
 namespace kit {
 
-// Under AddressSanitizer every view comes from the global heap, so that a
-// view used after its deletion is still reported.
+// Under AddressSanitizer (GCC's macro, clang's feature test) every view
+// comes from the global heap, so that a view used after its deletion is
+// still reported.
 #if defined(__SANITIZE_ADDRESS__)
+#define KIT_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(KIT_UNDER_ADDRESS_SANITIZER)
 constexpr bool kPoolsViews = false;
 #else
 constexpr bool kPoolsViews = true;

@@ -61,6 +61,17 @@ bool StandsAt(const XWindow& window, BRect frame)
 
 class Viewer : public testing::Test {
 protected:
+	// The viewer's start builds ten windows and their charts, which takes
+	// seconds on a machine that runs the whole suite at once. Every wait
+	// allows for that; it ends as soon as what it waits for holds.
+	static constexpr std::chrono::seconds kLimit{30};
+
+	static bool WaitFor(const std::function<bool()>& condition,
+		std::chrono::milliseconds limit = kLimit)
+	{
+		return ::WaitFor(condition, limit);
+	}
+
 	void SetUp() override
 	{
 		ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
@@ -149,7 +160,7 @@ TEST_F(Viewer, FirstRunOpensEveryWindowAtItsDefaultFrameAndTheFileMenuQuits)
 		+ std::to_string(first.y + 8) + " click 1");
 	ASSERT_TRUE(WaitFor([&] { return x.Windows().size() > before; })) << "no menu opened";
 	x.Run("xdotool key Up key Return");
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
 	EXPECT_EQ(Saved(), Defaults());
 }
@@ -164,7 +175,7 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 	x.Type(year, "ctrl+w");
 	ASSERT_TRUE(WaitFor([&] { return !Shown("hours per day (1 year)"); }));
 	x.Type(x.Find("endless day"), "ctrl+q");
-	ASSERT_EQ(first->Wait(), 0);
+	ASSERT_EQ(first->Wait(kLimit), 0);
 	SlotFrames expected = Defaults();
 	expected[1] = BRect(500, 400, 840, 550);
 	EXPECT_EQ(Saved(), expected);
@@ -174,7 +185,7 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("endless day"), "ctrl+q");
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
@@ -201,7 +212,7 @@ TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
 		expected[a.slot] = a.frame;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	ASSERT_EQ(first->Wait(), 0);
+	ASSERT_EQ(first->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), expected);
 
 	auto second = Start();
@@ -209,7 +220,7 @@ TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
@@ -223,7 +234,7 @@ TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
 		EXPECT_TRUE(WaitFor([&] { return StandsAt(x.Find(slot.title), scaled); })) << slot.title;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	ASSERT_EQ(viewer->Wait(), 0);
+	ASSERT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), Defaults());
 }
 
@@ -248,7 +259,7 @@ TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected)) << kSlots[k].title;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
 }
 
@@ -279,7 +290,7 @@ TEST_F(Viewer, TheSummaryAndTheMonthTimelineReopenWhereTheyWereClosedInThisRunAn
 		ASSERT_TRUE(WaitFor([&] { return !Shown(slot.title); }));
 	}
 	x.Type(x.Find("endless day"), "ctrl+q");
-	ASSERT_EQ(first->Wait(), 0);
+	ASSERT_EQ(first->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), expected);
 
 	auto second = Start();
@@ -289,7 +300,7 @@ TEST_F(Viewer, TheSummaryAndTheMonthTimelineReopenWhereTheyWereClosedInThisRunAn
 			<< kSlots[move.slot].title;
 	}
 	x.Type(x.Find("endless day"), "ctrl+q");
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)
@@ -312,7 +323,7 @@ TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)
 		EXPECT_EQ(ViewerWindows().size(), kWindowSlotCount) << "no second window";
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, ClosingTheLastWindowEndsTheViewer)
@@ -324,7 +335,7 @@ TEST_F(Viewer, ClosingTheLastWindowEndsTheViewer)
 		x.Type(x.Find(slot.title), "ctrl+w");
 		ASSERT_TRUE(WaitFor([&] { return !Shown(slot.title); })) << slot.title;
 	}
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), Defaults());
 }
 
@@ -337,7 +348,7 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	ASSERT_TRUE(WaitFor([&] { return !x.Windows().empty() && x.Windows().front().title == "cover"; }));
 
 	auto second = Start();
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 	EXPECT_TRUE(WaitFor([&] {
 		std::vector<XWindow> windows = x.Windows();
 		for (size_t i = 0; i < windows.size() && i < kWindowSlotCount; i++) {
@@ -349,7 +360,7 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	EXPECT_EQ(ViewerWindows().size(), kWindowSlotCount) << "one set of windows";
 	EXPECT_TRUE(viewer->Running());
 	viewer->Signal(SIGTERM);
-	EXPECT_EQ(viewer->Wait(), 0) << "a termination signal quits as the menu does";
+	EXPECT_EQ(viewer->Wait(kLimit), 0) << "a termination signal quits as the menu does";
 	EXPECT_EQ(Saved(), Defaults());
 }
 
@@ -417,7 +428,7 @@ protected:
 		arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
 		arguments.push_back(UPTRAQ_PATH);
 		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"};
-		if (!wrapper.empty() && wrapper.front() == "strace")
+		if (Traced(wrapper))
 			environment.push_back(TracedSanitizerOptions());
 		return std::make_unique<ChildProcess>("/bin/sh", environment, arguments);
 	}
@@ -432,6 +443,11 @@ protected:
 			"inject=" + syscall + ":signal=KILL"};
 	}
 
+	static bool Traced(const std::vector<std::string>& wrapper)
+	{
+		return !wrapper.empty() && wrapper.front() == "strace";
+	}
+
 	std::string ErrPath() const { return env.Dir().File("stderr"); }
 
 	void RunCase(const Case& c)
@@ -439,19 +455,21 @@ protected:
 		SCOPED_TRACE(c.name);
 		c.prepare();
 		auto viewer = StartWrapped(c.wrapper);
+		// A traced program still stops for strace, and starts slower.
+		const std::chrono::milliseconds limit = Traced(c.wrapper) ? 4 * kLimit : kLimit;
 		if (c.ending == Ending::DismissThenQuit) {
-			ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); })) << "no alert";
+			ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); }, limit)) << "no alert";
 			EXPECT_TRUE(ViewerWindows().empty()) << "the charts open after the alert";
 			x.Type(x.Find("Uptraq"), "Return");
 		}
 		if (c.ending != Ending::NoWindows) {
-			ASSERT_TRUE(WaitFor([&] { return AllShown(); })) << TextOf(ErrPath());
+			ASSERT_TRUE(WaitFor([&] { return AllShown(); }, limit)) << TextOf(ErrPath());
 			const SlotFrames at = c.shownAt();
 			for (int32 k = 0; k < kWindowSlotCount; k++)
 				EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), at[k])) << kSlots[k].title;
 			x.Type(x.Find("Logfile"), "ctrl+q");
 		}
-		EXPECT_EQ(viewer->Wait(), c.exitStatus);
+		EXPECT_EQ(viewer->Wait(limit), c.exitStatus);
 		const std::string err = TextOf(ErrPath());
 		if (c.message.empty())
 			EXPECT_EQ(err, "");

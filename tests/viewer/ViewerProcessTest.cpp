@@ -84,12 +84,36 @@ protected:
 		}
 		records.push_back({946717200 + 30 * 86400, LOG_START});
 		WriteBytes(env.LogPath(), LogBytes(records));
+		if (!FileExists(FontConfig()))
+			MakeFontCache();
+	}
+
+	// The font library's configuration for the viewer: the system's fonts
+	// with a cache of the test's own. The system's cache is written afresh
+	// by whichever program finds it stale (a program under libfaketime
+	// leaves it so); this one is written once, before the viewer starts.
+	std::string FontConfig() const { return env.Dir().File("fonts.conf"); }
+
+	void MakeFontCache() const
+	{
+		std::ofstream(FontConfig()) << "<?xml version=\"1.0\"?>\n"
+			"<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+			"<fontconfig>\n"
+			"  <dir>/usr/share/fonts</dir>\n"
+			"  <dir>/usr/local/share/fonts</dir>\n"
+			"  <cachedir>" << env.Dir().File("fontconfig") << "</cachedir>\n"
+			"  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+			"</fontconfig>\n";
+		ChildProcess scan("/bin/sh", {"FONTCONFIG_FILE=" + FontConfig()},
+			{"-c", "fc-list >/dev/null"});
+		ASSERT_EQ(scan.Wait(kLimit), 0) << "fc-list failed";
 	}
 
 	std::unique_ptr<ChildProcess> Start(const char* scaleFactor = "1")
 	{
 		return std::make_unique<ChildProcess>(UPTRAQ_PATH,
 			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+				"FONTCONFIG_FILE=" + FontConfig(),
 				std::string("QT_SCALE_FACTOR=") + scaleFactor});
 	}
 
@@ -427,7 +451,8 @@ protected:
 			ErrPath()};
 		arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
 		arguments.push_back(UPTRAQ_PATH);
-		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"};
+		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+			"FONTCONFIG_FILE=" + FontConfig()};
 		if (Traced(wrapper))
 			environment.push_back(TracedSanitizerOptions());
 		return std::make_unique<ChildProcess>("/bin/sh", environment, arguments);
@@ -435,8 +460,9 @@ protected:
 
 	// Runs the program under strace, which kills it with SIGKILL at its first
 	// call of syscall. The viewer calls fsync and rename only to save its
-	// settings; were there another call, the kill would come before the
-	// windows open and the row would fail.
+	// settings (its fonts' cache is made before it starts); were there
+	// another call, the kill would come before the windows open and the row
+	// would fail.
 	static std::vector<std::string> KilledAt(const std::string& syscall)
 	{
 		return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall, "-e",

@@ -89,9 +89,9 @@ protected:
 	}
 
 	// The font library's configuration for the viewer: the system's fonts
-	// with a cache of the test's own. The system's cache is written afresh
-	// by whichever program finds it stale (a program under libfaketime
-	// leaves it so); this one is written once, before the viewer starts.
+	// with a cache of the test's own. A shared cache is written afresh by
+	// whichever program finds it stale (a program under libfaketime leaves
+	// it so); this one is written once, before the viewer starts.
 	std::string FontConfig() const { return env.Dir().File("fonts.conf"); }
 
 	void MakeFontCache() const

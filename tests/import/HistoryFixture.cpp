@@ -1,5 +1,6 @@
 #include "HistoryFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -38,13 +39,15 @@ const char* trusted_fields(Writer writer)
 	return "";
 }
 
-// One entry of the export format; the monotonic clock counts from the boot's
-// first entry.
-void put_entry(std::ostream& out, const std::string& boot, int64 first, int64 when,
-	const char* message, const char* messageId = nullptr, Writer writer = Writer::Kernel)
+// One entry of the export format. The monotonic clock counts from the boot's
+// first entry and goes on when the real-time clock is set back.
+void put_entry(std::ostream& out, const std::string& boot, int64 first, int64* monotonic,
+	int64 when, const char* message, const char* messageId = nullptr,
+	Writer writer = Writer::Kernel)
 {
+	*monotonic = std::max(*monotonic + 1, when - first + 1);
 	out << "__REALTIME_TIMESTAMP=" << when * 1000000 << "\n"
-		<< "__MONOTONIC_TIMESTAMP=" << (when - first + 1) * 1000000 << "\n"
+		<< "__MONOTONIC_TIMESTAMP=" << *monotonic * 1000000 << "\n"
 		<< "_BOOT_ID=" << boot << "\n" << trusted_fields(writer)
 		<< "MESSAGE=" << message << "\n";
 	if (messageId != nullptr)
@@ -72,34 +75,35 @@ void MakeJournal(const std::string& directory, const std::vector<JournalBootSpec
 		for (size_t i = 0; i < boots.size(); i++) {
 			const JournalBootSpec& boot = boots[i];
 			const std::string id = boot_id(i);
-			put_entry(out, id, boot.first, boot.first, "Linux version 6.1.0");
+			int64 monotonic = 0;
+			put_entry(out, id, boot.first, &monotonic, boot.first, "Linux version 6.1.0");
 			switch (boot.end) {
 			case JournalEnd::Crash:
-				put_entry(out, id, boot.first, boot.last, "still working");
+				put_entry(out, id, boot.first, &monotonic, boot.last, "still working");
 				break;
 			case JournalEnd::JournalStopped:
-				put_entry(out, id, boot.first, boot.last, "Journal stopped", kJournalStopped,
+				put_entry(out, id, boot.first, &monotonic, boot.last, "Journal stopped", kJournalStopped,
 					Writer::Journald);
 				break;
 			case JournalEnd::ShutdownInitiated:
-				put_entry(out, id, boot.first, boot.last - 5, "System is powering down.",
+				put_entry(out, id, boot.first, &monotonic, boot.last - 5, "System is powering down.",
 					kShutdownInitiated, Writer::Systemd);
-				put_entry(out, id, boot.first, boot.last, "Stopped target Multi-User System.");
+				put_entry(out, id, boot.first, &monotonic, boot.last, "Stopped target Multi-User System.");
 				break;
 			case JournalEnd::JournalRestarted:
-				put_entry(out, id, boot.first, boot.last - 5, "Journal stopped", kJournalStopped,
+				put_entry(out, id, boot.first, &monotonic, boot.last - 5, "Journal stopped", kJournalStopped,
 					Writer::Journald);
-				put_entry(out, id, boot.first, boot.last - 4, "Journal started", kJournalStarted,
+				put_entry(out, id, boot.first, &monotonic, boot.last - 4, "Journal started", kJournalStarted,
 					Writer::Journald);
-				put_entry(out, id, boot.first, boot.last, "still working");
+				put_entry(out, id, boot.first, &monotonic, boot.last, "still working");
 				break;
 			case JournalEnd::ForgedShutdown:
-				put_entry(out, id, boot.first, boot.last - 5, "System is powering down.",
+				put_entry(out, id, boot.first, &monotonic, boot.last - 5, "System is powering down.",
 					kShutdownInitiated, Writer::User);
-				put_entry(out, id, boot.first, boot.last, "still working");
+				put_entry(out, id, boot.first, &monotonic, boot.last, "still working");
 				break;
 			case JournalEnd::ForgedStop:
-				put_entry(out, id, boot.first, boot.last, "Journal stopped", kJournalStopped,
+				put_entry(out, id, boot.first, &monotonic, boot.last, "Journal stopped", kJournalStopped,
 					Writer::User);
 				break;
 			}
@@ -117,22 +121,33 @@ void MakeWtmp(const std::string& path, const std::vector<WtmpSpec>& records)
 	{
 		std::ofstream out(textFile);
 		for (const WtmpSpec& record : records) {
+			// As systemd-update-utmp, login and sshd write them: the boot's
+			// records name the kernel release; a remote session its host.
 			const char* fields = "";
 			switch (record.kind) {
 			case WtmpSpec::Reboot:
-				fields = "[2] [00000] [~~  ] [reboot  ] [~           ] [6.1.0               ]";
+				fields = "[2] [00000] [~~  ] [reboot  ] [~           ] [6.1.0-18-amd64      ] [0.0.0.0        ]";
+				break;
+			case WtmpSpec::Runlevel:
+				fields = "[1] [00053] [~~  ] [runlevel] [~           ] [6.1.0-18-amd64      ] [0.0.0.0        ]";
 				break;
 			case WtmpSpec::Shutdown:
-				fields = "[1] [00000] [~~  ] [shutdown] [~~          ] [6.1.0               ]";
+				fields = "[1] [00000] [~~  ] [shutdown] [~           ] [6.1.0-18-amd64      ] [0.0.0.0        ]";
 				break;
 			case WtmpSpec::Login:
-				fields = "[7] [01234] [tty1] [alice   ] [tty1        ] [                    ]";
+				fields = "[7] [01234] [tty1] [alice   ] [tty1        ] [                    ] [0.0.0.0        ]";
 				break;
 			case WtmpSpec::Logout:
-				fields = "[8] [01234] [tty1] [        ] [tty1        ] [                    ]";
+				fields = "[8] [01234] [tty1] [        ] [tty1        ] [                    ] [0.0.0.0        ]";
+				break;
+			case WtmpSpec::RemoteLogin:
+				fields = "[7] [05678] [ts/0] [bob     ] [pts/0       ] [192.0.2.7           ] [192.0.2.7      ]";
+				break;
+			case WtmpSpec::RemoteLogout:
+				fields = "[8] [05678] [ts/0] [        ] [pts/0       ] [                    ] [0.0.0.0        ]";
 				break;
 			}
-			out << fields << " [0.0.0.0        ] [" << utc_text(record.time) << "]\n";
+			out << fields << " [" << utc_text(record.time) << "]\n";
 		}
 	}
 	const ReportRun run = RunProgram("/bin/sh",

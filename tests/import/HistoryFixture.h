@@ -30,7 +30,9 @@ struct JournalBootSpec {
 void MakeJournal(const std::string& directory, const std::vector<JournalBootSpec>& boots);
 
 struct WtmpSpec {
-	enum Kind { Reboot, Shutdown, Login, Logout };
+	// Runlevel: the record systemd writes once each boot reaches its target;
+	// the Remote ones: a session over the network, on a pseudo-terminal.
+	enum Kind { Reboot, Runlevel, Shutdown, Login, Logout, RemoteLogin, RemoteLogout };
 	Kind kind;
 	int64 time;
 };

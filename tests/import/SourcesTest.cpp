@@ -123,6 +123,22 @@ TEST(JournalBoots, OnlyTheFieldsJournaldFillsInMakeAMessageTheSystems)
 	}
 }
 
+TEST(JournalBoots, ABootWhoseLastEntryIsBeforeItsFirstIsLeftOut)
+{
+	// The clock of the second boot was set back an hour after its first
+	// entry: its span says nothing about when it ran.
+	const std::string listing = R"([
+		{"index":-2,"boot_id":"a1","first_entry":1700000000000000,"last_entry":1700003600000000},
+		{"index":-1,"boot_id":"b2","first_entry":1700010000000000,"last_entry":1700006400000000},
+		{"index":0,"boot_id":"c3","first_entry":1700020000000000,"last_entry":1700023600000000}])";
+	const std::string markers = std::string(R"({"__REALTIME_TIMESTAMP":"1700006400000000",)")
+		+ R"("_BOOT_ID":"b2","MESSAGE_ID":")" + kJournalStoppedId + "\"}\n";
+	BootList boots;
+	std::string error;
+	ASSERT_TRUE(ParseJournalBoots(listing, markers, "c3", &boots, &error)) << error;
+	EXPECT_EQ(boots, (BootList{{1700000000, 1700003600, false, BootSource::Journal}}));
+}
+
 TEST(JournalBoots, OutputThatIsNotJournalctlsIsRefused)
 {
 	struct Case {

@@ -106,6 +106,24 @@ TEST_F(Figures, OfAnEmptyLogAreZeroWithItsModificationAsTheOnlyTimestamp)
 	EXPECT_EQ(metrics.heartbeatTimestamp, kT);
 }
 
+TEST_F(Figures, OfALogTornWithinItsFirstRecordHaveNoFirstRecordTimestamp)
+{
+	// Four bytes: the time of a first start record whose kind was never
+	// written.
+	test_clock::ScopedPresent present(kT + 10000);
+	std::vector<uint8> torn = LogBytes({{kT + 300, 0}});
+	torn.resize(4);
+	WriteBytes(env.LogPath(), torn);
+	SetModified(kT + 42);
+	const LogMetrics metrics = Load();
+	EXPECT_EQ(metrics.boots, 0);
+	EXPECT_FALSE(metrics.bootTimestamp);
+	EXPECT_FALSE(metrics.firstRecordTimestamp);
+	EXPECT_EQ(metrics.heartbeatTimestamp, kT);
+	EXPECT_EQ(MetricsText(metrics).find("\nuptraq_first_record_timestamp_seconds "),
+		std::string::npos);
+}
+
 TEST_F(Figures, OfAMissingLogHaveNoHeartbeat)
 {
 	EXPECT_FALSE(Load().heartbeatTimestamp);

@@ -67,6 +67,20 @@ def check_range(program, faketime, validator):
     assert days == ["2000-01-02", "2000-01-03", "2000-01-04"], days
 
 
+def check_no_crash(program, faketime, validator):
+    # Only clean shutdowns: no last crash, and the schema allows no time
+    # for it, not even 1970.
+    document = report(program, faketime, [], SAMPLE[:2] + SAMPLE[4:])
+    validator.validate(document)
+    assert document["summary"]["crashes"] == 0, document["summary"]
+    assert document["summary"]["last_crash"] is None, document["summary"]
+    document["summary"]["last_crash"] = "1970-01-01T00:00:00+00:00"
+    assert not validator.is_valid(document)
+    crashed = report(program, faketime, [], SAMPLE)
+    crashed["summary"]["last_crash"] = None
+    assert not validator.is_valid(crashed)
+
+
 def random_log(count):
     """count finished runs ending two hours before the running one, which
     starts on the present's day."""
@@ -121,6 +135,7 @@ def main(program, faketime, schema_path):
     validator = jsonschema.Draft202012Validator(schema)
     check_sample(program, faketime, validator)
     check_range(program, faketime, validator)
+    check_no_crash(program, faketime, validator)
     check_large(program, faketime, validator)
 
 

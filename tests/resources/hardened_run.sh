@@ -240,9 +240,8 @@ echo "a run without a shutdown record becomes a crash at its last heartbeat"
 # times faster, so that pulses come every half second. (It fakes the time
 # since boot too, so this run's boot time means nothing.)
 start LD_PRELOAD "$faketime" FAKETIME "+0 x120" NO_FAKE_STAT 1
-until blocks_sigterm; do sleep 0.01; done
-sleep 0.1
-size=$(log_size)
+wait_running 24
+size=24
 for beat in 1 2; do
 	modified=$(stat -c %Y "$log")
 	tries=0

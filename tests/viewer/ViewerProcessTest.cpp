@@ -61,6 +61,17 @@ bool StandsAt(const XWindow& window, BRect frame)
 
 class Viewer : public testing::Test {
 protected:
+	// The viewer's start builds ten windows and their charts, which takes
+	// seconds on a machine that runs the whole suite at once. Every wait
+	// allows for that; it ends as soon as what it waits for holds.
+	static constexpr std::chrono::seconds kLimit{30};
+
+	static bool WaitFor(const std::function<bool()>& condition,
+		std::chrono::milliseconds limit = kLimit)
+	{
+		return ::WaitFor(condition, limit);
+	}
+
 	void SetUp() override
 	{
 		ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
@@ -73,12 +84,36 @@ protected:
 		}
 		records.push_back({946717200 + 30 * 86400, LOG_START});
 		WriteBytes(env.LogPath(), LogBytes(records));
+		if (!FileExists(FontConfig()))
+			MakeFontCache();
+	}
+
+	// The font library's configuration for the viewer: the system's fonts
+	// with a cache of the test's own. A shared cache is written afresh by
+	// whichever program finds it stale (a program under libfaketime leaves
+	// it so); this one is written once, before the viewer starts.
+	std::string FontConfig() const { return env.Dir().File("fonts.conf"); }
+
+	void MakeFontCache() const
+	{
+		std::ofstream(FontConfig()) << "<?xml version=\"1.0\"?>\n"
+			"<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+			"<fontconfig>\n"
+			"  <dir>/usr/share/fonts</dir>\n"
+			"  <dir>/usr/local/share/fonts</dir>\n"
+			"  <cachedir>" << env.Dir().File("fontconfig") << "</cachedir>\n"
+			"  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+			"</fontconfig>\n";
+		ChildProcess scan("/bin/sh", {"FONTCONFIG_FILE=" + FontConfig()},
+			{"-c", "fc-list >/dev/null"});
+		ASSERT_EQ(scan.Wait(kLimit), 0) << "fc-list failed";
 	}
 
 	std::unique_ptr<ChildProcess> Start(const char* scaleFactor = "1")
 	{
 		return std::make_unique<ChildProcess>(UPTRAQ_PATH,
 			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+				"FONTCONFIG_FILE=" + FontConfig(),
 				std::string("QT_SCALE_FACTOR=") + scaleFactor});
 	}
 
@@ -149,7 +184,7 @@ TEST_F(Viewer, FirstRunOpensEveryWindowAtItsDefaultFrameAndTheFileMenuQuits)
 		+ std::to_string(first.y + 8) + " click 1");
 	ASSERT_TRUE(WaitFor([&] { return x.Windows().size() > before; })) << "no menu opened";
 	x.Run("xdotool key Up key Return");
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
 	EXPECT_EQ(Saved(), Defaults());
 }
@@ -164,7 +199,7 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 	x.Type(year, "ctrl+w");
 	ASSERT_TRUE(WaitFor([&] { return !Shown("hours per day (1 year)"); }));
 	x.Type(x.Find("endless day"), "ctrl+q");
-	ASSERT_EQ(first->Wait(), 0);
+	ASSERT_EQ(first->Wait(kLimit), 0);
 	SlotFrames expected = Defaults();
 	expected[1] = BRect(500, 400, 840, 550);
 	EXPECT_EQ(Saved(), expected);
@@ -174,7 +209,7 @@ TEST_F(Viewer, ASecondRunOpensTheWindowsWhereTheFirstLeftThem)
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("endless day"), "ctrl+q");
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
@@ -201,7 +236,7 @@ TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
 		expected[a.slot] = a.frame;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	ASSERT_EQ(first->Wait(), 0);
+	ASSERT_EQ(first->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), expected);
 
 	auto second = Start();
@@ -209,7 +244,7 @@ TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected[k])) << kSlots[k].title;
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
@@ -223,7 +258,7 @@ TEST_F(Viewer, OnAScreenScaledTwiceTheFramesScaleAndTheSettingsKeepThemUnscaled)
 		EXPECT_TRUE(WaitFor([&] { return StandsAt(x.Find(slot.title), scaled); })) << slot.title;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	ASSERT_EQ(viewer->Wait(), 0);
+	ASSERT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), Defaults());
 }
 
@@ -248,7 +283,7 @@ TEST_F(Viewer, ADamagedSettingsFileGivesTheBadFramesTheirDefaults)
 		EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), expected)) << kSlots[k].title;
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(ReadBytes(env.SettingsPath()).size(), kSettingsFileSize);
 }
 
@@ -279,7 +314,7 @@ TEST_F(Viewer, TheSummaryAndTheMonthTimelineReopenWhereTheyWereClosedInThisRunAn
 		ASSERT_TRUE(WaitFor([&] { return !Shown(slot.title); }));
 	}
 	x.Type(x.Find("endless day"), "ctrl+q");
-	ASSERT_EQ(first->Wait(), 0);
+	ASSERT_EQ(first->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), expected);
 
 	auto second = Start();
@@ -289,7 +324,7 @@ TEST_F(Viewer, TheSummaryAndTheMonthTimelineReopenWhereTheyWereClosedInThisRunAn
 			<< kSlots[move.slot].title;
 	}
 	x.Type(x.Find("endless day"), "ctrl+q");
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)
@@ -312,7 +347,7 @@ TEST_F(Viewer, WindowMenuShortcutsReopenAClosedWindowAndRaiseAnOpenOne)
 		EXPECT_EQ(ViewerWindows().size(), kWindowSlotCount) << "no second window";
 	}
 	x.Type(x.Find("Logfile"), "ctrl+q");
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 }
 
 TEST_F(Viewer, ClosingTheLastWindowEndsTheViewer)
@@ -324,7 +359,7 @@ TEST_F(Viewer, ClosingTheLastWindowEndsTheViewer)
 		x.Type(x.Find(slot.title), "ctrl+w");
 		ASSERT_TRUE(WaitFor([&] { return !Shown(slot.title); })) << slot.title;
 	}
-	EXPECT_EQ(viewer->Wait(), 0);
+	EXPECT_EQ(viewer->Wait(kLimit), 0);
 	EXPECT_EQ(Saved(), Defaults());
 }
 
@@ -337,7 +372,7 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	ASSERT_TRUE(WaitFor([&] { return !x.Windows().empty() && x.Windows().front().title == "cover"; }));
 
 	auto second = Start();
-	EXPECT_EQ(second->Wait(), 0);
+	EXPECT_EQ(second->Wait(kLimit), 0);
 	EXPECT_TRUE(WaitFor([&] {
 		std::vector<XWindow> windows = x.Windows();
 		for (size_t i = 0; i < windows.size() && i < kWindowSlotCount; i++) {
@@ -349,7 +384,7 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	EXPECT_EQ(ViewerWindows().size(), kWindowSlotCount) << "one set of windows";
 	EXPECT_TRUE(viewer->Running());
 	viewer->Signal(SIGTERM);
-	EXPECT_EQ(viewer->Wait(), 0) << "a termination signal quits as the menu does";
+	EXPECT_EQ(viewer->Wait(kLimit), 0) << "a termination signal quits as the menu does";
 	EXPECT_EQ(Saved(), Defaults());
 }
 
@@ -416,20 +451,27 @@ protected:
 			ErrPath()};
 		arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
 		arguments.push_back(UPTRAQ_PATH);
-		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC"};
-		if (!wrapper.empty() && wrapper.front() == "strace")
+		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+			"FONTCONFIG_FILE=" + FontConfig()};
+		if (Traced(wrapper))
 			environment.push_back(TracedSanitizerOptions());
 		return std::make_unique<ChildProcess>("/bin/sh", environment, arguments);
 	}
 
 	// Runs the program under strace, which kills it with SIGKILL at its first
 	// call of syscall. The viewer calls fsync and renameat only to save its
-	// settings; were there another call, the kill would come before the
-	// windows open and the row would fail.
+	// settings (its fonts' cache is made before it starts); were there
+	// another call, the kill would come before the windows open and the row
+	// would fail.
 	static std::vector<std::string> KilledAt(const std::string& syscall)
 	{
 		return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall, "-e",
 			"inject=" + syscall + ":signal=KILL"};
+	}
+
+	static bool Traced(const std::vector<std::string>& wrapper)
+	{
+		return !wrapper.empty() && wrapper.front() == "strace";
 	}
 
 	std::string ErrPath() const { return env.Dir().File("stderr"); }
@@ -439,19 +481,21 @@ protected:
 		SCOPED_TRACE(c.name);
 		c.prepare();
 		auto viewer = StartWrapped(c.wrapper);
+		// A traced program still stops for strace, and starts slower.
+		const std::chrono::milliseconds limit = Traced(c.wrapper) ? 4 * kLimit : kLimit;
 		if (c.ending == Ending::DismissThenQuit) {
-			ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); })) << "no alert";
+			ASSERT_TRUE(WaitFor([&] { return Shown("Uptraq"); }, limit)) << "no alert";
 			EXPECT_TRUE(ViewerWindows().empty()) << "the charts open after the alert";
 			x.Type(x.Find("Uptraq"), "Return");
 		}
 		if (c.ending != Ending::NoWindows) {
-			ASSERT_TRUE(WaitFor([&] { return AllShown(); })) << TextOf(ErrPath());
+			ASSERT_TRUE(WaitFor([&] { return AllShown(); }, limit)) << TextOf(ErrPath());
 			const SlotFrames at = c.shownAt();
 			for (int32 k = 0; k < kWindowSlotCount; k++)
 				EXPECT_TRUE(StandsAt(x.Find(kSlots[k].title), at[k])) << kSlots[k].title;
 			x.Type(x.Find("Logfile"), "ctrl+q");
 		}
-		EXPECT_EQ(viewer->Wait(), c.exitStatus);
+		EXPECT_EQ(viewer->Wait(limit), c.exitStatus);
 		const std::string err = TextOf(ErrPath());
 		if (c.message.empty())
 			EXPECT_EQ(err, "");

@@ -34,7 +34,7 @@ TEST_F(ImportProgram, AddedBootsGetTheirKernelIdAndSleepsBesideTheLog)
 		std::ofstream out(exportFile);
 		const std::string sleepStart = std::string("MESSAGE_ID=") + kSleepStartId;
 		const std::string sleepStop = std::string("MESSAGE_ID=") + kSleepStopId;
-		put(out, first, kT, kT, {"MESSAGE=Linux version 6.1.0-18-amd64 (gcc)", "_TRANSPORT=kernel"});
+		put(out, first, kT, kT, {"MESSAGE=Linux version 6.1.0-21-amd64 (gcc)", "_TRANSPORT=kernel"});
 		put(out, first, kT, kT + 600, {"MESSAGE=Entering sleep state 'suspend'...", sleepStart,
 			"_UID=0", "_COMM=systemd-sleep"});
 		put(out, first, kT, kT + 3000, {"MESSAGE=System returned from sleep state.", sleepStop,
@@ -50,7 +50,7 @@ TEST_F(ImportProgram, AddedBootsGetTheirKernelIdAndSleepsBesideTheLog)
 		{"--output=" + JournalDirectory() + "/remote.journal", exportFile});
 	ASSERT_EQ(made.status, 0) << made.err;
 	std::remove(exportFile.c_str());
-	// wtmp knows both boots; its reboot records carry the kernel "6.1.0".
+	// wtmp knows both boots; its reboot records carry the kernel "6.1.0-18-amd64".
 	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
 		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Reboot, kT + 30000}});
 	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
@@ -64,12 +64,12 @@ TEST_F(ImportProgram, AddedBootsGetTheirKernelIdAndSleepsBesideTheLog)
 	const BootFacts* boot = table.Find(kT);
 	ASSERT_NE(boot, nullptr);
 	EXPECT_EQ(boot->bootId, "00000000-0000-0001-0000-000000000b07");
-	EXPECT_EQ(boot->kernel, "6.1.0-18-amd64") << "the journal's kernel comes first";
+	EXPECT_EQ(boot->kernel, "6.1.0-21-amd64") << "the journal's kernel comes first";
 	EXPECT_EQ(boot->sleeps, (std::vector<SleepSpan>{{kT + 600, kT + 3000}}));
 	const BootFacts* crashed = table.Find(kT + 7200);
 	ASSERT_NE(crashed, nullptr);
 	EXPECT_EQ(crashed->bootId, "00000000-0000-0002-0000-000000000b07");
-	EXPECT_EQ(crashed->kernel, "6.1.0") << "from wtmp's reboot record";
+	EXPECT_EQ(crashed->kernel, "6.1.0-18-amd64") << "from wtmp's reboot record";
 	EXPECT_TRUE(crashed->sleeps.empty());
 	EXPECT_EQ(table.Find(kT + 30000), nullptr) << "the running boot is the daemon's to record";
 }

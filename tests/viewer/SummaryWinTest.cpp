@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "LogFixture.h"
-#include "SummaryWin.h"
+#include "LogHistory.h"
+#include "SummaryLines.h"
+#include "UptimeSummary.h"
 
 namespace {
 
-class SummaryLines : public LogFixture {
+class SummaryWindow : public LogFixture {
 protected:
 	// The value on the line of label, the padding between them left out.
 	static std::string ValueOf(const std::vector<std::string>& lines, const std::string& label)
@@ -22,9 +24,10 @@ protected:
 	}
 };
 
-TEST_F(SummaryLines, ShowTheCurrentRunOnlyWhileTheLastBootRuns)
+TEST_F(SummaryWindow, ShowTheCurrentRunOnlyWhileTheLastBootRuns)
 {
-	test_clock::ScopedPresent present(Utc("2000-01-10 12:00:00"));
+	const int64 now = Utc("2000-01-10 12:00:00");
+	test_clock::ScopedPresent present(now);
 	const int32 eight = Utc("2000-01-10 08:00:00");
 	const int32 ten = Utc("2000-01-10 10:00:00");
 	const struct {
@@ -41,7 +44,8 @@ TEST_F(SummaryLines, ShowTheCurrentRunOnlyWhileTheLastBootRuns)
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		const std::vector<std::string> lines = SummaryText(&Load(c.records));
+		const std::vector<std::string> lines =
+			SummaryLines(SummaryRows(SummarizeLog(LogHistory::Of(Load(c.records), now))));
 		EXPECT_EQ(ValueOf(lines, "running since"), c.runningSince);
 		EXPECT_EQ(ValueOf(lines, "current run"), c.currentRun);
 		EXPECT_EQ(ValueOf(lines, "uptime"), c.uptime);

@@ -84,6 +84,10 @@ struct Launch {
 	// Without XDG_RUNTIME_DIR, with TMPDIR at dir.
 	Launch& Tmp(std::string dir) { tmpDir = std::move(dir); return *this; }
 	std::string tmpDir;
+	// Standard error into this file instead of Err(), so that two daemons at
+	// once do not write over each other's words.
+	Launch& ErrTo(std::string path) { errFile = std::move(path); return *this; }
+	std::string errFile;
 };
 
 // Holds an flock on path, as a running copy holds its lock file.
@@ -143,7 +147,7 @@ protected:
 		if (run.asOtherUser)
 			command += "setpriv --reuid=" + std::to_string(kOtherUser) + " --regid="
 				+ std::to_string(kOtherUser) + " --clear-groups ";
-		command += "\"$0\" \"$@\" >" + Out() + " 2>" + Err();
+		command += "\"$0\" \"$@\" >" + Out() + " 2>" + (run.errFile.empty() ? Err() : run.errFile);
 		std::vector<std::string> arguments = {"-c", command, UPTRAQD_PATH};
 		if (!run.asOtherUser)
 			fSinceAtStart[present] = since_boot();
@@ -292,10 +296,12 @@ TEST_F(DaemonIntegrity, SecondDaemonOnTheSameLogIsRefused)
 		auto first = Start(kBootDay, Launch().Runtime(runtime("r1", c.firstAsUser), c.firstAsUser));
 		WaitRunning(*first, 1);
 		const std::vector<uint8> before = ReadBytes(env.LogPath());
+		const std::string secondErr = env.Dir().File("second.err");
 		auto second = Start(kBootDay + 86400,
-			Launch().Boot("second").Runtime(runtime("r2", c.secondAsUser), c.secondAsUser));
+			Launch().Boot("second").Runtime(runtime("r2", c.secondAsUser), c.secondAsUser)
+				.ErrTo(secondErr));
 		EXPECT_EQ(second->Wait(), 1);
-		EXPECT_EQ(read_text(Err()), "uptraqd: " + env.LogPath() + " is in use by another uptraqd\n");
+		EXPECT_EQ(read_text(secondErr), "uptraqd: " + env.LogPath() + " is in use by another uptraqd\n");
 		EXPECT_EQ(ReadBytes(env.LogPath()), before);
 		Quit(*first);
 		EXPECT_EQ(Log().size(), 2u);

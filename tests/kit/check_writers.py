@@ -41,11 +41,23 @@ def write_wtmp(path):
                    stdout=open(path, "wb"), stderr=subprocess.DEVNULL, check=True)
 
 
-def in_its_loop(tracer):
-    """Whether the traced child blocks SIGTERM: its loop takes signals."""
+def viewer_environment(d):
+    """A home and a runtime directory of the viewer's own: with another
+    viewer's runtime directory it would hand over to that one and quit."""
+    os.makedirs(d + "/run", mode=0o700, exist_ok=True)
+    return {"UPTRAQ_LOG_DIR": d, "HOME": d, "XDG_CONFIG_HOME": d + "/config",
+            "XDG_RUNTIME_DIR": d + "/run"}
+
+
+def in_its_loop(tracer, program):
+    """Whether the traced child runs program and blocks SIGTERM: its loop
+    takes signals. The tracer's child may block it before it has become the
+    program, which would then die of the signal instead of quitting."""
     try:
         with open("/proc/%d/task/%d/children" % (tracer, tracer)) as children:
             child = int(children.read().split()[0])
+        if os.path.realpath("/proc/%d/exe" % child) != os.path.realpath(program):
+            return False, 0
         with open("/proc/%d/status" % child) as status:
             blocked = [line for line in status if line.startswith("SigBlk:")][0]
         return int(blocked.split()[1], 16) & (1 << (signal.SIGTERM - 1)) != 0, child
@@ -68,7 +80,7 @@ def run(command, env, trace, inject=None, quit_when_running=False):
     if quit_when_running:
         deadline = time.monotonic() + LIMIT
         while True:
-            ready, child = in_its_loop(process.pid)
+            ready, child = in_its_loop(process.pid, command[0])
             if ready:
                 os.kill(child, signal.SIGTERM)
                 break
@@ -137,7 +149,7 @@ def main(viewer, report, metrics, importer):
 
         # Each writer: how it is run, what it writes, the mode it must leave.
         def settings(d):
-            return ([viewer], {"UPTRAQ_LOG_DIR": d, "HOME": d, "XDG_CONFIG_HOME": d + "/config"},
+            return ([viewer], viewer_environment(d),
                     [d + "/config/Uptraq_settings"], 0o640, True)
 
         def page(d):
@@ -263,7 +275,7 @@ def check_targets(root, viewer, report):
     def settings_link_to_device(d):
         os.mknod(d + "/device", stat.S_IFCHR | 0o666, os.makedev(1, 3))
         os.symlink(d + "/device", d + "/config/Uptraq_settings")
-        env = {"UPTRAQ_LOG_DIR": d, "HOME": d, "XDG_CONFIG_HOME": d + "/config"}
+        env = viewer_environment(d)
         run([viewer], env, d + "/trace", quit_when_running=True)
         assert stat.S_ISCHR(os.lstat(d + "/device").st_mode), "the device node was replaced"
         assert os.path.islink(d + "/config/Uptraq_settings")

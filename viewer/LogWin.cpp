@@ -12,6 +12,10 @@
 
 namespace {
 
+// A crashed run's line, and the running one's, stand out by colour and mark.
+const rgb_color kCrashColor = {190, 0, 0, 255};
+const rgb_color kRunningColor = {0, 110, 0, 255};
+
 BlockPool& line_pool()
 {
 	static BlockPool pool(sizeof(LogLineItem), alignof(LogLineItem));
@@ -36,8 +40,15 @@ LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
 	: fLog(log),
 	  fEntry(entry)
 {
-	if (log->IsRunning(entry))
+	if (log->IsRunning(entry)) {
 		DisplayText();
+		SetTextColor(kRunningColor);
+		SetMark(B_DOT_ITEM_MARK);
+	} else if (log->GetShutdown(entry) == LOG_CRASH) {
+		SetTextColor(kCrashColor);
+		SetMark(B_CROSS_ITEM_MARK);
+	}
+	SetToolTip(RunEndText(*log, entry).c_str());
 }
 
 const char* LogLineItem::DisplayText() const
@@ -77,6 +88,7 @@ LogWin::LogWin(BRect frame, myLogfile* log)
 	const LogHistory* history = &fHistory;
 	AddTextList(this, frame, [history](BListView* list) {
 		const int32 entries = history->Entries();
+		list->SetMarkColumn(true);
 		list->AddItemsMadeOnDemand(entries,
 			[history](int32 n) { return new LogLineItem(history, n); });
 		// Made now rather than when shown: it shows the duration up to now.

@@ -29,6 +29,10 @@ WindowReading Chart(const char* title, WindowRole role, const char* unit, int32 
 	chart.unit = unit;
 	chart.displayMode = mode;
 	chart.columns = std::move(columns);
+	for (const ChartSlot& row : kChartSlots) {
+		if (chart.title == row.title)
+			chart.kind = row.kind;
+	}
 	return chart;
 }
 
@@ -137,9 +141,9 @@ TEST_F(Formats, TheTextShowsEachChartsColumnsWithTheirUnitAndTheListOnlyWhenAske
 	EXPECT_EQ(Text(kWindows, nullptr), charts + timeline);
 	EXPECT_EQ(Text(kWindows, &kRuns), charts
 		+ "Logfile\n"
-		  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00\n"
-		  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00\n"
-		  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00\n"
+		  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00 shutdown\n"
+		  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00 crash\n"
+		  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00 running\n"
 		  "\n"
 		+ timeline);
 }
@@ -152,7 +156,7 @@ TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
 	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, "runs", 0, columns)}, nullptr),
 		"average runtime\n"
 		"  0  0 runs    5  5 runs\n"
-		"  1  1 runs    6  6 runs\n"
+		"  1  1 run     6  6 runs\n"
 		"  2  2 runs    7  7 runs\n"
 		"  3  3 runs    8  8 runs\n"
 		"  4  4 runs\n");
@@ -271,8 +275,16 @@ TEST_F(Formats, TheHtmlPageHoldsEveryChartAsSvgWithEachBarsValueAsItsTooltip)
 	for (size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1))
 		charts++;
 	EXPECT_EQ(charts, 4u);
-	EXPECT_NE(page.find("<title>SU: 10:25 h:mm per day</title>"), std::string::npos);
-	EXPECT_NE(page.find("<title>shutdown: 13 runs</title>"), std::string::npos);
+	EXPECT_NE(page.find("<title>Sunday: 10 h 25 min per day on average, 3 Sundays</title>"), std::string::npos);
+	EXPECT_NE(page.find("<title>shutdown: 13 runs, 87 % of all</title>"), std::string::npos);
+	EXPECT_NE(page.find("<title>Saturday 01.01.2000: 1 h run</title>"), std::string::npos);
+	// Each profile's value stands above its bar, and the shutdown chart's
+	// columns are wide enough that "crash" and "shutdown" do not touch.
+	EXPECT_NE(page.find(">10:25</text>"), std::string::npos);
+	EXPECT_NE(page.find(">13</text>"), std::string::npos);
+	EXPECT_NE(page.find("<text x=\"32\" y=\"229\" text-anchor=\"middle\">crash</text>\n"
+						"<rect class=\"bar\" x=\"67\""),
+		std::string::npos);
 	EXPECT_NE(page.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
 	EXPECT_NE(page.find("<title>&lt;1m: 4 runs</title>"), std::string::npos);
 	// Nothing is loaded from elsewhere.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ChartModel.h"
+#include "ColumnTips.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
@@ -61,6 +62,9 @@ void BalkenWin::ShowColumns(const ChartColumns& columns)
 	const size_t count = static_cast<size_t>(chartView->Elements());
 	if (count == 0 || columns.values.size() < count)
 		return;
+	reading = ReadChart(SlotOfKind(kind), columns);
+	chartView->SetColumnToolTips(
+		[this](int32 column) { return ColumnToolTip(reading, static_cast<size_t>(column)); });
 	const std::vector<const char*> captions = columns.CaptionTexts();
 	chartView->SetWerte(columns.values.data(),
 		columns.divisors.size() >= count ? columns.divisors.data() : nullptr,

@@ -8,6 +8,8 @@
 
 #include <Window.h>
 
+#include "ChartModel.h"
+
 class KobboMenuBar;
 class StatistikView;
 class myLogfile;
@@ -42,6 +44,9 @@ protected:
 private:
 	int32 kind;
 	int32 balkenanzahl;
+	// The columns shown, read as the chart model reads them: the tooltips'
+	// texts come from it.
+	WindowReading reading;
 	KobboMenuBar* menuBar;
 	StatistikView* chartView;
 };

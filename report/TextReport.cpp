@@ -125,7 +125,8 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 		+ DurationText(summary.shortestRunSeconds));
 	append_figure("downtimes", std::to_string(summary.downtimes) + ", average "
 		+ DurationText(summary.averageDowntimeSeconds) + ", longest "
-		+ DurationText(summary.longestDowntimeSeconds));
+		+ DurationText(summary.longestDowntimeSeconds) + ", shortest "
+		+ DurationText(summary.shortestDowntimeSeconds));
 	append_figure("running", summary.running
 		? "since " + LocalTimeText(summary.runningStart) + " ("
 			+ DurationText(summary.runningSeconds) + ")"

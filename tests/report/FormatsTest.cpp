@@ -118,6 +118,7 @@ UptimeSummary SampleSummary()
 	summary.downtimes = 2;
 	summary.averageDowntimeSeconds = 128700;
 	summary.longestDowntimeSeconds = 171000;
+	summary.shortestDowntimeSeconds = 86400;
 	summary.running = true;
 	summary.runningStart = kT + 3 * 86400;
 	summary.runningSeconds = 5400;
@@ -190,7 +191,7 @@ TEST_F(Formats, TheSummaryTextNamesEveryFigureInLocalTime)
 		"  uptime      2:40:00 (1.13 %)\n"
 		"  downtime    9d 08:20:00 (98.87 %)\n"
 		"  runs        3, average 0:53:20, longest 1:30:00, shortest 0:10:00\n"
-		"  downtimes   2, average 1d 11:45:00, longest 1d 23:30:00\n"
+		"  downtimes   2, average 1d 11:45:00, longest 1d 23:30:00, shortest 1d 00:00:00\n"
 		"  running     since 2000-01-04 01:00:00 (1:30:00)\n"
 		"  last crash  2000-01-02 01:10:00\n");
 }
@@ -239,6 +240,7 @@ TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 	EXPECT_EQ(document["summary"]["boots"], 3);
 	EXPECT_EQ(document["summary"]["running_start"], "2000-01-04T01:00:00+01:00");
 	EXPECT_EQ(document["summary"]["uptime_percent"], 1.1345);
+	EXPECT_EQ(document["summary"]["shortest_downtime_seconds"], 86400);
 
 	ASSERT_EQ(document["charts"].size(), 3u);
 	const nlohmann::json& week = document["charts"][0];
@@ -271,6 +273,9 @@ TEST_F(Formats, TheHtmlPageHoldsEveryChartAsSvgWithEachBarsValueAsItsTooltip)
 	const std::string page = HtmlReport(SampleSummary(), windows);
 	EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
 	EXPECT_NE(page.find("<td>boots</td><td>3 (1 shutdown, 1 crash)</td>"), std::string::npos);
+	EXPECT_NE(page.find("<td>downtimes</td><td>2, average 1d 11:45:00, longest 1d 23:30:00, "
+						"shortest 1d 00:00:00</td>"),
+		std::string::npos);
 	size_t charts = 0;
 	for (size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1))
 		charts++;

@@ -285,7 +285,7 @@ TEST_F(ReportProgram, TheSummaryAloneNamesEveryFigure)
 		"  uptime      2:40:00 (1.17 %)\n"
 		"  downtime    9d 08:20:00 (98.83 %)\n"
 		"  runs        3, average 0:53:20, longest 1:30:00, shortest 0:10:00\n"
-		"  downtimes   2, average 1d 10:55:00, longest 1d 23:50:00\n"
+		"  downtimes   2, average 1d 10:55:00, longest 1d 23:50:00, shortest 22:00:00\n"
 		"  running     no\n"
 		"  last crash  2000-01-02 00:10:00\n");
 }

@@ -1,4 +1,4 @@
-// The seven chart windows: what each builds, shows and prints, and the
+// The eight chart windows: what each builds, shows and prints, and the
 // message a closing window sends.
 #include <ScrollView.h>
 #include <WindowImage.h>

@@ -14,6 +14,7 @@
 #include "LogProblem.h"
 #include "LogReload.h"
 #include "WindowSlots.h"
+#include "WindowTiling.h"
 #include "myLogfile.h"
 
 namespace {
@@ -127,6 +128,14 @@ void KobboApp::MessageReceived(BMessage* message)
 		ShowReloaded();
 		return;
 	}
+	if (message->what == MSG_ARRANGE_WINDOWS) {
+		ArrangeWindows();
+		return;
+	}
+	if (message->what == MSG_DEFAULT_PLACES) {
+		DefaultPlaces();
+		return;
+	}
 	int32 slot = SlotOfOpenMessage(message->what);
 	if (slot >= 0) {
 		OpenSlot(slot);
@@ -230,6 +239,62 @@ void KobboApp::Pulse()
 	for (WindowSlot& slot : slots) {
 		if (auto* window = dynamic_cast<LiveWindow*>(slot.window))
 			window->ShowPresent(now);
+	}
+}
+
+namespace {
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+} // namespace
+
+void KobboApp::ArrangeWindows()
+{
+	std::vector<BWindow*> open;
+	for (const WindowSlot& slot : slots) {
+		if (slot.window != nullptr)
+			open.push_back(slot.window);
+	}
+	if (open.empty())
+		return;
+	const std::vector<BRect> frames = TileWindows(static_cast<int>(open.size()),
+		area_of(open.front()->Frame()), kit::current_window_decoration());
+	for (size_t k = 0; k < open.size() && k < frames.size(); k++)
+		place(open[k], frames[k]);
+}
+
+void KobboApp::DefaultPlaces()
+{
+	const SlotFrames defaults = DefaultFrames();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		slots[k].frame = defaults[k];
+		if (slots[k].window != nullptr)
+			place(slots[k].window, defaults[k]);
 	}
 }
 

@@ -53,6 +53,12 @@ private:
 	// Starts loading the log and computing the charts of the windows the
 	// start opens.
 	void ComputeChartsAhead();
+	// "Arrange windows": the open windows tiled over the available area of
+	// the screen that shows the first of them, in slot order.
+	void ArrangeWindows();
+	// "Default places": every window at its default frame, the closed
+	// ones when they open again.
+	void DefaultPlaces();
 	// A usable frame becomes the slot's; any other leaves the slot's own.
 	void KeepFrame(int32 slot, BRect frame);
 	// A change to the log file: an added record or another file at its

@@ -638,3 +638,29 @@ TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
 	EXPECT_EQ(ShownLines(list).back(), "10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:01:00");
 	EXPECT_EQ(app->Log(), loaded) << "a touch is no reason to read the log again";
 }
+
+// "Default places" puts every window back where a first start opens it, a
+// closed one too when it opens again; like "Arrange windows" it leaves the
+// settings file to Quit.
+TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)
+{
+	Start();
+	app->PostMessage(MSG_ARRANGE_WINDOWS);
+	Settle();
+	app->Slot(2).window->MoveTo(500, 500);
+	CloseByUser(app->Slot(5).window);
+	Settle();
+	ASSERT_EQ(app->Slot(5).window, nullptr);
+	EXPECT_NE(app->Slot(0).window->Frame(), kSlotRows[0].defaultFrame) << "arranged";
+
+	app->PostMessage(MSG_DEFAULT_PLACES);
+	Settle();
+	app->PostMessage(kSlotTable[5].openMessage);
+	Settle();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_EQ(app->Slot(k).window->Frame(), kSlotRows[k].defaultFrame);
+	}
+	EXPECT_FALSE(FileExists(env.SettingsPath()));
+}

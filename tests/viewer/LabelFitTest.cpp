@@ -1,4 +1,4 @@
-// Given the seven charts at their default frames on two years of a desktop's
+// Given the eight charts at their default frames on two years of a desktop's
 // log, every value label's text must fit its label, and every caption its bar
 // where the bar is tall enough to hold it: a font wider than the one the
 // layout was made for makes neighbouring labels run into each other.

@@ -63,12 +63,14 @@ XServer::XServer(Manager manager)
 	close(pipe_fds[0]);
 	if (!number.empty())
 		fDisplay = ":" + number;
-	if (manager == Manager::Openbox && !fDisplay.empty())
-		StartOpenbox();
+	if (manager == Manager::Openbox && !fDisplay.empty() && !ManageWithOpenbox())
+		fDisplay.clear();
 }
 
-void XServer::StartOpenbox()
+bool XServer::ManageWithOpenbox()
 {
+	if (fManagerPid > 0)
+		return true;
 	const std::string display = fDisplay;
 	const std::string variable = "DISPLAY=" + display;
 	const char* argv[] = {"env", variable.c_str(), "openbox", nullptr};
@@ -78,8 +80,7 @@ void XServer::StartOpenbox()
 	const bool ready = fManagerPid > 0 && WaitFor([this] {
 		return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
 	}, std::chrono::seconds(60));
-	if (!ready)
-		fDisplay.clear();
+	return ready;
 }
 
 XServer::~XServer()

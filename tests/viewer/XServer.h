@@ -33,6 +33,10 @@ public:
 	// "DISPLAY=:N", for a child's environment.
 	std::string Variable() const { return "DISPLAY=" + fDisplay; }
 
+	// Starts openbox on the running server, as Manager::Openbox does;
+	// answers whether it manages the screen.
+	bool ManageWithOpenbox();
+
 	// Runs a shell command with this display; answers its standard output.
 	std::string Run(const std::string& command) const;
 
@@ -49,8 +53,6 @@ public:
 	void Type(const XWindow& window, const std::string& keys) const;
 
 private:
-	void StartOpenbox();
-
 	pid_t fPid = -1;
 	pid_t fManagerPid = -1;
 	std::string fDisplay;

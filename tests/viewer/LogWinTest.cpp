@@ -9,11 +9,13 @@
 #include <map>
 #include "EventQueue.h"
 #include "FixedTime.h"
+#include "ChartModel.h"
 #include "KitTesting.h"
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
+#include "ScrollBar.h"
 #include "ScrollView.h"
 #include "TempDir.h"
 #include "WindowImage.h"
@@ -221,6 +223,40 @@ TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
 	EXPECT_GT(inked(rows[clean]), 50) << "the clean line is drawn";
 	EXPECT_EQ(reddish(rows[clean]), 0);
 	EXPECT_GT(reddish(rows[crash]), 50);
+	Dismiss(window);
+}
+
+// The log read again: the window lists the new log's lines, scrolled where
+// it stood, its frame unchanged.
+TEST_F(LogWindow, ALogReadAgainKeepsTheListWhereItWasScrolled)
+{
+	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	std::vector<RecordSpec> records;
+	for (int32 n = 0; n < 100; n++) {
+		records.push_back({946713600 + n * 3000, LOG_START});
+		records.push_back({946713600 + n * 3000 + 1000, n % 10 == 3 ? LOG_CRASH : LOG_SHUTDOWN});
+	}
+	LogWin* window = Open(records);
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+	BScrollBar* bar = Scroller(window)->ScrollBar(B_VERTICAL);
+	ASSERT_NE(bar, nullptr);
+	bar->SetValue(200);
+	ASSERT_EQ(List(window)->Bounds().top, 200);
+	const BRect frame = window->Frame();
+
+	records.push_back({946713600 + 100 * 3000, LOG_START});
+	WriteBytes(env.LogPath(), LogBytes(records));
+	myLogfile reloaded;
+	reloaded.LoadToRam();
+	window->ShowLog(&reloaded, SlotContent());
+	kit::testing::ProcessPendingEvents();
+	log.reset();  // the window reads only the new log now
+
+	ASSERT_EQ(List(window)->CountItems(), 101);
+	EXPECT_EQ(Lines(window).back(), "04.01.2000 19:20:00 - --.--.---- --:--:-- - 136:40:00");
+	EXPECT_EQ(List(window)->Bounds().top, 200);
+	EXPECT_EQ(window->Frame(), frame);
 	Dismiss(window);
 }
 

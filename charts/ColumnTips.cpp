@@ -84,12 +84,14 @@ std::string SpokenDuration(int64 seconds)
 		seconds = 0;
 	const int64 hours = seconds / 3600;
 	const int64 minutes = seconds % 3600 / 60;
+	// The smaller unit only where it is not 0.
+	auto then = [](int64 value, const char* unit) {
+		return value > 0 ? " " + std::to_string(value) + " " + unit : std::string();
+	};
 	if (hours > 0)
-		return std::to_string(hours) + " h" + (minutes > 0 ? " " + std::to_string(minutes) + " min" : "");
-	if (minutes > 0) {
-		const int64 rest = seconds % 60;
-		return std::to_string(minutes) + " min" + (rest > 0 ? " " + std::to_string(rest) + " s" : "");
-	}
+		return std::to_string(hours) + " h" + then(minutes, "min");
+	if (minutes > 0)
+		return std::to_string(minutes) + " min" + then(seconds % 60, "s");
 	return std::to_string(seconds) + " s";
 }
 

@@ -85,8 +85,9 @@ void say_added(const BootList& boots, const LogRewrite& log, const char* verb = 
 		: "to the empty log";
 	printf("uptraq-import: %s %zu boot%s %s: %d from the journal, %d from wtmp, "
 		   "%d known to both\n",
-		verb, boots.size(), boots.size() == 1 ? "" : "s", where.c_str(), counts[static_cast<int>(BootSource::Journal)],
-		counts[static_cast<int>(BootSource::Wtmp)], counts[static_cast<int>(BootSource::Both)]);
+		verb, boots.size(), boots.size() == 1 ? "" : "s", where.c_str(),
+		counts[static_cast<int>(BootSource::Journal)], counts[static_cast<int>(BootSource::Wtmp)],
+		counts[static_cast<int>(BootSource::Both)]);
 }
 
 } // namespace

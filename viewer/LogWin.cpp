@@ -118,7 +118,8 @@ void ReplaceTextList(BWindow* window, const std::function<void(BListView*)>& fil
 	const float scrolledTo = old->Bounds().top;
 	window->RemoveChild(oldScroller);
 	delete oldScroller;
-	BScrollView* scroller = make_text_list(list_frame(window->Bounds(), window->KeyMenuBar()), fill);
+	BScrollView* scroller
+		= make_text_list(list_frame(window->Bounds(), window->KeyMenuBar()), fill);
 	window->AddChild(scroller);
 	scroller->SetFont(be_fixed_font, B_FONT_ALL);
 	if (BScrollBar* bar = scroller->ScrollBar(B_VERTICAL); bar != nullptr && scrolledTo > 0)

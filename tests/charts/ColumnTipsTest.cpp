@@ -38,7 +38,8 @@ protected:
 		return ColumnToolTip(ReadSlot(SlotOfKind(kind), log), column);
 	}
 
-	const LogHistory log{kSample.data(), static_cast<int32>(kSample.size()), kT + 9 * 86400 + 43200};
+	const LogHistory log{
+		kSample.data(), static_cast<int32>(kSample.size()), kT + 9 * 86400 + 43200};
 };
 
 TEST_F(ColumnTips, SayEachChartsColumnInFullWithItsUnits)

@@ -280,7 +280,8 @@ TEST_F(Formats, TheHtmlPageHoldsEveryChartAsSvgWithEachBarsValueAsItsTooltip)
 	for (size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1))
 		charts++;
 	EXPECT_EQ(charts, 4u);
-	EXPECT_NE(page.find("<title>Sunday: 10 h 25 min per day on average, 3 Sundays</title>"), std::string::npos);
+	EXPECT_NE(page.find("<title>Sunday: 10 h 25 min per day on average, 3 Sundays</title>"),
+		std::string::npos);
 	EXPECT_NE(page.find("<title>shutdown: 13 runs, 87 % of all</title>"), std::string::npos);
 	EXPECT_NE(page.find("<title>Saturday 01.01.2000: 1 h run</title>"), std::string::npos);
 	// Each profile's value stands above its bar, and the shutdown chart's

@@ -591,7 +591,8 @@ protected:
 	std::unique_ptr<ChildProcess> Start(const XServer& on, std::vector<std::string> arguments = {},
 		const std::string& errors = "/dev/null")
 	{
-		arguments.insert(arguments.begin(), {"-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"", UPTRAQ_PATH});
+		arguments.insert(arguments.begin(),
+			{"-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"", UPTRAQ_PATH});
 		return std::make_unique<ChildProcess>("/bin/sh",
 			std::vector<std::string>{on.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
 				"ERRORS=" + errors},

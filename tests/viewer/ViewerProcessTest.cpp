@@ -551,6 +551,20 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 	}
 }
 
+// A log given to show that cannot be read ends the start before any window,
+// with one line naming it.
+TEST(ViewerWithoutDisplay, ALogThatCannotBeReadIsABadArgument)
+{
+	IsolatedEnvironment env;
+	const std::string missing = env.Dir().File("no-such.log");
+	ChildProcess viewer("/bin/sh", {"DISPLAY=", "QT_QPA_PLATFORM=xcb"},
+		{"-c", "exec \"$0\" --log \"$1\" 2>\"$2\"", UPTRAQ_PATH, missing,
+			env.Dir().File("err")});
+	EXPECT_EQ(viewer.Wait(), 2);
+	EXPECT_EQ(TextOf(env.Dir().File("err")),
+		"uptraq: cannot read the log " + missing + ": No such file or directory\n");
+}
+
 TEST(ViewerWithoutDisplay, HelpAndVersionNeedNone)
 {
 	IsolatedEnvironment env;

@@ -144,8 +144,7 @@ bool TooltipPicture(XServer& x, const std::string& directory, const std::string&
 	// the labels, above the horizontal scroll bar.
 	const int left = reasons.x + reasons.width / 4;
 	const int top = reasons.y + reasons.height - 36;
-	// Qt shows tooltips in the active window.
-	x.Run("xdotool windowactivate --sync " + reasons.id + " mousemove --sync 1 1");
+	x.Run("xdotool mousemove --sync 1 1");
 	const QImage before = Settled(screen);
 	x.Run("xdotool mousemove --sync " + std::to_string(left) + " " + std::to_string(top));
 	// The tooltip shows after a moment of rest.

@@ -5,6 +5,7 @@
 // an oversized or missing log, no display.
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -682,6 +683,36 @@ TEST_P(ViewerOnDesktop, ArrangeWindowsTilesThemReadablyWithoutOverlap)
 	viewer->Signal(SIGTERM);
 	EXPECT_EQ(viewer->Wait(std::chrono::seconds(60)), 0);
 	EXPECT_TRUE(FileExists(env.SettingsPath()));
+}
+
+// The pointer resting on the crash bar of "shutdown reasons", while another
+// window is the active one, shows a tooltip beside it.
+TEST_P(ViewerOnDesktop, ABarShowsItsTooltipWhereThePointerRests)
+{
+	auto viewer = Start(x);
+	ASSERT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == kWindowSlotCount; },
+		std::chrono::seconds(60)));
+	x.Type(x.Find("Logfile"), "ctrl+shift+t");
+	// Arranged: "shutdown reasons" is no longer 200 wide.
+	ASSERT_TRUE(WaitFor([&] { return x.Find("shutdown reasons").width > 300; },
+		std::chrono::seconds(60)));
+	const XWindow reasons = x.Find("shutdown reasons");
+	const int left = reasons.x + reasons.width / 4;
+	const int top = reasons.y + reasons.height - 36;
+	x.Run("xdotool mousemove --sync " + std::to_string(left) + " " + std::to_string(top));
+	// Qt's tooltip: a window of the program's own, without a title of the
+	// viewer's, just below the pointer.
+	auto tooltip = [&] {
+		for (const XWindow& window : x.Windows()) {
+			if (!IsViewerTitle(window.title) && window.title == "uptraq"
+				&& std::abs(window.y - top) < 60 && std::abs(window.x - left) < 60)
+				return true;
+		}
+		return false;
+	};
+	EXPECT_TRUE(WaitFor(tooltip, std::chrono::seconds(60))) << x.Run("xwininfo -root -children");
+	viewer->Signal(SIGTERM);
+	EXPECT_EQ(viewer->Wait(std::chrono::seconds(60)), 0);
 }
 
 // Single launch per display and log: a start on another display, or for

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "LogHistory.h"
+#include "LogRecord.h"
 
 namespace {
 
@@ -61,4 +62,33 @@ size_t FormatLogLine(const LogHistory& log, int32 n, char* text)
 	end += 2;
 	*end = '\0';
 	return static_cast<size_t>(end - text);
+}
+
+namespace {
+
+// "19:16:32", local; question marks for a time that cannot be written.
+std::string clock_time(int64 when)
+{
+	char text[kLogLineSize];
+	put_date(when, text);
+	return std::string(text + 11, 8);
+}
+
+} // namespace
+
+std::string RunEndText(const LogHistory& log, int32 n)
+{
+	if (n < 0 || n >= log.Entries())
+		return {};
+	if (log.IsRunning(n))
+		return "running";
+	const std::string when = clock_time(log.EndRecordTime(n));
+	switch (log.GetShutdown(n)) {
+		case LOG_CRASH:
+			return "ended in a crash; last sign of life " + when;
+		case LOG_SHUTDOWN:
+			return "shut down at " + when;
+		default:
+			return "ended by a record of an unknown kind at " + when;
+	}
 }

@@ -6,6 +6,7 @@
 
 #include <SupportDefs.h>
 #include <cstddef>
+#include <string>
 
 class LogHistory;
 
@@ -15,3 +16,8 @@ constexpr size_t kLogLineSize = 64;
 // Writes entry n's line into text (kLogLineSize bytes), ended by a zero, and
 // answers its length; 0, writing nothing, when there is no entry n.
 size_t FormatLogLine(const LogHistory& log, int32 n, char* text);
+
+// How entry n ended, for the line's tooltip: "ended in a crash; last sign
+// of life 19:16:32", "shut down at 19:16:32", "running"; empty when there
+// is no entry n. The time is the end record's, local.
+std::string RunEndText(const LogHistory& log, int32 n);

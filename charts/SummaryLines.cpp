@@ -51,6 +51,7 @@ std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
 		{"shortest run", DurationText(s.shortestRunSeconds)},
 		{"average downtime", DurationText(s.averageDowntimeSeconds)},
 		{"longest downtime", DurationText(s.longestDowntimeSeconds)},
+		{"shortest downtime", DurationText(s.shortestDowntimeSeconds)},
 		{"running since", time_text(s.runningStart, s.running)},
 		{"current run", s.running ? DurationText(s.runningSeconds) : "-"},
 	};

@@ -115,6 +115,8 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 			summary.downtimes++;
 			downtimeSum += gap;
 			summary.longestDowntimeSeconds = std::max(summary.longestDowntimeSeconds, gap);
+			summary.shortestDowntimeSeconds = summary.downtimes == 1
+				? gap : std::min(summary.shortestDowntimeSeconds, gap);
 		}
 		if (to > covered) {
 			summary.uptimeSeconds += to - std::max(from, covered);

@@ -59,6 +59,8 @@ struct UptimeSummary {
 	int64 downtimes = 0;
 	int64 averageDowntimeSeconds = 0;
 	int64 longestDowntimeSeconds = 0;
+	// 0 when there is none.
+	int64 shortestDowntimeSeconds = 0;
 
 	// The running entry (the last one, without an end record).
 	bool running = false;

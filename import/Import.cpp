@@ -99,7 +99,8 @@ std::string span_text(const Boot& boot)
 		+ source_text(boot.source) + ")";
 }
 
-void say_added(const BootList& boots, const LogRewrite& log)
+// verb: "added", or "would add" for a dry run.
+void say_added(const BootList& boots, const LogRewrite& log, const char* verb = "added")
 {
 	int counts[3] = {0, 0, 0};
 	for (const Boot& boot : boots)
@@ -107,10 +108,11 @@ void say_added(const BootList& boots, const LogRewrite& log)
 	std::string where = log.HasRecord()
 		? "before the log's first record (" + local_time(log.FirstRecordTime()) + ")"
 		: "to the empty log";
-	printf("uptraq-import: added %zu boots %s: %d from the journal, %d from wtmp, "
+	printf("uptraq-import: %s %zu boot%s %s: %d from the journal, %d from wtmp, "
 		   "%d known to both\n",
-		boots.size(), where.c_str(), counts[static_cast<int>(BootSource::Journal)],
-		counts[static_cast<int>(BootSource::Wtmp)], counts[static_cast<int>(BootSource::Both)]);
+		verb, boots.size(), boots.size() == 1 ? "" : "s", where.c_str(),
+		counts[static_cast<int>(BootSource::Journal)], counts[static_cast<int>(BootSource::Wtmp)],
+		counts[static_cast<int>(BootSource::Both)]);
 }
 
 } // namespace
@@ -162,8 +164,10 @@ int RunImport(const ImportOptions& options)
 			say_error(error);
 			return kImportFailed;
 		}
-		for (const std::string& line : lines)
-			printf("%s\n", line.c_str());
+		// Each line as the log window shows it, then how the run ended.
+		for (size_t k = 0; k < lines.size() && k < boots.size(); k++)
+			printf("%s %s\n", lines[k].c_str(), boots[k].clean ? "shutdown" : "crash");
+		say_added(boots, log, "would add");
 		return kImportDone;
 	}
 	if (!log.Prepend(boots, &error)) {

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "ColumnTips.h"
 #include "TextReport.h"
 
 namespace {
 
 constexpr int32 kBarAreaHeight = 200;
 constexpr int32 kCaptionHeight = 20;
+// Above the bars: room for the tallest bar's value.
+constexpr int32 kValueHeight = 14;
+// What a character of the 11 px captions and values takes at most, and the
+// room left between two captions.
+constexpr int32 kCharacterWidth = 7;
+constexpr int32 kCaptionGap = 8;
 // The width of a column: wide for the profiles, narrow for timelines with a
 // column per day or week, so that years stay a few screens wide.
 constexpr int32 kChartPitch = 36;
@@ -47,13 +54,19 @@ void append_summary(std::string* out, const UptimeSummary& summary)
 void append_chart(std::string* out, const WindowReading& chart)
 {
 	const bool timeline = chart.role == WindowRole::Timeline;
-	const int32 pitch = timeline ? kTimelinePitch : kChartPitch;
 	const int32 count = static_cast<int32>(chart.columns.size());
-	const int32 width = std::max(count * pitch, 200);
-	const int32 height = kBarAreaHeight + kCaptionHeight;
 	int32 largest = 1;
-	for (const ColumnReading& column : chart.columns)
+	size_t longestCaption = 0;
+	for (const ColumnReading& column : chart.columns) {
 		largest = std::max(largest, column.quantity);
+		longestCaption = std::max(longestCaption, column.caption.size());
+	}
+	// A profile's columns are as wide as their longest caption needs, so
+	// that no two captions touch.
+	const int32 pitch = timeline ? kTimelinePitch
+		: std::max(kChartPitch, static_cast<int32>(longestCaption) * kCharacterWidth + kCaptionGap);
+	const int32 width = std::max(count * pitch, 200);
+	const int32 height = kValueHeight + kBarAreaHeight + kCaptionHeight;
 	const std::string unit = HtmlEscaped(UnitText(chart));
 
 	*out += "<figure>\n<figcaption>" + HtmlEscaped(chart.title) + " <small>(" + unit
@@ -68,11 +81,16 @@ void append_chart(std::string* out, const WindowReading& chart)
 		const int32 barHeight = static_cast<int32>(int64(quantity) * kBarAreaHeight / largest);
 		const int32 x = i * pitch;
 		const int32 barWidth = timeline ? pitch : pitch - 6;
+		const int32 barTop = kValueHeight + kBarAreaHeight - barHeight;
 		*out += "<rect class=\"bar\" x=\"" + std::to_string(timeline ? x : x + 3) + "\" y=\""
-			+ std::to_string(kBarAreaHeight - barHeight) + "\" width=\"" + std::to_string(barWidth)
+			+ std::to_string(barTop) + "\" width=\"" + std::to_string(barWidth)
 			+ "\" height=\"" + std::to_string(barHeight) + "\"><title>"
-			+ HtmlEscaped(column.caption) + ": " + HtmlEscaped(column.label) + " " + unit
-			+ "</title></rect>\n";
+			+ HtmlEscaped(ColumnToolTip(chart, static_cast<size_t>(i))) + "</title></rect>\n";
+		// The value above its bar, where it fits in the column.
+		if (static_cast<int32>(column.label.size()) * kCharacterWidth <= pitch)
+			*out += "<text class=\"value\" x=\"" + std::to_string(x + pitch / 2) + "\" y=\""
+				+ std::to_string(barTop - 3) + "\" text-anchor=\"middle\">"
+				+ HtmlEscaped(column.label) + "</text>\n";
 		if (!timeline || i % dateEvery == 0)
 			*out += "<text x=\"" + std::to_string(timeline ? x : x + pitch / 2) + "\" y=\""
 				+ std::to_string(height - 5) + "\"" + (timeline ? "" : " text-anchor=\"middle\"")

@@ -40,6 +40,7 @@ Json summary_object(const UptimeSummary& summary)
 		{"downtimes", summary.downtimes},
 		{"average_downtime_seconds", summary.averageDowntimeSeconds},
 		{"longest_downtime_seconds", summary.longestDowntimeSeconds},
+		{"shortest_downtime_seconds", summary.shortestDowntimeSeconds},
 		{"running", summary.running},
 		{"running_start", time_or_null(summary.running, summary.runningStart)},
 		{"running_seconds", summary.runningSeconds},

@@ -5,6 +5,7 @@
 
 #include "LogHistory.h"
 #include "LogLines.h"
+#include "LogRuns.h"
 #include "ReportStream.h"
 #include "SummaryLines.h"
 #include "TimeText.h"
@@ -42,6 +43,8 @@ void append_chart(ReportStream& out, const WindowReading& chart)
 		std::string line = padded_right(column.caption, captionWidth) + "  ";
 		if (seconds)
 			line += column.label + " " + unit + " (" + std::to_string(column.quantity) + " s)";
+		else if (column.quantity == 1 && unit == "runs")
+			line += "1 run";
 		else
 			line += std::to_string(column.quantity) + " " + unit;
 		lines.push_back(line);
@@ -64,12 +67,17 @@ void append_chart(ReportStream& out, const WindowReading& chart)
 void append_list(ReportStream& out, const WindowReading& window, const LogHistory& log)
 {
 	out << window.title << "\n";
-	char line[kLogLineSize + 3] = "  ";
+	// The line as the log window shows it, then how the run ended.
+	char line[kLogLineSize + 16] = "  ";
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries && !out.Failed(); n++) {
-		const size_t length = FormatLogLine(log, n, line + 2);
-		line[2 + length] = '\n';
-		out.Append(std::string_view(line, length + 3));
+		size_t length = 2 + FormatLogLine(log, n, line + 2);
+		line[length++] = ' ';
+		const std::string_view kind = EndKindName(log.GetShutdown(n));
+		kind.copy(line + length, kind.size());
+		length += kind.size();
+		line[length++] = '\n';
+		out.Append(std::string_view(line, length));
 	}
 }
 
@@ -117,7 +125,8 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 		+ DurationText(summary.shortestRunSeconds));
 	append_figure("downtimes", std::to_string(summary.downtimes) + ", average "
 		+ DurationText(summary.averageDowntimeSeconds) + ", longest "
-		+ DurationText(summary.longestDowntimeSeconds));
+		+ DurationText(summary.longestDowntimeSeconds) + ", shortest "
+		+ DurationText(summary.shortestDowntimeSeconds));
 	append_figure("running", summary.running
 		? "since " + LocalTimeText(summary.runningStart) + " ("
 			+ DurationText(summary.runningSeconds) + ")"

@@ -14,7 +14,7 @@ packages="cmake ninja-build g++ pkg-config
   fonts-liberation2 fontconfig libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   faketime xvfb xauth desktop-file-utils systemd
-  xdotool x11-utils
+  xdotool x11-utils openbox
   python3 python3-prometheus-client groff-base
   strace bubblewrap
   clang libclang-rt-14-dev

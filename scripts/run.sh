@@ -60,8 +60,9 @@ recording() {
 offer_import() {
 	[ "$first_install" = yes ] || return 0
 	as_root uptraq-import --dry-run >build/packages/import.txt 2>&1 || return 0
-	boots=$(grep -c . build/packages/import.txt)
-	boots=$((boots - 1))
+	# The dry run ends with "uptraq-import: would add N boots ...".
+	boots=$(sed -n 's/^uptraq-import: would add \([0-9][0-9]*\) boot.*/\1/p' build/packages/import.txt)
+	[ -n "$boots" ] || return 0
 	answer=n
 	if [ -t 0 ]; then
 		printf "The journal and wtmp know %s boots from before Uptraq. Add them to the log? [Y/n] " "$boots"

@@ -1,9 +1,12 @@
 #include "BalkenWin.h"
 
+#include <ScrollBar.h>
 #include <ScrollView.h>
+#include <algorithm>
 #include <cstdio>
 
 #include "ChartModel.h"
+#include "ColumnTips.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
@@ -19,24 +22,45 @@ BalkenWin::BalkenWin(BRect frame, const myLogfile* log, int32 windowKind)
 	  kind(windowKind),
 	  present(time(nullptr))
 {
-	const SlotSpec& chart = *SlotSpecOfKind(kind);
-	const bool timeline = chart.countColumns != nullptr;
-	balkenanzahl = chart.ColumnCount(LogHistory::Of(*log, present));
-
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);
 	menuBar = new KobboMenuBar(bounds, nullptr);
 	AddChild(menuBar);
+	BuildChart(SlotSpecOfKind(kind)->ColumnCount(LogHistory::Of(*log, present)));
+}
 
+void BalkenWin::BuildChart(int32 count)
+{
+	const SlotSpec& chart = *SlotSpecOfKind(kind);
+	float scrolledTo = 0;
+	if (scroller != nullptr) {
+		scrolledTo = chartView->Bounds().left;
+		RemoveChild(scroller);
+		delete scroller;
+	}
+	balkenanzahl = count;
 	// From the menu bar's bottom edge down to the horizontal scroll bar.
+	const BRect bounds = Bounds();
 	const BRect chartFrame(0, menuBar->Frame().bottom, bounds.right,
 		bounds.bottom - B_H_SCROLL_BAR_HEIGHT);
 	chartView = new StatistikView(chartFrame, chart.title, balkenanzahl, 1, B_FOLLOW_ALL);
 	chartView->SetTextDisp(chart.displayMode);
 	// Adding the scroll view attaches the chart, which creates its bars.
-	AddChild(new BScrollView("scr", chartView, B_FOLLOW_ALL, 0, true, false, B_NO_BORDER));
-	if (timeline)
+	scroller = new BScrollView("scr", chartView, B_FOLLOW_ALL, 0, true, false, B_NO_BORDER);
+	AddChild(scroller);
+	if (chart.countColumns != nullptr)
 		chartView->SetTextRotation(90.0f);
+	if (BScrollBar* bar = chartView->ScrollBar(B_HORIZONTAL); bar != nullptr && scrolledTo > 0)
+		bar->SetValue(scrolledTo);
+}
+
+void BalkenWin::ShowLog(const myLogfile*, const SlotContent& content)
+{
+	const int32 count = static_cast<int32>(content.columns.values.size());
+	if (count != std::max(balkenanzahl, 0))
+		BuildChart(count > 0 ? count : -1);
+	if (count > 0)
+		ShowColumns(content.columns);
 }
 
 BalkenWin::~BalkenWin() = default;
@@ -62,6 +86,9 @@ void BalkenWin::ShowColumns(const ChartColumns& columns)
 	const size_t count = static_cast<size_t>(chartView->Elements());
 	if (count == 0 || columns.values.size() < count)
 		return;
+	reading = ReadChart(SlotOfKind(kind), columns);
+	chartView->SetColumnToolTips(
+		[this](int32 column) { return ColumnToolTip(reading, static_cast<size_t>(column)); });
 	const std::vector<const char*> captions = columns.CaptionTexts();
 	chartView->SetWerte(columns.values.data(),
 		columns.divisors.size() >= count ? columns.divisors.data() : nullptr,

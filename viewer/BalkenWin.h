@@ -8,16 +8,23 @@
 
 #include <Window.h>
 
+#include "ChartModel.h"
+#include "LiveWindow.h"
+
+class BScrollView;
 class KobboMenuBar;
 class StatistikView;
 class myLogfile;
-struct ChartColumns;
 
 // --- BalkenWin -------------------------------------------------------------
 
-class BalkenWin : public BWindow {
+class BalkenWin : public BWindow, public LiveWindow {
 public:
 	~BalkenWin() override;
+
+	// The chart's new columns; a timeline that gained a column gets a new
+	// chart, scrolled to where the old one stood.
+	void ShowLog(const myLogfile* log, const SlotContent& content) override;
 
 	// Tells the application that the window closes and where it stood.
 	bool QuitRequested() override;
@@ -40,12 +47,20 @@ protected:
 	void ShowColumns(const ChartColumns& columns);
 
 private:
+	// Puts a chart of count columns under the menu bar, in place of the one
+	// there.
+	void BuildChart(int32 count);
+
 	int32 kind;
 	// The present the window reads the log against, from its construction.
 	int64 present;
 	int32 balkenanzahl;
+	// The columns shown, read as the chart model reads them: the tooltips'
+	// texts come from it.
+	WindowReading reading;
 	KobboMenuBar* menuBar;
-	StatistikView* chartView;
+	StatistikView* chartView = nullptr;
+	BScrollView* scroller = nullptr;
 };
 
 // --- The charts ------------------------------------------------------------

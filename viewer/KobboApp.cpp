@@ -1,14 +1,20 @@
 #include "KobboApp.h"
 
 #include <Alert.h>
+#include <NodeMonitor.h>
+#include <Path.h>
 #include <Screens.h>
 #include <Window.h>
+#include <string>
 
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
-#include "LogProblem.h"
+#include "LiveWindow.h"
 #include "LogHistory.h"
+#include "LogProblem.h"
+#include "LogReload.h"
 #include "WindowSlots.h"
+#include "WindowTiling.h"
 #include "myLogfile.h"
 
 namespace {
@@ -16,22 +22,39 @@ namespace {
 const char kSignature[] = "application/x-vnd.qz-uptraq";
 // Posted to itself: open the next window of the start.
 const uint32 kOpenNextAtStart = 'opnx';
+// Posted by the loop when the log read again can be shown.
+const uint32 kLogReloaded = 'rlod';
+// The running run's length moves on once a minute.
+const bigtime_t kPresentPulse = 60'000'000;
+
+// The path that names this copy for the single launch: the log's.
+const char* instance_path(const char* logPath)
+{
+	if (logPath != nullptr)
+		return logPath;
+	static const std::string systemLog = [] {
+		const myLogfile log;
+		return std::string(log.FilePath() != nullptr ? log.FilePath() : "");
+	}();
+	return systemLog.empty() ? nullptr : systemLog.c_str();
+}
 
 const char kAboutTitle[] = "Uptraq";
-const char kAboutText[] =
+const char kAboutIntro[] =
 	"Uptraq 0.64\u00df (\u00a9 2026 the Uptraq authors)\n\n"
-	"This program displays how long your computer is running Linux\n\n"
+	"This program displays how long your computer is running Linux\n\n";
+const char kAboutCredits[] =
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
 
 } // namespace
 
-KobboApp::KobboApp()
-	: BApplication(kSignature)
+KobboApp::KobboApp(const char* logPath)
+	: BApplication(kSignature, instance_path(logPath), nullptr)
 {
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
-	logfile = new myLogfile();
+	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -42,6 +65,15 @@ KobboApp::KobboApp()
 	chartsAhead->WaitUntilPrepared();
 	TellLogProblem(*logfile);
 
+	// Records added from now on are shown: the log's path is watched
+	// (the file may come to be later), and read again on its thread.
+	if (logfile->FilePath() != nullptr) {
+		reload = std::make_unique<LogReload>(logfile->FilePath());
+		WatchDescriptor(reload->Fd(), kLogReloaded);
+		watch_node(logfile->FilePath(), B_WATCH_NAME | B_WATCH_STAT, this);
+	}
+	SetPulseRate(kPresentPulse);
+
 	// The first window opens here, and with it the display that the loop
 	// then watches; the others follow through the loop.
 	OpenNextAtStart();
@@ -49,6 +81,9 @@ KobboApp::KobboApp()
 
 KobboApp::~KobboApp()
 {
+	stop_watching(this);
+	WatchDescriptor(-1, kLogReloaded);
+	reload.reset();
 	chartsAhead.reset();  // it reads the log
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
@@ -85,6 +120,22 @@ void KobboApp::MessageReceived(BMessage* message)
 		OpenNextAtStart();
 		return;
 	}
+	if (message->what == B_NODE_MONITOR) {
+		LogChanged(message);
+		return;
+	}
+	if (message->what == kLogReloaded) {
+		ShowReloaded();
+		return;
+	}
+	if (message->what == MSG_ARRANGE_WINDOWS) {
+		ArrangeWindows();
+		return;
+	}
+	if (message->what == MSG_DEFAULT_PLACES) {
+		DefaultPlaces();
+		return;
+	}
 	int32 slot = SlotOfOpenMessage(message->what);
 	if (slot >= 0) {
 		OpenSlot(slot);
@@ -95,7 +146,10 @@ void KobboApp::MessageReceived(BMessage* message)
 
 void KobboApp::AboutRequested()
 {
-	BAlert* alert = new BAlert(kAboutTitle, kAboutText, "OK", nullptr, nullptr,
+	// Which log the windows show: the system's or one given to read.
+	const std::string text = std::string(kAboutIntro) + "Log: "
+		+ (logfile->FilePath() != nullptr ? logfile->FilePath() : "none") + "\n\n" + kAboutCredits;
+	BAlert* alert = new BAlert(kAboutTitle, text.c_str(), "OK", nullptr, nullptr,
 		B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go();
 }
@@ -150,6 +204,98 @@ bool KobboApp::QuitRequested()
 			KeepFrame(k, slots[k].window->Frame());
 	}
 	return BApplication::QuitRequested();
+}
+
+void KobboApp::LogChanged(const BMessage* message)
+{
+	const int32 opcode = message->FindInt32("opcode", 0);
+	const int32 fields = message->FindInt32("fields", 0);
+	const bool added = opcode == B_STAT_CHANGED && (fields & B_STAT_SIZE) != 0;
+	const bool replaced = opcode == B_ENTRY_CREATED || opcode == B_ENTRY_MOVED;
+	if ((added || replaced) && reload != nullptr)
+		reload->Request();
+}
+
+void KobboApp::ShowReloaded()
+{
+	std::optional<LogReload::Result> result = reload != nullptr ? reload->Take() : std::nullopt;
+	if (!result || result->contents.size() != static_cast<size_t>(kWindowSlotCount))
+		return;
+	// What was computed ahead at start reads the old log: windows opened
+	// from now on compute from the new one.
+	chartsAhead.reset();
+	myLogfile* previous = logfile;
+	logfile = result->log.release();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		if (auto* window = dynamic_cast<LiveWindow*>(slots[k].window))
+			window->ShowLog(logfile, result->contents[static_cast<size_t>(k)]);
+	}
+	delete previous;
+}
+
+void KobboApp::Pulse()
+{
+	const int64 now = time(nullptr);
+	for (WindowSlot& slot : slots) {
+		if (auto* window = dynamic_cast<LiveWindow*>(slot.window))
+			window->ShowPresent(now);
+	}
+}
+
+namespace {
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+} // namespace
+
+void KobboApp::ArrangeWindows()
+{
+	std::vector<BWindow*> open;
+	for (const WindowSlot& slot : slots) {
+		if (slot.window != nullptr)
+			open.push_back(slot.window);
+	}
+	if (open.empty())
+		return;
+	const std::vector<BRect> frames = TileWindows(static_cast<int>(open.size()),
+		area_of(open.front()->Frame()), kit::current_window_decoration());
+	for (size_t k = 0; k < open.size() && k < frames.size(); k++)
+		place(open[k], frames[k]);
+}
+
+void KobboApp::DefaultPlaces()
+{
+	const SlotFrames defaults = DefaultFrames();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		slots[k].frame = defaults[k];
+		if (slots[k].window != nullptr)
+			place(slots[k].window, defaults[k]);
+	}
 }
 
 void KobboApp::KeepFrame(int32 slot, BRect frame)

@@ -10,6 +10,7 @@
 
 class BWindow;
 class ChartsAhead;
+class LogReload;
 class myLogfile;
 
 struct WindowSlot {
@@ -23,7 +24,10 @@ public:
 	// Loads the log, starts computing the charts ahead, restores the frames
 	// and opens the first window; the others open one after another, in slot
 	// order, once the loop runs, each drawn before the next is built.
-	KobboApp();
+	// logPath: the log to show (read-only) instead of the system's; null
+	// for the system's. It names this copy for the single launch, and
+	// stays valid while the application exists.
+	explicit KobboApp(const char* logPath = nullptr);
 	// Saves the slots' frames.
 	~KobboApp() override;
 
@@ -33,7 +37,12 @@ public:
 	bool QuitRequested() override;
 	void AboutRequested() override;
 
+	// Once a minute: the running run's length moves on in the windows.
+	void Pulse() override;
+
 	const WindowSlot& Slot(int32 index) const { return slots[index]; }
+	// The log the windows show now.
+	const myLogfile* Log() const { return logfile; }
 
 private:
 	// Opens the slot's window at the slot's frame, or brings it to the front.
@@ -44,11 +53,23 @@ private:
 	// Starts loading the log and computing the charts of the windows the
 	// start opens.
 	void ComputeChartsAhead();
+	// "Arrange windows": the open windows tiled over the available area of
+	// the screen that shows the first of them, in slot order.
+	void ArrangeWindows();
+	// "Default places": every window at its default frame, the closed
+	// ones when they open again.
+	void DefaultPlaces();
 	// A usable frame becomes the slot's; any other leaves the slot's own.
 	void KeepFrame(int32 slot, BRect frame);
+	// A change to the log file: an added record or another file at its
+	// path starts a reload; the heartbeat's touch does not.
+	void LogChanged(const BMessage* message);
+	// The reloaded log goes to every open window.
+	void ShowReloaded();
 
 	myLogfile* logfile = nullptr;
 	std::unique_ptr<ChartsAhead> chartsAhead;
+	std::unique_ptr<LogReload> reload;
 	// In slot order.
 	WindowSlot slots[kWindowSlotCount];
 	// The slot whose window the start opens next; kWindowSlotCount once

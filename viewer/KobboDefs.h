@@ -16,6 +16,10 @@
 enum : uint32 { UPTRAQ_WINDOW_LIST(UPTRAQ_OPEN_MESSAGE) };
 #undef UPTRAQ_OPEN_MESSAGE
 
+// The "Window" menu's commands for all windows at once: tile the open ones
+// over the screen, or put every window back at its default place.
+enum : uint32 { MSG_ARRANGE_WINDOWS = 'arng', MSG_DEFAULT_PLACES = 'dflt' };
+
 // Posted to be_app by a window's QuitRequested: the int32 "kind" of the
 // window and its BRect "pos", the frame it had when it closed.
 enum : uint32 { MSG_WINDOW_CLOSED = 'wcls' };

@@ -5,6 +5,7 @@
 #include <Menu.h>
 #include <MenuItem.h>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "KobboDefs.h"
@@ -32,7 +33,15 @@ const MenuLine kFileMenu[] = {
 	{"Quit Uptraq", 'Q', B_QUIT_REQUESTED},
 };
 
-// The slots' items in their menu places, a separator between groups.
+// Below the windows' items: what acts on all windows. Ctrl+Shift+T ("tile")
+// is taken by no desktop; Ctrl+Alt+T often opens a terminal.
+const MenuLine kArrangeLines[] = {
+	{"Arrange windows", 'T', MSG_ARRANGE_WINDOWS},
+	{"Default places", 0, MSG_DEFAULT_PLACES},
+};
+
+// The slots' items in their menu places, a separator between groups, then
+// the lines that arrange the windows.
 std::vector<MenuLine> window_menu()
 {
 	std::vector<const SlotSpec*> rows;
@@ -49,6 +58,8 @@ std::vector<MenuLine> window_menu()
 		lines.push_back({row->menuLabel != nullptr ? row->menuLabel : row->title, row->shortcut,
 			row->openMessage, row->menuPlace / 10});
 	}
+	lines.push_back(kSeparator);
+	lines.insert(lines.end(), std::begin(kArrangeLines), std::end(kArrangeLines));
 	return lines;
 }
 

@@ -1,6 +1,8 @@
 #include "LogWin.h"
 
 #include <ListView.h>
+#include <MenuBar.h>
+#include <ScrollBar.h>
 #include <ScrollView.h>
 
 #include "KobboDefs.h"
@@ -9,12 +11,33 @@
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
+namespace {
+
+// A crashed run's line, and the running one's, stand out by colour and mark.
+const rgb_color kCrashColor = {190, 0, 0, 255};
+const rgb_color kRunningColor = {0, 110, 0, 255};
+
+} // namespace
+
 LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
 	: fLog(log),
 	  fEntry(entry)
 {
-	if (log->IsRunning(entry))
+	if (log->IsRunning(entry)) {
 		DisplayText();
+		SetTextColor(kRunningColor);
+		SetMark(B_DOT_ITEM_MARK);
+	} else if (log->GetShutdown(entry) == LOG_CRASH) {
+		SetTextColor(kCrashColor);
+		SetMark(B_CROSS_ITEM_MARK);
+	}
+	SetToolTip(RunEndText(*log, entry).c_str());
+}
+
+void LogLineItem::Refresh()
+{
+	fText.reset();
+	DisplayText();
 }
 
 const char* LogLineItem::DisplayText() const
@@ -28,6 +51,28 @@ const char* LogLineItem::DisplayText() const
 	return fText.get();
 }
 
+namespace {
+
+// The list's frame in window, whose bounds are bounds: under the menu bar,
+// left of the scroll bar.
+BRect list_frame(BRect bounds, const BMenuBar* menuBar)
+{
+	return BRect(0, menuBar->Frame().bottom + 1, bounds.right - B_V_SCROLL_BAR_WIDTH,
+		bounds.bottom);
+}
+
+BScrollView* make_text_list(BRect listFrame, const std::function<void(BListView*)>& fill)
+{
+	BListView* list = new BListView(listFrame, "view", B_MULTIPLE_SELECTION_LIST,
+		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	BScrollView* scroller = new BScrollView("scr", list, B_FOLLOW_ALL_SIDES, 0, false, true,
+		B_FANCY_BORDER);
+	fill(list);
+	return scroller;
+}
+
+} // namespace
+
 void AddTextList(BWindow* window, BRect frame, const std::function<void(BListView*)>& fill)
 {
 	BRect bounds = frame;
@@ -35,34 +80,80 @@ void AddTextList(BWindow* window, BRect frame, const std::function<void(BListVie
 	KobboMenuBar* menuBar = new KobboMenuBar(bounds, nullptr);
 	window->AddChild(menuBar);
 
-	BRect listFrame(0, menuBar->Frame().bottom + 1, bounds.right - B_V_SCROLL_BAR_WIDTH,
-		bounds.bottom);
-	BListView* list = new BListView(listFrame, "view", B_MULTIPLE_SELECTION_LIST,
-		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
-	BScrollView* scroller = new BScrollView("scr", list, B_FOLLOW_ALL_SIDES, 0, false, true,
-		B_FANCY_BORDER);
-	fill(list);
+	BScrollView* scroller = make_text_list(list_frame(bounds, menuBar), fill);
 	window->AddChild(scroller);
 	scroller->SetFont(be_fixed_font, B_FONT_ALL);
 }
 
+BListView* TextListOf(const BWindow* window)
+{
+	return dynamic_cast<BListView*>(window->FindView("view"));
+}
+
+void ReplaceTextList(BWindow* window, const std::function<void(BListView*)>& fill)
+{
+	BListView* old = TextListOf(window);
+	BView* oldScroller = window->FindView("scr");
+	if (old == nullptr || oldScroller == nullptr || window->KeyMenuBar() == nullptr)
+		return;
+	const float scrolledTo = old->Bounds().top;
+	window->RemoveChild(oldScroller);
+	delete oldScroller;
+	BScrollView* scroller
+		= make_text_list(list_frame(window->Bounds(), window->KeyMenuBar()), fill);
+	window->AddChild(scroller);
+	scroller->SetFont(be_fixed_font, B_FONT_ALL);
+	if (BScrollBar* bar = scroller->ScrollBar(B_VERTICAL); bar != nullptr && scrolledTo > 0)
+		bar->SetValue(scrolledTo);
+}
+
 LogWin::LogWin(BRect frame, myLogfile* log)
 	: BWindow(frame, SlotSpecOfKind(KIND_LOGFILE)->title, B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE),
+	  fLog(log),
 	  fHistory(log != nullptr ? LogHistory::Of(*log, time(nullptr))
 							  : LogHistory(nullptr, 0, time(nullptr)))
 {
-	const LogHistory* history = &fHistory;
-	AddTextList(this, frame, [history](BListView* list) {
-		const int32 entries = history->Entries();
-		list->AddItemsMadeOnDemand(entries,
-			[history](int32 n) { return new LogLineItem(history, n); });
-		// Made now rather than when shown: it shows the duration up to now.
-		if (entries > 0 && history->IsRunning(entries - 1))
-			list->ItemAt(entries - 1);
-	});
+	AddTextList(this, frame, [this](BListView* list) { Fill(list); });
 }
 
 LogWin::~LogWin() = default;
+
+void LogWin::Fill(BListView* list)
+{
+	const LogHistory* history = &fHistory;
+	const int32 entries = history->Entries();
+	list->SetMarkColumn(true);
+	list->AddItemsMadeOnDemand(entries,
+		[history](int32 n) { return new LogLineItem(history, n); });
+	// Made now rather than when shown: it shows the duration up to now.
+	if (entries > 0 && history->IsRunning(entries - 1))
+		list->ItemAt(entries - 1);
+}
+
+void LogWin::ShowLog(const myLogfile* log, const SlotContent&)
+{
+	// The old lines read the old log: they go before the history changes.
+	ReplaceTextList(this, [this, log](BListView* list) {
+		fLog = log;
+		fHistory = LogHistory::Of(*log, time(nullptr));
+		Fill(list);
+	});
+}
+
+void LogWin::ShowPresent(int64 now)
+{
+	if (fLog == nullptr)
+		return;
+	fHistory = LogHistory::Of(*fLog, now);
+	const int32 last = fHistory.Entries() - 1;
+	BListView* list = TextListOf(this);
+	if (list == nullptr || last < 0 || !fHistory.IsRunning(last))
+		return;
+	if (auto* item = dynamic_cast<LogLineItem*>(list->ItemAt(last))) {
+		item->Refresh();
+		list->InvalidateItem(last);
+	}
+}
 
 bool LogWin::QuitRequested()
 {

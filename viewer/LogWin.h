@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "LiveWindow.h"
 #include "LogHistory.h"
 
 class myLogfile;
@@ -22,6 +23,8 @@ public:
 
 	// Null when the log has no such entry.
 	const char* DisplayText() const override;
+	// Makes the text again, as the log reads now.
+	void Refresh();
 
 private:
 	const LogHistory* fLog;
@@ -33,8 +36,13 @@ private:
 // window (whose frame is frame) and under it a list in a scroll view, in the
 // fixed-width font; fill adds the list's lines before it is shown.
 void AddTextList(BWindow* window, BRect frame, const std::function<void(BListView*)>& fill);
+// Replaces the list that AddTextList put into window by one that fill fills,
+// scrolled to where the old one stood.
+void ReplaceTextList(BWindow* window, const std::function<void(BListView*)>& fill);
+// The list of a window made by AddTextList.
+BListView* TextListOf(const BWindow* window);
 
-class LogWin : public BWindow {
+class LogWin : public BWindow, public LiveWindow {
 public:
 	LogWin(BRect frame, myLogfile* log);
 	~LogWin() override;
@@ -42,7 +50,15 @@ public:
 	// Tells the application the window closes, and where it stood.
 	bool QuitRequested() override;
 
+	void ShowLog(const myLogfile* log, const SlotContent& content) override;
+	// The running entry's line shows its duration up to now.
+	void ShowPresent(int64 now) override;
+
 private:
+	// The log's lines into list, each made when first shown.
+	void Fill(BListView* list);
+
+	const myLogfile* fLog;
 	// The log as its lines read it.
 	LogHistory fHistory;
 };

@@ -144,6 +144,8 @@ void StatistikView::Initialise(int32 create)
 	GetFontHeight(&font);
 	const ChartLayout layout = ChartLayout::For(Bounds(), font, columns);
 	barAreaHeight = layout.barAreaHeight;
+	firstX = layout.firstX;
+	columnWidth = layout.columnWidth;
 
 	if (BScrollBar* bar = ScrollBar(B_HORIZONTAL)) {
 		bar->SetRange(0, layout.scrollMax);
@@ -182,6 +184,28 @@ void StatistikView::Initialise(int32 create)
 		}
 	}
 	Show();
+}
+
+void StatistikView::SetColumnToolTips(std::function<std::string(int32)> tip)
+{
+	columnToolTip = std::move(tip);
+}
+
+int32 StatistikView::ColumnAt(BPoint point) const
+{
+	if (!HasBars() || columnWidth <= 0 || point.x < static_cast<float>(firstX))
+		return -1;
+	const int64 column = static_cast<int64>(point.x - static_cast<float>(firstX)) / columnWidth;
+	return column < elements ? static_cast<int32>(column) : -1;
+}
+
+bool StatistikView::GetToolTipAt(BPoint point, std::string* text)
+{
+	const int32 column = ColumnAt(point);
+	if (column < 0 || !columnToolTip)
+		return BView::GetToolTipAt(point, text);
+	*text = columnToolTip(column);
+	return !text->empty();
 }
 
 void StatistikView::SetTextRotation(float degrees)

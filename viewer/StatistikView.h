@@ -11,6 +11,8 @@
 
 #include <StringView.h>
 #include <View.h>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ChartLabels.h"
@@ -63,6 +65,13 @@ public:
 	// when create is non-zero, else moves the existing ones.
 	void Initialise(int32 create);
 
+	// What the tooltip says while the pointer rests on column i's bar or
+	// label; without it (or for an empty text) the chart shows none.
+	void SetColumnToolTips(std::function<std::string(int32 column)> tip);
+	bool GetToolTipAt(BPoint point, std::string* text) override;
+	// The column under point (the view's own coordinates); -1 for none.
+	int32 ColumnAt(BPoint point) const;
+
 	// Read access for the windows, the report tool and the tests.
 	int32 Columns() const { return columns; }
 	int32 Rows() const { return rows; }
@@ -92,6 +101,10 @@ private:
 	int32 rows;
 	int32 elements;
 	int32 barAreaHeight = 0;
+	// The columns' place across the view, as laid out last.
+	int32 firstX = 0;
+	int32 columnWidth = 0;
+	std::function<std::string(int32)> columnToolTip;
 	float scale = 1.0f;
 	int32 textDisp = DISP_NUMBER;
 	std::vector<BStringView*> labels;

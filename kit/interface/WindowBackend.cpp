@@ -30,7 +30,12 @@ namespace kit {
 
 class HostWindow : public QWidget {
 public:
-	explicit HostWindow(WindowBackend* backend) : fBackend(backend) {}
+	explicit HostWindow(WindowBackend* backend) : fBackend(backend)
+	{
+		// Tooltips show in every window, not only the active one: a user
+		// reads a bar of one window while working in another.
+		setAttribute(Qt::WA_AlwaysShowToolTips);
+	}
 
 protected:
 	void closeEvent(QCloseEvent* event) override

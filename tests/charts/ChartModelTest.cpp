@@ -140,9 +140,10 @@ TEST_F(ChartModel, TheSummarySlotComputesTheWindowsLines)
 {
 	const SlotContent summary = ComputeSlot(*ChartSlotOfKind(KIND_AVERAGE_UPTIME), log);
 	EXPECT_TRUE(summary.columns.values.empty());
-	ASSERT_EQ(summary.lines.size(), 16u);
-	EXPECT_EQ(summary.lines[2], "startups                            4");
-	EXPECT_EQ(summary.lines[15], "current run                  12:00:00");
+	ASSERT_EQ(summary.lines.size(), 17u);
+	EXPECT_EQ(summary.lines[2], "startups                             4");
+	EXPECT_EQ(summary.lines[14], "shortest downtime             22:00:00");
+	EXPECT_EQ(summary.lines[16], "current run                   12:00:00");
 	EXPECT_TRUE(ComputeSlot(*ChartSlotOfKind(KIND_LOGFILE), log).lines.empty());
 }
 

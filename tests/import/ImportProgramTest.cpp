@@ -216,10 +216,12 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 		"--wtmp=" + WtmpPath()});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(run.out,
-		"01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00\n"
-		"01.03.2024 02:00:00 - 01.03.2024 02:01:40 - 0:01:40\n"
-		"01.03.2024 02:46:40 - 01.03.2024 03:53:20 - 1:06:40\n"
-		"01.03.2024 05:33:20 - 01.03.2024 06:56:40 - 1:23:20\n");
+		"01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00 shutdown\n"
+		"01.03.2024 02:00:00 - 01.03.2024 02:01:40 - 0:01:40 crash\n"
+		"01.03.2024 02:46:40 - 01.03.2024 03:53:20 - 1:06:40 shutdown\n"
+		"01.03.2024 05:33:20 - 01.03.2024 06:56:40 - 1:23:20 shutdown\n"
+		"uptraq-import: would add 4 boots before the log's first record (01.03.2024 08:20:00): "
+		"0 from the journal, 2 from wtmp, 2 known to both\n");
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT + 30000, 0}}));
 }
 

@@ -29,6 +29,10 @@ WindowReading Chart(const char* title, WindowRole role, const char* unit, int32 
 	chart.unit = unit;
 	chart.displayMode = mode;
 	chart.columns = std::move(columns);
+	for (const ChartSlot& row : kChartSlots) {
+		if (chart.title == row.title)
+			chart.kind = row.kind;
+	}
 	return chart;
 }
 
@@ -114,6 +118,7 @@ UptimeSummary SampleSummary()
 	summary.downtimes = 2;
 	summary.averageDowntimeSeconds = 128700;
 	summary.longestDowntimeSeconds = 171000;
+	summary.shortestDowntimeSeconds = 86400;
 	summary.running = true;
 	summary.runningStart = kT + 3 * 86400;
 	summary.runningSeconds = 5400;
@@ -137,9 +142,9 @@ TEST_F(Formats, TheTextShowsEachChartsColumnsWithTheirUnitAndTheListOnlyWhenAske
 	EXPECT_EQ(Text(kWindows, nullptr), charts + timeline);
 	EXPECT_EQ(Text(kWindows, &kRuns), charts
 		+ "Logfile\n"
-		  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00\n"
-		  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00\n"
-		  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00\n"
+		  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00 shutdown\n"
+		  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00 crash\n"
+		  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00 running\n"
 		  "\n"
 		+ timeline);
 }
@@ -152,7 +157,7 @@ TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
 	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, "runs", 0, columns)}, nullptr),
 		"average runtime\n"
 		"  0  0 runs    5  5 runs\n"
-		"  1  1 runs    6  6 runs\n"
+		"  1  1 run     6  6 runs\n"
 		"  2  2 runs    7  7 runs\n"
 		"  3  3 runs    8  8 runs\n"
 		"  4  4 runs\n");
@@ -186,7 +191,7 @@ TEST_F(Formats, TheSummaryTextNamesEveryFigureInLocalTime)
 		"  uptime      2:40:00 (1.13 %)\n"
 		"  downtime    9d 08:20:00 (98.87 %)\n"
 		"  runs        3, average 0:53:20, longest 1:30:00, shortest 0:10:00\n"
-		"  downtimes   2, average 1d 11:45:00, longest 1d 23:30:00\n"
+		"  downtimes   2, average 1d 11:45:00, longest 1d 23:30:00, shortest 1d 00:00:00\n"
 		"  running     since 2000-01-04 01:00:00 (1:30:00)\n"
 		"  last crash  2000-01-02 01:10:00\n");
 }
@@ -235,6 +240,7 @@ TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 	EXPECT_EQ(document["summary"]["boots"], 3);
 	EXPECT_EQ(document["summary"]["running_start"], "2000-01-04T01:00:00+01:00");
 	EXPECT_EQ(document["summary"]["uptime_percent"], 1.1345);
+	EXPECT_EQ(document["summary"]["shortest_downtime_seconds"], 86400);
 
 	ASSERT_EQ(document["charts"].size(), 3u);
 	const nlohmann::json& week = document["charts"][0];
@@ -267,12 +273,24 @@ TEST_F(Formats, TheHtmlPageHoldsEveryChartAsSvgWithEachBarsValueAsItsTooltip)
 	const std::string page = HtmlReport(SampleSummary(), windows);
 	EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
 	EXPECT_NE(page.find("<td>boots</td><td>3 (1 shutdown, 1 crash)</td>"), std::string::npos);
+	EXPECT_NE(page.find("<td>downtimes</td><td>2, average 1d 11:45:00, longest 1d 23:30:00, "
+						"shortest 1d 00:00:00</td>"),
+		std::string::npos);
 	size_t charts = 0;
 	for (size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1))
 		charts++;
 	EXPECT_EQ(charts, 4u);
-	EXPECT_NE(page.find("<title>SU: 10:25 h:mm per day</title>"), std::string::npos);
-	EXPECT_NE(page.find("<title>shutdown: 13 runs</title>"), std::string::npos);
+	EXPECT_NE(page.find("<title>Sunday: 10 h 25 min per day on average, 3 Sundays</title>"),
+		std::string::npos);
+	EXPECT_NE(page.find("<title>shutdown: 13 runs, 87 % of all</title>"), std::string::npos);
+	EXPECT_NE(page.find("<title>Saturday 01.01.2000: 1 h run</title>"), std::string::npos);
+	// Each profile's value stands above its bar, and the shutdown chart's
+	// columns are wide enough that "crash" and "shutdown" do not touch.
+	EXPECT_NE(page.find(">10:25</text>"), std::string::npos);
+	EXPECT_NE(page.find(">13</text>"), std::string::npos);
+	EXPECT_NE(page.find("<text x=\"32\" y=\"229\" text-anchor=\"middle\">crash</text>\n"
+						"<rect class=\"bar\" x=\"67\""),
+		std::string::npos);
 	EXPECT_NE(page.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
 	EXPECT_NE(page.find("<title>&lt;1m: 4 runs</title>"), std::string::npos);
 	// Nothing is loaded from elsewhere.

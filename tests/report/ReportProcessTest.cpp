@@ -228,7 +228,7 @@ TEST_F(ReportProgram, StandardOutputHoldsTheReportAndStandardErrorStaysEmpty)
 	EXPECT_EQ(FirstLine(run.out), "summary");
 	EXPECT_EQ(run.out.find("Start"), std::string::npos) << run.out;
 	EXPECT_EQ(run.err, "") << "the windows' diagnostic lines are not the report's";
-	EXPECT_NE(run.out.find("shutdown reasons\n  crash     1 runs\n  shutdown  2 runs\n"),
+	EXPECT_NE(run.out.find("shutdown reasons\n  crash     1 run\n  shutdown  2 runs\n"),
 		std::string::npos) << run.out;
 }
 
@@ -237,9 +237,9 @@ TEST_F(ReportProgram, ListAddsOneLinePerRun)
 	ReportRun run = Run({"--list", "--log", SampleLog()});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_NE(run.out.find("\nLogfile\n"
-						   "  01.01.2000 01:00:00 - 01.01.2000 02:00:00 - 1:00:00\n"
-						   "  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00\n"
-						   "  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00\n\n"),
+						   "  01.01.2000 01:00:00 - 01.01.2000 02:00:00 - 1:00:00 shutdown\n"
+						   "  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00 crash\n"
+						   "  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00 shutdown\n\n"),
 		std::string::npos) << run.out;
 }
 
@@ -285,7 +285,7 @@ TEST_F(ReportProgram, TheSummaryAloneNamesEveryFigure)
 		"  uptime      2:40:00 (1.17 %)\n"
 		"  downtime    9d 08:20:00 (98.83 %)\n"
 		"  runs        3, average 0:53:20, longest 1:30:00, shortest 0:10:00\n"
-		"  downtimes   2, average 1d 10:55:00, longest 1d 23:50:00\n"
+		"  downtimes   2, average 1d 10:55:00, longest 1d 23:50:00, shortest 22:00:00\n"
 		"  running     no\n"
 		"  last crash  2000-01-02 00:10:00\n");
 }
@@ -371,7 +371,7 @@ TEST_F(ReportProgram, TheHtmlPageGoesToItsFileAndNothingToStandardOutput)
 	const std::vector<uint8> bytes = ReadBytes(page);
 	const std::string html(bytes.begin(), bytes.end());
 	EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-	EXPECT_NE(html.find("<title>crash: 1 runs</title>"), std::string::npos);
+	EXPECT_NE(html.find("<title>crash: 1 run, 33 % of all</title>"), std::string::npos);
 }
 
 // Given a disk with no room left, a picture or a page that cannot be

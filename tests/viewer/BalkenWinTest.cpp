@@ -1,4 +1,4 @@
-// The seven chart windows: what each builds, shows and prints, and the
+// The eight chart windows: what each builds, shows and prints, and the
 // message a closing window sends.
 #include <ScrollView.h>
 #include <WindowImage.h>
@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BalkenWin.h"
+#include "KitTesting.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "LogFixture.h"
@@ -176,6 +177,59 @@ TEST_F(ChartWindows, ShowTheirComputedColumns)
 		if (!c.captions.empty()) {
 			EXPECT_EQ(Captions(chart), c.captions);
 		}
+	}
+}
+
+// The middle of view in its window's coordinates.
+BPoint MiddleInWindow(const BView& view)
+{
+	const BRect bounds = view.Bounds();
+	BPoint point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+	for (const BView* v = &view; v != nullptr; v = v->Parent()) {
+		point.x += v->Frame().left - v->Bounds().left;
+		point.y += v->Frame().top - v->Bounds().top;
+	}
+	return point;
+}
+
+// The pointer resting on a bar or on its label shows the column in words,
+// as the window shows it on the screen.
+TEST_F(ChartWindows, ABarAndItsLabelSayWhatTheColumnIs)
+{
+	const struct {
+		const char* name;
+		MakeWindow make;
+		std::vector<RecordSpec> log;
+		const char* present;
+		int32 column;
+		bool label;  // else the bar
+		const char* tip;
+	} cases[] = {
+		{"a crash bar", Make<StdDownWin>,
+			{{100, 0}, {200, 1}, {300, 0}, {400, 2}, {500, 0}, {600, 2}, {700, 0}},
+			"1999-12-24 12:00:00", 0, false, "crash: 2 runs, 67 % of all"},
+		{"a shutdown label", Make<StdDownWin>,
+			{{100, 0}, {200, 1}, {300, 0}, {400, 2}, {500, 0}, {600, 2}, {700, 0}},
+			"1999-12-24 12:00:00", 1, true, "shutdown: 1 run, 33 % of all"},
+		{"a weekday bar", Make<StdWoWin>, Finished(Utc("1999-12-25 22:00:00"), 4 * 3600),
+			"1999-12-26 12:00:00", 0, false, "Sunday: 2 h per day on average, 1 Sunday"},
+		{"a timeline column", Make<EndlDayWin>, {{Utc("1999-12-24 22:00:00"), LOG_START}},
+			"1999-12-25 02:00:00", 1, false, "Saturday 25.12.1999: 2 h run"},
+		{"a timeline label", Make<EndlDayWin>, {{Utc("1999-12-24 22:00:00"), LOG_START}},
+			"1999-12-25 02:00:00", 0, true, "Friday 24.12.1999: 2 h run"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		test_clock::ScopedPresent present(test_clock::Utc(c.present));
+		Load(c.log);
+		std::unique_ptr<BalkenWin> window = Build(c.make, BRect(100, 100, 500, 300));
+		window->Show();
+		kit::testing::ProcessPendingEvents();
+		const StatistikView& chart = *window->ChartView();
+		ASSERT_LT(c.column, chart.Elements());
+		const BView& part = c.label ? static_cast<const BView&>(*chart.Label(c.column))
+									: static_cast<const BView&>(*chart.Bar(c.column));
+		EXPECT_EQ(kit::testing::ToolTipAt(window.get(), MiddleInWindow(part)), c.tip);
 	}
 }
 

@@ -1,6 +1,11 @@
 // The viewer's application object: the slots, the open and closing messages,
 // the quit after the last window, the About box and the saved frames.
 #include <QTimer>
+#include <algorithm>
+#include <poll.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -13,6 +18,8 @@
 #include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
+#include "Process.h"
+#include "ScrollBar.h"
 #include "SummaryWin.h"
 #include "ViewerAppFixture.h"
 #include "WindowSlots.h"
@@ -274,22 +281,23 @@ TEST_F(ViewerApp, AverageUptimeShowsTheLogsFiguresAsLabelAndValue)
 {
 	Start();
 	const std::vector<std::string> expected = {
-		"first record      01.01.2000 08:00:00",
-		"time covered              9d 04:00:00",
-		"startups                            3",
-		"clean shutdowns                     1",
-		"crashes                             1",
-		"uptime                       14:00:00",
-		"downtime                  8d 14:00:00",
-		"uptime share                   6.36 %",
-		"downtime share                93.64 %",
-		"average run                   4:40:00",
-		"longest run                   9:00:00",
-		"shortest run                  3:00:00",
-		"average downtime          4d 07:00:00",
-		"longest downtime          7d 22:00:00",
-		"running since     10.01.2000 10:00:00",
-		"current run                   2:00:00",
+		"first record       01.01.2000 08:00:00",
+		"time covered               9d 04:00:00",
+		"startups                             3",
+		"clean shutdowns                      1",
+		"crashes                              1",
+		"uptime                        14:00:00",
+		"downtime                   8d 14:00:00",
+		"uptime share                    6.36 %",
+		"downtime share                 93.64 %",
+		"average run                    4:40:00",
+		"longest run                    9:00:00",
+		"shortest run                   3:00:00",
+		"average downtime           4d 07:00:00",
+		"longest downtime           7d 22:00:00",
+		"shortest downtime             16:00:00",
+		"running since      10.01.2000 10:00:00",
+		"current run                    2:00:00",
 	};
 	EXPECT_EQ(ListLines(app->Slot(8).window), expected);
 }
@@ -377,6 +385,8 @@ TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
 		EXPECT_NE(text.find("2026 the Uptraq authors)\n\n"), std::string::npos) << text;
 		EXPECT_NE(text.find("\n\nThis program displays how long your computer is running Linux\n\n"),
 			std::string::npos) << text;
+		EXPECT_NE(text.find("\n\nLog: " + env.LogPath() + "\n\n"), std::string::npos)
+			<< "names the log it shows";
 		std::string credit = text.substr(text.rfind("\n\n") + 2);
 		EXPECT_EQ(std::count(credit.begin(), credit.end(), '\n'), 1) << "two credit lines";
 		EXPECT_NE(credit.back(), '\n');
@@ -497,3 +507,160 @@ TEST_F(ViewerApp, WithoutASettingsDirectoryTheDefaultsServeAndTheDirectoryIsMade
 }
 
 } // namespace
+
+namespace {
+
+// The texts of a text window's list, as shown.
+std::vector<std::string> ShownLines(const BWindow* window)
+{
+	std::vector<std::string> lines;
+	const BListView* list = TextListOf(window);
+	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+		lines.push_back(list->ItemAt(i)->DisplayText());
+	return lines;
+}
+
+std::string SummaryValue(const BWindow* window, const std::string& label)
+{
+	for (const std::string& line : ShownLines(window)) {
+		if (line.rfind(label + " ", 0) == 0)
+			return line.substr(line.find_last_of(' ') + 1);
+	}
+	return "";
+}
+
+const BWindow* WindowOfKind(const KobboApp& app, int32 kind)
+{
+	return app.Slot(SlotOfKind(kind)).window;
+}
+
+// Settles, after handing the application what its loop would: the node
+// monitor's news of the log (the kit's own descriptors) and the reload's
+// descriptor. Waits up to 10 ms for either.
+void SettleWithLoopSources(KobboApp* app)
+{
+	kit::AppLoop& loop = kit::ApplicationAccess::Loop(app);
+	pollfd fds[2] = {{loop.SourcesFd(), POLLIN, 0}, {loop.WatchFd(), POLLIN, 0}};
+	if (poll(fds, 2, 10) > 0) {
+		if ((fds[0].revents & POLLIN) != 0)
+			loop.HandleSources();
+		if ((fds[1].revents & POLLIN) != 0 && !loop.WatchPending())
+			loop.HandleWatch();
+	}
+	kit::testing::ProcessPendingEvents();
+}
+
+// The 2 s the user waits at most for an added record, stretched by how
+// loaded the machine is: the suite runs many tests at once.
+std::chrono::milliseconds ShowDeadline()
+{
+	double load = 0;
+	const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+	if (getloadavg(&load, 1) != 1 || cores <= 0)
+		return std::chrono::seconds(2);
+	const double factor = std::max(1.0, load / static_cast<double>(cores));
+	return std::chrono::milliseconds(static_cast<int64>(2000 * factor));
+}
+
+} // namespace
+
+// Given the viewer running, a day later the running run ends and the next
+// one starts: the list, the summary and the day timeline show it, with a
+// column more, each window where it stood and the timeline scrolled as it was.
+TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
+{
+	Start();
+	auto* days = dynamic_cast<BalkenWin*>(app->Slot(SlotOfKind(KIND_ENDLESS_DAY)).window);
+	ASSERT_NE(days, nullptr);
+	ASSERT_EQ(days->Balkenanzahl(), 10);
+	BScrollBar* bar = days->ChartView()->ScrollBar(B_HORIZONTAL);
+	ASSERT_NE(bar, nullptr);
+	bar->SetValue(40);
+	const SlotFrames frames = SlotFramesNow();
+	std::vector<BRect> shownFrames;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		shownFrames.push_back(app->Slot(k).window->Frame());
+	EXPECT_EQ(SummaryValue(WindowOfKind(*app, KIND_AVERAGE_UPTIME), "startups"), "3");
+
+	test_clock::SetPresent(kPresent + 86400);
+	const std::vector<uint8> added = LogBytes({{947502000, LOG_SHUTDOWN},  // 10.01. 11:00
+		{947584800, LOG_START}});                                           // 11.01. 10:00
+	std::vector<uint8> log = ReadBytes(env.LogPath());
+	log.insert(log.end(), added.begin(), added.end());
+	WriteBytes(env.LogPath(), log);
+
+	const BWindow* list = WindowOfKind(*app, KIND_LOGFILE);
+	const auto written = std::chrono::steady_clock::now();
+	ASSERT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		return ShownLines(list).size() == 4;
+	}, std::chrono::seconds(60)));
+	const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+		std::chrono::steady_clock::now() - written);
+	const std::chrono::milliseconds deadline = ShowDeadline();
+	RecordProperty("shown_after_ms", static_cast<int>(took.count()));
+	std::printf("added record shown after %lld ms (deadline %lld ms)\n",
+		static_cast<long long>(took.count()), static_cast<long long>(deadline.count()));
+	EXPECT_LE(took, deadline);
+	EXPECT_EQ(ShownLines(list), (std::vector<std::string>{
+		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
+		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+		"10.01.2000 10:00:00 - 10.01.2000 11:00:00 - 1:00:00",
+		"11.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00",
+	}));
+	EXPECT_EQ(SummaryValue(WindowOfKind(*app, KIND_AVERAGE_UPTIME), "startups"), "4");
+	EXPECT_EQ(SummaryValue(WindowOfKind(*app, KIND_AVERAGE_UPTIME), "current run"), "2:00:00");
+	ASSERT_EQ(days->Balkenanzahl(), 11);
+	EXPECT_STREQ(days->ChartView()->Label(10)->Text(), "2:00");
+	EXPECT_STREQ(days->ChartView()->Label(9)->Text(), "1:00");
+	EXPECT_EQ(days->ChartView()->ScrollBar(B_HORIZONTAL)->Value(), 40);
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EXPECT_EQ(app->Slot(k).window->Frame(), shownFrames[static_cast<size_t>(k)]) << k;
+	EXPECT_EQ(SlotFramesNow(), frames);
+}
+
+// The heartbeat only touches the log: nothing is read again, and the
+// running run's length moves on with the present all the same.
+TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
+{
+	Start();
+	const BWindow* summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+	const BWindow* list = WindowOfKind(*app, KIND_LOGFILE);
+	const myLogfile* loaded = app->Log();
+	EXPECT_EQ(SummaryValue(summary, "current run"), "2:00:00");
+
+	test_clock::SetPresent(kPresent + 60);
+	const std::string touch = "touch " + env.LogPath();
+	ASSERT_EQ(std::system(touch.c_str()), 0);
+	app->Pulse();
+	Settle();
+	EXPECT_EQ(SummaryValue(summary, "current run"), "2:01:00");
+	EXPECT_EQ(ShownLines(list).back(), "10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:01:00");
+	EXPECT_EQ(app->Log(), loaded) << "a touch is no reason to read the log again";
+}
+
+// "Default places" puts every window back where a first start opens it, a
+// closed one too when it opens again; like "Arrange windows" it leaves the
+// settings file to Quit.
+TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)
+{
+	Start();
+	app->PostMessage(MSG_ARRANGE_WINDOWS);
+	Settle();
+	app->Slot(2).window->MoveTo(500, 500);
+	CloseByUser(app->Slot(5).window);
+	Settle();
+	ASSERT_EQ(app->Slot(5).window, nullptr);
+	EXPECT_NE(app->Slot(0).window->Frame(), kSlotRows[0].defaultFrame) << "arranged";
+
+	app->PostMessage(MSG_DEFAULT_PLACES);
+	Settle();
+	app->PostMessage(kSlotTable[5].openMessage);
+	Settle();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotRows[k].title);
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_EQ(app->Slot(k).window->Frame(), kSlotRows[k].defaultFrame);
+	}
+	EXPECT_FALSE(FileExists(env.SettingsPath()));
+}

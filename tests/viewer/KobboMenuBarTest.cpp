@@ -39,6 +39,9 @@ const Line kWindow[] = {
 	{"endless day", 'D', 'oped'},
 	{"endless week", 'W', 'opew'},
 	{"endless month", 'M', 'opem'},
+	{nullptr, 0, 0},
+	{"Arrange windows", 'T', 'arng'},
+	{"Default places", 0, 'dflt'},
 };
 
 struct MenuSpec {
@@ -146,7 +149,8 @@ TEST(MenuBar, TypingAShortcutPostsItsMessageToTheApplication)
 	for (size_t m = 0; m < std::size(kMenus); m++) {
 		for (size_t i = 0; i < kMenus[m].count; i++) {
 			const Line& line = kMenus[m].lines[i];
-			if (line.label == nullptr)
+			// "Default places" has no shortcut: it undoes an arrangement.
+			if (line.label == nullptr || line.shortcut == 0)
 				continue;
 			SCOPED_TRACE(line.label);
 			const std::string keys = kit::testing::ShortcutText(menus.Item(m, i));

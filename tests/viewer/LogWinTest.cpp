@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "Application.h"
+#include <map>
 #include "EventQueue.h"
 #include "FixedTime.h"
+#include "ChartModel.h"
+#include "KitTesting.h"
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
+#include "ScrollBar.h"
 #include "ScrollView.h"
 #include "TempDir.h"
+#include "WindowImage.h"
 #include "myLogfile.h"
 
 namespace {
@@ -160,6 +165,99 @@ TEST_F(LogWindow, ClosingReportsKindFiveAndTheFrameOfThatMoment)
 	EXPECT_EQ(closing.what, static_cast<uint32>('wcls'));
 	EXPECT_EQ(closing.FindInt32("kind"), 5);
 	EXPECT_EQ(closing.FindRect("pos"), BRect(140, 150, 337, 300));
+}
+
+// Given a clean run, a crashed one and the running one, each line's text is
+// as before, its tooltip says how the run ended, and the crashed line is
+// drawn in a colour of its own.
+TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
+{
+	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	LogWin* window = Open({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},
+		{946803600, LOG_START}, {946814400, LOG_CRASH}, {947498400, LOG_START}});
+	EXPECT_EQ(Lines(window)[1], "02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00");
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+
+	// Down the list's middle: the rows (window y) on which each text shows.
+	const BRect list = Scroller(window)->Frame();
+	std::vector<std::string> tips;
+	std::map<std::string, std::vector<int32>> rows;
+	for (int32 y = static_cast<int32>(list.top); y < static_cast<int32>(list.bottom); y++) {
+		const std::string tip = kit::testing::ToolTipAt(window, BPoint(list.Width() / 2, y));
+		if (tip.empty())
+			continue;
+		if (tips.empty() || tips.back() != tip)
+			tips.push_back(tip);
+		rows[tip].push_back(y);
+	}
+	const std::string clean = "shut down at 17:00:00";
+	const std::string crash = "ended in a crash; last sign of life 12:00:00";
+	EXPECT_EQ(tips, (std::vector<std::string>{clean, crash, "running"}));
+
+	// The pixels of each row's text: the crashed one's are red, the clean
+	// one's are not.
+	kit::WindowImage image(window);
+	auto reddish = [&](const std::vector<int32>& ys) {
+		int32 count = 0;
+		for (int32 y : ys) {
+			for (int32 x = 0; x < image.Width(); x++) {
+				const rgb_color c = image.PixelAt(x, y);
+				count += c.red > 120 && c.green < 80 && c.blue < 80;
+			}
+		}
+		return count;
+	};
+	auto inked = [&](const std::vector<int32>& ys) {
+		int32 count = 0;
+		for (int32 y : ys) {
+			for (int32 x = 0; x < image.Width(); x++) {
+				const rgb_color c = image.PixelAt(x, y);
+				count += c.red < 128 && c.green < 128 && c.blue < 128;
+			}
+		}
+		return count;
+	};
+	ASSERT_FALSE(rows[clean].empty());
+	ASSERT_FALSE(rows[crash].empty());
+	EXPECT_GT(inked(rows[clean]), 50) << "the clean line is drawn";
+	EXPECT_EQ(reddish(rows[clean]), 0);
+	EXPECT_GT(reddish(rows[crash]), 50);
+	Dismiss(window);
+}
+
+// The log read again: the window lists the new log's lines, scrolled where
+// it stood, its frame unchanged.
+TEST_F(LogWindow, ALogReadAgainKeepsTheListWhereItWasScrolled)
+{
+	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	std::vector<RecordSpec> records;
+	for (int32 n = 0; n < 100; n++) {
+		records.push_back({946713600 + n * 3000, LOG_START});
+		records.push_back({946713600 + n * 3000 + 1000, n % 10 == 3 ? LOG_CRASH : LOG_SHUTDOWN});
+	}
+	LogWin* window = Open(records);
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+	BScrollBar* bar = Scroller(window)->ScrollBar(B_VERTICAL);
+	ASSERT_NE(bar, nullptr);
+	bar->SetValue(200);
+	ASSERT_EQ(List(window)->Bounds().top, 200);
+	const BRect frame = window->Frame();
+
+	records.push_back({946713600 + 100 * 3000, LOG_START});
+	WriteBytes(env.LogPath(), LogBytes(records));
+	myLogfile reloaded;
+	reloaded.LoadToRam();
+	window->ShowLog(&reloaded, SlotContent());
+	kit::testing::ProcessPendingEvents();
+	log.reset();  // the window reads only the new log now
+
+	ASSERT_EQ(List(window)->CountItems(), 101);
+	EXPECT_EQ(Lines(window).back(), "04.01.2000 19:20:00 - --.--.---- --:--:-- - 136:40:00");
+	EXPECT_EQ(List(window)->Bounds().top, 200);
+	EXPECT_EQ(window->Frame(), frame);
+	Dismiss(window);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 
 namespace {
 
-// Before main(): the host application is made with the first window.
-const bool sOffscreen = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
+// Before main(): the host application is made with the first window. Run by
+// with_x_server.sh (UPTRAQ_TEST_ON_X set), the windows go to its X server.
+const bool sOffscreen = setenv("QT_QPA_PLATFORM",
+	std::getenv("UPTRAQ_TEST_ON_X") != nullptr ? "xcb" : "offscreen", 1) == 0;
 
 const char kSignature[] = "application/x-vnd.qz-uptraq-test";
 

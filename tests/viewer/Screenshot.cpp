@@ -1,9 +1,11 @@
-// The README's two pictures, taken of the real uptraq under a private X
-// server (no window manager, so no title bars) on two years of a sample log
-// at a fixed present, in a temporary home:
-//   viewer.png           the ten windows as a first start opens them;
+// The README's pictures, taken of the real uptraq under a private X server
+// on two years of a sample log at a fixed present, in a temporary home:
+//   viewer.png           the ten windows as a first start opens them (no
+//                        window manager, so no title bars);
 //   viewer-arranged.png  the same windows moved and resized, quit, and as
-//                        the next start opens them again.
+//                        the next start opens them again;
+//   viewer-tooltip.png   under openbox, the windows tiled by "Arrange
+//                        windows" and the tooltip of the crash bar.
 //
 // Usage: viewer_screenshot DIRECTORY [UPTRAQ]
 // UPTRAQ is the program to take (the one built beside this tool by default).
@@ -84,6 +86,17 @@ public:
 		return fProcess->Wait() == 0;
 	}
 
+	// "Arrange windows", typed; answers once no window stands where it stood.
+	bool Arrange() const
+	{
+		const XWindow before = fX.Find("endless month");
+		fX.Type(fX.Find("Logfile"), "ctrl+shift+t");
+		return WaitFor([&] {
+			const XWindow now = fX.Find("endless month");
+			return now.x != before.x || now.y != before.y || now.width != before.width;
+		});
+	}
+
 private:
 	const XServer& fX;
 	std::unique_ptr<ChildProcess> fProcess;
@@ -111,6 +124,41 @@ bool Save(const QImage& image, const std::string& path)
 		return true;
 	std::fprintf(stderr, "viewer_screenshot: cannot write %s\n", path.c_str());
 	return false;
+}
+
+// Under openbox (started on the same server, where the grabber is): the
+// windows arranged, the pointer on the crash bar of "shutdown reasons"
+// until its tooltip shows.
+bool TooltipPicture(XServer& x, const std::string& directory, const std::string& program)
+{
+	if (!x.ManageWithOpenbox()) {
+		std::fprintf(stderr, "viewer_screenshot: openbox did not start\n");
+		return false;
+	}
+	Viewer viewer(x, program);
+	if (!viewer.AllShown() || !viewer.Arrange())
+		return false;
+	const QRect screen(0, 0, 1280, 1024);
+	const XWindow reasons = x.Find("shutdown reasons");
+	// The crash column is the chart's left half; its short bar stands on
+	// the labels, above the horizontal scroll bar.
+	const int left = reasons.x + reasons.width / 4;
+	const int top = reasons.y + reasons.height - 36;
+	x.Run("xdotool mousemove --sync 1 1");
+	const QImage before = Settled(screen);
+	x.Run("xdotool mousemove --sync " + std::to_string(left) + " " + std::to_string(top));
+	// The tooltip shows after a moment of rest.
+	QImage shown;
+	if (!WaitFor([&] {
+			QCoreApplication::processEvents();
+			shown = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+			return !before.isNull() && shown.size() == before.size() && shown != before;
+		})) {
+		std::fprintf(stderr, "viewer_screenshot: no tooltip showed\n");
+		return false;
+	}
+	const bool saved = Save(Settled(screen), directory + "/viewer-tooltip.png");
+	return viewer.Quit() && saved;
 }
 
 } // namespace
@@ -164,5 +212,7 @@ int main(int argc, char** argv)
 		}
 	}
 	const bool saved = Save(Settled(QRect(0, 0, 1280, 1020)), directory + "/viewer-arranged.png");
-	return viewer.Quit() && saved ? 0 : 1;
+	if (!viewer.Quit() || !saved)
+		return 1;
+	return TooltipPicture(x, directory, program) ? 0 : 1;
 }

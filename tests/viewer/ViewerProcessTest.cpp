@@ -3,7 +3,11 @@
 // menus and shortcuts typed as a user types them, single launch, and what it
 // does with bad input: damaged or strange settings, a kill while saving them,
 // an oversized or missing log, no display.
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -610,6 +614,20 @@ TEST_F(ViewerBadInput, ATerminationSignalEndsTheLoadAlertAndTheProgram)
 	}
 }
 
+// A log given to show that cannot be read ends the start before any window,
+// with one line naming it.
+TEST(ViewerWithoutDisplay, ALogThatCannotBeReadIsABadArgument)
+{
+	IsolatedEnvironment env;
+	const std::string missing = env.Dir().File("no-such.log");
+	ChildProcess viewer("/bin/sh", {"DISPLAY=", "QT_QPA_PLATFORM=xcb"},
+		{"-c", "exec \"$0\" --log \"$1\" 2>\"$2\"", UPTRAQ_PATH, missing,
+			env.Dir().File("err")});
+	EXPECT_EQ(viewer.Wait(), 2);
+	EXPECT_EQ(TextOf(env.Dir().File("err")),
+		"uptraq: cannot read the log " + missing + ": No such file or directory\n");
+}
+
 TEST(ViewerWithoutDisplay, HelpAndVersionNeedNone)
 {
 	IsolatedEnvironment env;
@@ -623,5 +641,184 @@ TEST(ViewerWithoutDisplay, HelpAndVersionNeedNone)
 			<< out;
 	}
 }
+
+// The sample log of the Viewer tests: a few weeks of runs, some crashed,
+// and the one in progress.
+std::vector<uint8> SampleLog()
+{
+	std::vector<RecordSpec> records;
+	for (int32 day = 0; day < 30; day++) {
+		int32 start = 946717200 + day * 86400;
+		records.push_back({start, LOG_START});
+		records.push_back({start + 28800 + day * 60, day % 7 == 3 ? LOG_CRASH : LOG_SHUTDOWN});
+	}
+	records.push_back({946717200 + 30 * 86400, LOG_START});
+	return LogBytes(records);
+}
+
+// The real viewer on a bare X server and under openbox.
+class ViewerOnDesktop : public testing::TestWithParam<XServer::Manager> {
+protected:
+	void SetUp() override
+	{
+		ASSERT_FALSE(x.Display().empty()) << "Xvfb (or openbox) did not start";
+		WriteBytes(env.LogPath(), SampleLog());
+	}
+
+	std::unique_ptr<ChildProcess> Start(const XServer& on, std::vector<std::string> arguments = {},
+		const std::string& errors = "/dev/null")
+	{
+		arguments.insert(arguments.begin(),
+			{"-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"", UPTRAQ_PATH});
+		return std::make_unique<ChildProcess>("/bin/sh",
+			std::vector<std::string>{on.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
+				"ERRORS=" + errors},
+			arguments);
+	}
+
+	static std::vector<XWindow> ViewerWindowsOn(const XServer& on)
+	{
+		std::vector<XWindow> windows;
+		for (const XWindow& window : on.Windows()) {
+			if (IsViewerTitle(window.title))
+				windows.push_back(window);
+		}
+		return windows;
+	}
+
+	// The window's frame on the screen, the window manager's decoration
+	// included.
+	static BRect OuterFrame(const XServer& on, const XWindow& window)
+	{
+		const std::string info = on.Run("xwininfo -frame -id " + window.id);
+		int left = 0;
+		int top = 0;
+		int width = 0;
+		int height = 0;
+		auto field = [&info](const char* name, int* value) {
+			const size_t at = info.find(name);
+			return at != std::string::npos
+				&& std::sscanf(info.c_str() + at + std::strlen(name), "%d", value) == 1;
+		};
+		if (!field("Absolute upper-left X:", &left) || !field("Absolute upper-left Y:", &top)
+			|| !field("Width:", &width) || !field("Height:", &height))
+			return BRect();
+		return BRect(left, top, left + width - 1, top + height - 1);
+	}
+
+	IsolatedEnvironment env;
+	XServer x{GetParam()};
+};
+
+// "Arrange windows" (Ctrl+Shift+T) tiles the ten windows over the screen:
+// no two overlap, decoration included, and each shows at least 300x200;
+// the settings wait for Quit.
+TEST_P(ViewerOnDesktop, ArrangeWindowsTilesThemReadablyWithoutOverlap)
+{
+	auto viewer = Start(x);
+	ASSERT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == kWindowSlotCount; },
+		std::chrono::seconds(60)));
+	x.Type(x.Find("Logfile"), "ctrl+shift+t");
+	auto tiled = [&] {
+		std::vector<XWindow> windows = ViewerWindowsOn(x);
+		if (windows.size() != kWindowSlotCount)
+			return false;
+		std::vector<BRect> outer;
+		for (const XWindow& window : windows) {
+			if (window.width < 300 || window.height < 200)
+				return false;
+			outer.push_back(OuterFrame(x, window));
+			if (!outer.back().IsValid() || outer.back().left < 0 || outer.back().top < 0
+				|| outer.back().right > 1279 || outer.back().bottom > 1023)
+				return false;
+		}
+		for (size_t a = 0; a < outer.size(); a++) {
+			for (size_t b = a + 1; b < outer.size(); b++) {
+				if ((outer[a] & outer[b]).IsValid())
+					return false;
+			}
+		}
+		return true;
+	};
+	EXPECT_TRUE(WaitFor(tiled, std::chrono::seconds(60))) << x.Run("xwininfo -root -tree");
+	EXPECT_FALSE(FileExists(env.SettingsPath())) << "the settings are written at Quit";
+	viewer->Signal(SIGTERM);
+	EXPECT_EQ(viewer->Wait(std::chrono::seconds(60)), 0);
+	EXPECT_TRUE(FileExists(env.SettingsPath()));
+}
+
+// The pointer resting on the crash bar of "shutdown reasons", while another
+// window is the active one, shows a tooltip beside it.
+TEST_P(ViewerOnDesktop, ABarShowsItsTooltipWhereThePointerRests)
+{
+	auto viewer = Start(x);
+	ASSERT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == kWindowSlotCount; },
+		std::chrono::seconds(60)));
+	x.Type(x.Find("Logfile"), "ctrl+shift+t");
+	// Arranged: "shutdown reasons" is no longer 200 wide.
+	ASSERT_TRUE(WaitFor([&] { return x.Find("shutdown reasons").width > 300; },
+		std::chrono::seconds(60)));
+	const XWindow reasons = x.Find("shutdown reasons");
+	const int left = reasons.x + reasons.width / 4;
+	const int top = reasons.y + reasons.height - 36;
+	x.Run("xdotool mousemove --sync " + std::to_string(left) + " " + std::to_string(top));
+	// Qt's tooltip: a window of the program's own, without a title of the
+	// viewer's, just below the pointer.
+	auto tooltip = [&] {
+		for (const XWindow& window : x.Windows()) {
+			if (!IsViewerTitle(window.title) && window.title == "uptraq"
+				&& std::abs(window.y - top) < 60 && std::abs(window.x - left) < 60)
+				return true;
+		}
+		return false;
+	};
+	EXPECT_TRUE(WaitFor(tooltip, std::chrono::seconds(60))) << x.Run("xwininfo -root -children");
+	viewer->Signal(SIGTERM);
+	EXPECT_EQ(viewer->Wait(std::chrono::seconds(60)), 0);
+}
+
+// Single launch per display and log: a start on another display, or for
+// another log, opens its own windows; one for the same display and log
+// brings the running viewer's windows forward, says so in one line and ends.
+TEST_P(ViewerOnDesktop, ASecondStartIsSinglePerDisplayAndLog)
+{
+	auto viewer = Start(x);
+	ASSERT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == kWindowSlotCount; },
+		std::chrono::seconds(60)));
+
+	XServer other(GetParam());
+	ASSERT_FALSE(other.Display().empty());
+	auto elsewhere = Start(other);
+	EXPECT_TRUE(WaitFor([&] { return ViewerWindowsOn(other).size() == kWindowSlotCount; },
+		std::chrono::seconds(60))) << "another display: windows of its own";
+	EXPECT_TRUE(elsewhere->Running());
+
+	const std::string copy = env.Dir().File("copy.log");
+	WriteBytes(copy, SampleLog());
+	auto anotherLog = Start(x, {"--log", copy});
+	EXPECT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == 2 * kWindowSlotCount; },
+		std::chrono::seconds(60))) << "another log: windows of its own";
+
+	const std::string said = env.Dir().File("second.err");
+	auto second = Start(x, {}, said);
+	EXPECT_EQ(second->Wait(std::chrono::seconds(60)), 0);
+	const std::string text = TextOf(said);
+	EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+	EXPECT_EQ(text.rfind("uptraq: already running on DISPLAY=" + x.Display() + " for "
+		+ env.LogPath() + ";", 0), 0u) << text;
+	EXPECT_EQ(ViewerWindowsOn(x).size(), 2 * kWindowSlotCount) << "no third set";
+	EXPECT_TRUE(viewer->Running());
+
+	for (ChildProcess* running : {viewer.get(), elsewhere.get(), anotherLog.get()}) {
+		running->Signal(SIGTERM);
+		EXPECT_EQ(running->Wait(std::chrono::seconds(60)), 0);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewerOnDesktop,
+	testing::Values(XServer::Manager::None, XServer::Manager::Openbox),
+	[](const testing::TestParamInfo<XServer::Manager>& info) {
+		return info.param == XServer::Manager::None ? std::string("BareX") : std::string("Openbox");
+	});
 
 } // namespace

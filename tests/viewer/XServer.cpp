@@ -1,6 +1,7 @@
 #include "XServer.h"
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
@@ -9,9 +10,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Process.h"
+
 extern char** environ;
 
-XServer::XServer()
+namespace {
+
+pid_t spawn_quietly(const char* const* argv)
+{
+	pid_t pid = -1;
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+	const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr,
+		const_cast<char**>(argv), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	return spawned == 0 ? pid : -1;
+}
+
+} // namespace
+
+XServer::XServer(Manager manager)
 {
 	int pipe_fds[2];
 	if (pipe(pipe_fds) != 0)
@@ -43,10 +63,32 @@ XServer::XServer()
 	close(pipe_fds[0]);
 	if (!number.empty())
 		fDisplay = ":" + number;
+	if (manager == Manager::Openbox && !fDisplay.empty() && !ManageWithOpenbox())
+		fDisplay.clear();
+}
+
+bool XServer::ManageWithOpenbox()
+{
+	if (fManagerPid > 0)
+		return true;
+	const std::string display = fDisplay;
+	const std::string variable = "DISPLAY=" + display;
+	const char* argv[] = {"env", variable.c_str(), "openbox", nullptr};
+	fManagerPid = spawn_quietly(argv);
+	// Ready once it names itself on the root window; a minute on a busy
+	// machine at most.
+	const bool ready = fManagerPid > 0 && WaitFor([this] {
+		return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+	}, std::chrono::seconds(60));
+	return ready;
 }
 
 XServer::~XServer()
 {
+	if (fManagerPid > 0) {
+		kill(fManagerPid, SIGTERM);
+		waitpid(fManagerPid, nullptr, 0);
+	}
 	if (fPid > 0) {
 		kill(fPid, SIGTERM);
 		waitpid(fPid, nullptr, 0);
@@ -99,22 +141,39 @@ bool parse_child(const std::string& line, XWindow* window)
 		&window->height, &window->x, &window->y) == 4;
 }
 
+// The last "+X+Y" of the line: the window's place on the screen.
+bool absolute_place(const std::string& line, XWindow* window)
+{
+	const size_t last = line.rfind(" +");
+	return last != std::string::npos
+		&& std::sscanf(line.c_str() + last, " %d%d", &window->x, &window->y) == 2;
+}
+
 } // namespace
 
 std::vector<XWindow> XServer::Windows() const
 {
 	// Mapped windows, by their decimal ids.
 	std::set<unsigned long> visible;
-	std::string mapped = Run("xdotool search --onlyvisible --maxdepth 1 --name ''");
+	// Under a window manager the programs' windows are its frames'
+	// children: the whole tree, in which each frame's child follows it,
+	// top-most frame first, and the place on the screen of each.
+	const bool managed = fManagerPid > 0;
+	std::string mapped = Run(managed ? "xdotool search --onlyvisible --name ''"
+									 : "xdotool search --onlyvisible --maxdepth 1 --name ''");
 	for (const std::string& line : lines_of(mapped)) {
 		if (!line.empty())
 			visible.insert(std::stoul(line));
 	}
 	std::vector<XWindow> windows;
-	for (const std::string& line : lines_of(Run("xwininfo -root -children"))) {
+	for (const std::string& line : lines_of(Run(managed ? "xwininfo -root -tree"
+														: "xwininfo -root -children"))) {
 		XWindow window;
-		if (parse_child(line, &window) && visible.count(std::stoul(window.id, nullptr, 16)) > 0)
-			windows.push_back(window);
+		if (!parse_child(line, &window) || visible.count(std::stoul(window.id, nullptr, 16)) == 0)
+			continue;
+		if (managed && (window.title.empty() || !absolute_place(line, &window)))
+			continue;
+		windows.push_back(window);
 	}
 	return windows;
 }

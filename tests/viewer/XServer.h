@@ -1,7 +1,8 @@
 // A private X server for end-to-end tests of the real viewer: Xvfb on a free
-// display and no window manager, so windows stand exactly where their program
-// puts them and stack in the order their program raises them. The X tools
-// xwininfo, xdotool and xmessage look at and drive them.
+// display at 1280x1024. Without a window manager windows stand exactly where
+// their program puts them and stack in the order their program raises them;
+// with one (openbox) they get title bars and frames as on a desktop. The X
+// tools xwininfo, xdotool, xprop and xmessage look at and drive them.
 #pragma once
 
 #include <string>
@@ -19,7 +20,10 @@ struct XWindow {
 
 class XServer {
 public:
-	XServer();
+	enum class Manager { None, Openbox };
+	// With Manager::Openbox, returns once openbox manages the screen (or
+	// with an empty Display() when it did not start).
+	explicit XServer(Manager manager = Manager::None);
 	~XServer();
 	XServer(const XServer&) = delete;
 	XServer& operator=(const XServer&) = delete;
@@ -29,10 +33,16 @@ public:
 	// "DISPLAY=:N", for a child's environment.
 	std::string Variable() const { return "DISPLAY=" + fDisplay; }
 
+	// Starts openbox on the running server, as Manager::Openbox does;
+	// answers whether it manages the screen.
+	bool ManageWithOpenbox();
+
 	// Runs a shell command with this display; answers its standard output.
 	std::string Run(const std::string& command) const;
 
-	// The top-level windows on the screen, top-most first.
+	// The programs' top-level windows on the screen, top-most first; under a
+	// window manager the windows it frames, at their content's place on the
+	// screen.
 	std::vector<XWindow> Windows() const;
 	// The top-level window with this title on the screen, or one with an
 	// empty id.
@@ -44,5 +54,6 @@ public:
 
 private:
 	pid_t fPid = -1;
+	pid_t fManagerPid = -1;
 	std::string fDisplay;
 };

@@ -1,0 +1,131 @@
+#include "ColumnTips.h"
+
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
+	"Friday", "Saturday"};
+const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
+	"August", "September", "October", "November", "December"};
+// The run-length classes, in the order of the chart's columns.
+const char* const kRunLengths[] = {"under 1 minute", "1 to 5 minutes", "5 to 15 minutes",
+	"15 to 30 minutes", "30 minutes to 1 hour", "1 to 2 hours", "2 to 6 hours", "6 to 12 hours",
+	"12 hours to 1 day", "1 to 3 days", "3 days to 1 week", "1 week or more"};
+
+std::string counted(int64 count, const char* one, const char* many)
+{
+	return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "4 % of all"; a share that rounds to 0 but is not nothing is "under 1 %".
+std::string share_of_all(int64 count, int64 total)
+{
+	if (total <= 0)
+		return "0 % of all";
+	const int64 percent = (count * 200 + total) / (total * 2);
+	if (percent == 0 && count > 0)
+		return "under 1 % of all";
+	return std::to_string(percent) + " % of all";
+}
+
+std::string date_text(std::chrono::year_month_day day)
+{
+	char text[32];
+	std::snprintf(text, sizeof text, "%02u.%02u.%d", static_cast<unsigned>(day.day()),
+		static_cast<unsigned>(day.month()), static_cast<int>(day.year()));
+	return text;
+}
+
+// A timeline column's first day from its ISO date ("YYYY-MM-DD", a month
+// "YYYY-MM"); false when it has none.
+bool parse_date(const std::string& iso, std::chrono::year_month_day* day)
+{
+	int year = 0;
+	unsigned month = 0;
+	unsigned dayOfMonth = 1;
+	const int fields = std::sscanf(iso.c_str(), "%4d-%2u-%2u", &year, &month, &dayOfMonth);
+	if (fields < 2)
+		return false;
+	*day = std::chrono::year_month_day(
+		std::chrono::year(year), std::chrono::month(month), std::chrono::day(dayOfMonth));
+	return day->ok();
+}
+
+std::string timeline_period(const WindowReading& chart, const ColumnReading& column)
+{
+	using namespace std::chrono;
+	year_month_day first;
+	if (!parse_date(column.date, &first))
+		return column.caption;
+	if (chart.kind == KIND_ENDLESS_DAY) {
+		return std::string(kWeekdays[weekday(sys_days(first)).c_encoding()]) + " "
+			+ date_text(first);
+	}
+	const year_month_day last = chart.kind == KIND_ENDLESS_WEEK
+		? year_month_day(sys_days(first) + days(6))
+		: year_month_day(year_month_day_last(first.year(), month_day_last(first.month())));
+	return date_text(first) + " to " + date_text(last);
+}
+
+int64 column_total(const WindowReading& chart)
+{
+	return std::accumulate(chart.columns.begin(), chart.columns.end(), int64{0},
+		[](int64 sum, const ColumnReading& column) { return sum + column.quantity; });
+}
+
+} // namespace
+
+std::string SpokenDuration(int64 seconds)
+{
+	if (seconds < 0)
+		seconds = 0;
+	const int64 hours = seconds / 3600;
+	const int64 minutes = seconds % 3600 / 60;
+	// The smaller unit only where it is not 0.
+	auto then = [](int64 value, const char* unit) {
+		return value > 0 ? " " + std::to_string(value) + " " + unit : std::string();
+	};
+	if (hours > 0)
+		return std::to_string(hours) + " h" + then(minutes, "min");
+	if (minutes > 0)
+		return std::to_string(minutes) + " min" + then(seconds % 60, "s");
+	return std::to_string(seconds) + " s";
+}
+
+std::string ColumnToolTip(const WindowReading& chart, size_t i)
+{
+	if (i >= chart.columns.size())
+		return {};
+	const ColumnReading& column = chart.columns[i];
+	const std::string average = SpokenDuration(column.quantity) + " per day on average, ";
+	switch (chart.kind) {
+		case KIND_MINUTES_DAY: {
+			char hours[32];
+			std::snprintf(hours, sizeof hours, "%02zu:00 to %02zu:00", i % 24, (i + 1) % 24);
+			return hours + (": " + average) + counted(column.divisor, "day", "days");
+		}
+		case KIND_HOURS_WEEK: {
+			const std::string name = kWeekdays[i % 7];
+			return name + ": " + average + std::to_string(column.divisor) + " " + name
+				+ (column.divisor == 1 ? "" : "s");
+		}
+		case KIND_HOURS_YEAR: {
+			const std::string name = kMonths[i % 12];
+			return name + ": " + average + counted(column.divisor, "day", "days") + " of " + name;
+		}
+		case KIND_AVERAGE_RUNTIME:
+			return std::string(kRunLengths[i % 12]) + ": " + counted(column.quantity, "run", "runs")
+				+ ", " + share_of_all(column.quantity, column_total(chart));
+		case KIND_SHUTDOWN_REASONS:
+			return column.caption + ": " + counted(column.quantity, "run", "runs") + ", "
+				+ share_of_all(column.quantity, column_total(chart));
+		default:
+			break;
+	}
+	if (chart.role == WindowRole::Timeline)
+		return timeline_period(chart, column) + ": " + SpokenDuration(column.quantity) + " run";
+	return column.caption + ": " + column.label + " " + chart.unit;
+}

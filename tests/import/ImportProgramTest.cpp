@@ -178,7 +178,9 @@ TEST_F(ImportProgram, BootsBefore1980OrAfterThePresentAreLeftOutAndNamed)
 	const ReportRun dry = Import({"--dry-run", "--no-journal", "--wtmp=" + WtmpPath()});
 	EXPECT_EQ(dry.status, 0) << dry.err;
 	EXPECT_EQ(dry.err, early + late);
-	EXPECT_EQ(dry.out, "01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00\n");
+	EXPECT_EQ(dry.out, "01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00 shutdown\n"
+		"uptraq-import: would add 1 boot to the empty log: 0 from the journal, 1 from wtmp, "
+		"0 known to both\n");
 
 	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
 	EXPECT_EQ(run.status, 0) << run.err;

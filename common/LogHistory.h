@@ -8,6 +8,7 @@
 #include <SupportDefs.h>
 #include <ctime>
 
+#include "EntryFacts.h"
 #include "LocalTime.h"
 #include "LogRepair.h"
 #include "LogRecord.h"
@@ -87,8 +88,25 @@ public:
 
 	static LocalTime& Calendar() { return myLogfile::Calendar(); }
 
+	// The boot facts of the entries (the sidecar's), which stay the caller's;
+	// none unless given.
+	const EntryFacts& Facts() const { return fFacts != nullptr ? *fFacts : NoFacts(); }
+	LogHistory WithFacts(const EntryFacts* facts) const
+	{
+		LogHistory copy = *this;
+		copy.fFacts = facts;
+		return copy;
+	}
+
 private:
+	static const EntryFacts& NoFacts()
+	{
+		static const EntryFacts none;
+		return none;
+	}
+
 	const LogRecord* fRecords;
 	int32 fCount;
 	int64 fNow;
+	const EntryFacts* fFacts = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "ReportStream.h"
+#include "RunFactsText.h"
 #include "SummaryLines.h"
 #include "TimeText.h"
 
@@ -68,8 +69,8 @@ void append_list(ReportStream& out, const WindowReading& window, const LogHistor
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries && !out.Failed(); n++) {
 		const size_t length = FormatLogLine(log, n, line + 2);
-		line[2 + length] = '\n';
-		out.Append(std::string_view(line, length + 3));
+		out.Append(std::string_view(line, length + 2));
+		out << ListLineFacts(log, n) << "\n";
 	}
 }
 
@@ -124,6 +125,7 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 		: std::string("no"));
 	append_figure("last crash",
 		summary.crashes > 0 ? LocalTimeText(summary.lastCrash) : std::string("none"));
+	AppendFactsFigures(summary, &figures);
 	return figures;
 }
 

@@ -1,13 +1,13 @@
 #include "EntryFacts.h"
 
-#include "LogHistory.h"
-
 const BootFacts* EntryFacts::Of(int32 n) const
 {
-	if (!Any() || n < 0 || n > fWhole->Entries() - 1 - fFirstEntry)
+	if (!Any() || n < 0)
 		return nullptr;
-	int64 duration = 0;
-	return fTable->Find(fWhole->GetTimestamp(fFirstEntry + n, &duration));
+	const int64 first = (static_cast<int64>(fFirstEntry) + n) * 2;
+	if (first >= fCount)
+		return nullptr;
+	return fTable->Find(fRecords[first].time);
 }
 
 int64 EntryFacts::AsleepWithin(int32 n, int64 from, int64 to) const

@@ -1,23 +1,30 @@
-// The boot facts (BootFacts.h) of a history's entries. A history limited to
-// a range (RecordsWithin) starts its first entry at the range's start, not
-// at the boot's; the facts are found through the whole log's entry instead.
+// The boot facts (BootFacts.h) of a history's entries, found by the time of
+// each entry's start record. A history limited to a range (RecordsWithin)
+// starts its first entry at the range's start, not at the boot's: its facts
+// are those of the whole log from its first entry on (From).
 #pragma once
 
 #include <SupportDefs.h>
 
 #include "BootFacts.h"
-
-class LogHistory;
+#include "LogRecord.h"
 
 class EntryFacts {
 public:
 	// No facts for any entry.
 	EntryFacts() = default;
-	// The facts of table for the history whose entry n is entry
-	// firstEntry + n of whole. The table and whole stay the caller's.
-	EntryFacts(const BootFactsTable& table, const LogHistory& whole, int32 firstEntry = 0)
-		: fTable(&table), fWhole(&whole), fFirstEntry(firstEntry)
+	// The facts in table of the entries of count records (the log's, in
+	// host byte order); table and records stay the caller's.
+	EntryFacts(const BootFactsTable& table, const LogRecord* records, int32 count)
+		: fTable(&table), fRecords(records), fCount(records != nullptr ? count : 0)
 	{
+	}
+	// The same facts for the history whose entry 0 is entry firstEntry here.
+	EntryFacts From(int32 firstEntry) const
+	{
+		EntryFacts facts = *this;
+		facts.fFirstEntry += firstEntry;
+		return facts;
 	}
 
 	// Whether the sidecar gave facts of any boot at all; without them every
@@ -30,6 +37,7 @@ public:
 
 private:
 	const BootFactsTable* fTable = nullptr;
-	const LogHistory* fWhole = nullptr;
+	const LogRecord* fRecords = nullptr;
+	int32 fCount = 0;
 	int32 fFirstEntry = 0;
 };

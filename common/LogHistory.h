@@ -23,9 +23,10 @@ public:
 		: fRecords(records), fCount(records != nullptr ? count : 0), fNow(now)
 	{
 	}
+	// With the log's boot facts.
 	static LogHistory Of(const myLogfile& log, int64 now)
 	{
-		return LogHistory(log.Records(), log.Count(), now);
+		return LogHistory(log.Records(), log.Count(), now).WithFacts(log.Facts());
 	}
 
 	int64 Now() const { return fNow; }
@@ -88,10 +89,9 @@ public:
 
 	static LocalTime& Calendar() { return myLogfile::Calendar(); }
 
-	// The boot facts of the entries (the sidecar's), which stay the caller's;
-	// none unless given.
-	const EntryFacts& Facts() const { return fFacts != nullptr ? *fFacts : NoFacts(); }
-	LogHistory WithFacts(const EntryFacts* facts) const
+	// The boot facts of the entries (the sidecar's); none unless given.
+	const EntryFacts& Facts() const { return fFacts; }
+	LogHistory WithFacts(const EntryFacts& facts) const
 	{
 		LogHistory copy = *this;
 		copy.fFacts = facts;
@@ -99,14 +99,8 @@ public:
 	}
 
 private:
-	static const EntryFacts& NoFacts()
-	{
-		static const EntryFacts none;
-		return none;
-	}
-
 	const LogRecord* fRecords;
 	int32 fCount;
 	int64 fNow;
-	const EntryFacts* fFacts = nullptr;
+	EntryFacts fFacts;
 };

@@ -9,18 +9,17 @@ std::string ReportLog::Load(const ReportOptions& options, const LogSource& sourc
 	fFile->LoadToRam();
 	if (std::string reason = source.LoadProblem(*fFile); !reason.empty())
 		return reason;
-	fFactsTable.Load(boot_facts_path(fFile->FilePath()));
-	fWhole = LogHistory::Of(*fFile, now);
-	fHistory = fWhole;
-	int32 firstEntry = 0;
+	fHistory = LogHistory::Of(*fFile, now);
 	if (options.hasSince || options.hasUntil) {
 		const int64 until = options.hasUntil && options.until < now ? options.until : now;
-		fWithin = RecordsWithin(fWhole, options.hasSince ? options.since : INT64_MIN, until,
+		int32 firstEntry = 0;
+		fWithin = RecordsWithin(fHistory, options.hasSince ? options.since : INT64_MIN, until,
 			&firstEntry);
-		fHistory = LogHistory(fWithin.data(), static_cast<int32>(fWithin.size()), until);
+		// The range's first run may start at the range: its facts are its
+		// boot's.
+		fHistory = LogHistory(fWithin.data(), static_cast<int32>(fWithin.size()), until)
+			.WithFacts(fHistory.Facts().From(firstEntry));
 	}
-	fFacts = EntryFacts(fFactsTable, fWhole, firstEntry);
-	fHistory = fHistory.WithFacts(&fFacts);
 	fSummary = options.hasSince ? SummarizeLog(fHistory, options.since, fHistory.Now())
 								: SummarizeLog(fHistory);
 	return {};

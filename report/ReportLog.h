@@ -22,15 +22,10 @@ public:
 	// the log itself, read as of now.
 	const LogHistory& History() const { return fHistory; }
 	const UptimeSummary& Summary() const { return fSummary; }
-	// The sidecar's facts of History()'s entries (History().Facts()).
-	const EntryFacts& Facts() const { return fFacts; }
 
 private:
 	std::unique_ptr<myLogfile> fFile;
 	std::vector<LogRecord> fWithin;
-	BootFactsTable fFactsTable;
-	LogHistory fWhole{nullptr, 0, 0};
-	EntryFacts fFacts;
 	LogHistory fHistory{nullptr, 0, 0};
 	UptimeSummary fSummary;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KernelReport.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
@@ -101,7 +102,7 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 } // namespace
 
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const LogHistory* runs, ReportStream& out)
+	const LogHistory* runs, ReportStream& out, const std::vector<KernelRow>* kernels)
 {
 	Json charts = Json::array();
 	for (const WindowReading& window : windows) {
@@ -110,8 +111,10 @@ void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& 
 	}
 	Json summaryObject = summary_object(summary);
 	append_facts_members(summary, &summaryObject);
-	const Json document = {{"summary", std::move(summaryObject)}, {"charts", std::move(charts)}};
-	std::string text = document.dump(1, '\t');
+	Json document = {{"summary", std::move(summaryObject)}, {"charts", std::move(charts)}};
+	if (kernels != nullptr)
+		document["kernels"] = KernelJson(*kernels);
+	std::string text = document.dump(1, '\t', false, Json::error_handler_t::replace);
 	if (runs == nullptr) {
 		out << text << "\n";
 		return;

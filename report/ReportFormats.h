@@ -30,6 +30,8 @@ enum : uint32 {
 	kTakesList = 1,
 	kTakesTimelines = 2,
 	kTakesRange = 4,
+	kTakesKernels = 8,
+	kTakesAwake = 16,
 };
 
 struct FormatSpec {

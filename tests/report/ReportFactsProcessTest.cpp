@@ -217,6 +217,75 @@ TEST_F(ReportFacts, DamagedEntriesAreShownAsDamaged)
 	EXPECT_EQ(cut["summary"]["shutdowns"], 1);
 }
 
+// Three releases and one boot of no known release; the figures worked out by
+// hand: 6.1.0-10 ran 3600 s and 600 s (crashed), 6.1.0-11 1800 s (crashed),
+// 5400 s and 120 s (crashed), 6.5.0-1 3600 s and runs since the 7th
+// (302400 s at the present); the unknown boot ran 60 s.
+TEST_F(ReportFacts, TheKernelTableCountsBootsCrashesAndRunsByRelease)
+{
+	WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + kDay, 0},
+		{kT + kDay + 600, 2}, {kT + 2 * kDay, 0}, {kT + 2 * kDay + 1800, 2}, {kT + 3 * kDay, 0},
+		{kT + 3 * kDay + 5400, 1}, {kT + 4 * kDay, 0}, {kT + 4 * kDay + 120, 2},
+		{kT + 5 * kDay, 0}, {kT + 5 * kDay + 3600, 1}, {kT + 5 * kDay + 7200, 0},
+		{kT + 5 * kDay + 7260, 1}, {kT + 6 * kDay, 0}}));
+	std::string facts;
+	const std::pair<int64, const char*> kernels[] = {{kT + 3600, "6.1.0-10"},
+		{kT + kDay, "6.1.0-10"}, {kT + 2 * kDay, "6.1.0-11"}, {kT + 3 * kDay, "6.1.0-11"},
+		{kT + 4 * kDay, "6.1.0-11"}, {kT + 5 * kDay, "6.5.0-1"}, {kT + 6 * kDay, "6.5.0-1"}};
+	for (const auto& [boot, kernel] : kernels)
+		facts += "{\"boot\":" + std::to_string(boot) + ",\"kernel\":\"" + kernel + "\"}\n";
+	WriteText(FactsPath(), facts);
+
+	ReportRun text = Run({"--kernels"});
+	ASSERT_EQ(text.status, 0) << text.err;
+	EXPECT_NE(text.out.find("\nkernels\n"
+		"  release   boots  crashes  crash rate  average run  first boot           last boot\n"
+		"  6.1.0-10      2        1     50.00 %      0:35:00  2000-01-01 01:00:00  2000-01-02 00:00:00\n"
+		"  6.1.0-11      3        2     66.67 %      0:40:40  2000-01-03 00:00:00  2000-01-05 00:00:00\n"
+		"  6.5.0-1       2        0      0.00 %  1d 18:30:00  2000-01-06 00:00:00  2000-01-07 00:00:00\n"
+		"  unknown       1        0      0.00 %      0:01:00  2000-01-06 02:00:00  2000-01-06 02:00:00\n"
+		"\n"), std::string::npos) << text.out;
+
+	ReportRun json = Run({"--json", "--kernels"});
+	ASSERT_EQ(json.status, 0) << json.err;
+	const nlohmann::json rows = nlohmann::json::parse(json.out)["kernels"];
+	ASSERT_EQ(rows.size(), 4u);
+	const struct {
+		nlohmann::json kernel;
+		int boots, crashes;
+		double percent;
+		int average;
+		const char *first, *last;
+	} expected[] = {
+		{"6.1.0-10", 2, 1, 50.0, 2100, "2000-01-01T01:00:00+00:00", "2000-01-02T00:00:00+00:00"},
+		{"6.1.0-11", 3, 2, 200.0 / 3, 2440, "2000-01-03T00:00:00+00:00",
+			"2000-01-05T00:00:00+00:00"},
+		{"6.5.0-1", 2, 0, 0.0, 153000, "2000-01-06T00:00:00+00:00", "2000-01-07T00:00:00+00:00"},
+		{nullptr, 1, 0, 0.0, 60, "2000-01-06T02:00:00+00:00", "2000-01-06T02:00:00+00:00"},
+	};
+	for (size_t i = 0; i < rows.size(); i++) {
+		SCOPED_TRACE(i);
+		EXPECT_EQ(rows[i]["kernel"], expected[i].kernel);
+		EXPECT_EQ(rows[i]["boots"], expected[i].boots);
+		EXPECT_EQ(rows[i]["crashes"], expected[i].crashes);
+		EXPECT_DOUBLE_EQ(rows[i]["crash_percent"].get<double>(), expected[i].percent);
+		EXPECT_EQ(rows[i]["average_run_seconds"], expected[i].average);
+		EXPECT_EQ(rows[i]["first_boot"], expected[i].first);
+		EXPECT_EQ(rows[i]["last_boot"], expected[i].last);
+	}
+	EXPECT_FALSE(nlohmann::json::parse(Run({"--json"}).out).contains("kernels"));
+
+	const std::string page = dir.File("kernels.html");
+	ReportRun html = Run({"--html", page, "--kernels"});
+	ASSERT_EQ(html.status, 0) << html.err;
+	const std::vector<uint8> bytes = ReadBytes(page);
+	EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(
+		"<tr><td>6.1.0-11</td><td>3</td><td>2</td><td>66.67 %</td><td>0:40:40</td>"
+		"<td>2000-01-03 00:00:00</td><td>2000-01-05 00:00:00</td></tr>\n"), std::string::npos);
+
+	EXPECT_EQ(Run({"--csv", "--kernels"}).status, 2);
+}
+
 TEST_F(ReportFacts, BootsStampedAfterThePresentAreFlagged)
 {
 	WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 400 * kDay, 0},

@@ -128,13 +128,15 @@ def check_facts_and_damage(program, faketime, validator):
                                     "kernel": "6.1.0-\u00e9"}) + "\n")
             facts.write(json.dumps({"boot": SAMPLE[0][0], "asleep": SAMPLE[0][0] + 60,
                                     "awake": SAMPLE[0][0] + 120}) + "\n")
-        document = json.loads(run_report(program, faketime, ["--json", "--list"], directory))
+        document = json.loads(run_report(program, faketime, ["--json", "--list", "--kernels"],
+                                         directory))
     validator.validate(document)
     runs = document["runs"]
     assert runs[0]["asleep_seconds"] == 60 and runs[0]["kernel"] == "6.1.0-\u00e9", runs[0]
     assert runs[1]["end_kind"] == "damaged", runs[1]
     assert runs[2]["kernel"] is None and runs[2]["asleep_seconds"] == 0, runs[2]
     assert document["summary"]["asleep_seconds"] == 60, document["summary"]
+    assert [row["kernel"] for row in document["kernels"]] == ["6.1.0-\u00e9", None], document
 
 
 def main(program, faketime, schema_path):

@@ -1,5 +1,8 @@
 #include "ReportFormats.h"
 
+#include <memory>
+
+#include "AwakeHistory.h"
 #include "CsvReport.h"
 #include "HtmlReport.h"
 #include "JsonReport.h"
@@ -111,10 +114,21 @@ const std::vector<FormatSpec>& FormatTable()
 std::vector<WindowReading> WindowsFor(const FormatSpec& format, const ReportOptions& options,
 	const LogHistory& log)
 {
+	return ReadWindows(options, log, format.needs);
+}
+
+std::vector<WindowReading> ReadWindows(const ReportOptions& options, const LogHistory& log,
+	bool (*wanted)(const ReportOptions& options, WindowRole role))
+{
 	std::vector<WindowReading> windows;
+	// Sleep as off: the charts that spread time read the runs split at
+	// their sleeps.
+	std::unique_ptr<AwakeHistory> awake;
+	if (options.awake)
+		awake = std::make_unique<AwakeHistory>(log);
 	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
-		if (format.needs(options, kChartSlots[slot].role))
-			windows.push_back(ReadSlot(slot, log));
+		if (wanted(options, kChartSlots[slot].role))
+			windows.push_back(ReadSlot(slot, ChartHistory(kChartSlots[slot], log, awake.get())));
 	}
 	return windows;
 }

@@ -286,6 +286,39 @@ TEST_F(ReportFacts, TheKernelTableCountsBootsCrashesAndRunsByRelease)
 	EXPECT_EQ(Run({"--csv", "--kernels"}).status, 2);
 }
 
+// The first run slept from 01:30 to 02:00: sleep as off takes that half hour
+// from the hour profile's 01 column and from the day timeline's first day,
+// but not from the run lengths; without facts it changes nothing.
+TEST_F(ReportFacts, AwakeSpreadsOnlyTheTimeAwake)
+{
+	WriteThreeRuns();
+	auto chart = [](const nlohmann::json& document, const std::string& title) {
+		for (const nlohmann::json& chart : document["charts"]) {
+			if (chart["title"] == title)
+				return chart;
+		}
+		return nlohmann::json();
+	};
+	const std::string plainText = Run({"--timelines"}).out;
+	EXPECT_EQ(Run({"--timelines", "--awake"}).out, plainText);
+
+	WriteFacts();
+	const nlohmann::json raw = nlohmann::json::parse(Run({"--json"}).out);
+	ReportRun run = Run({"--json", "--awake"});
+	ASSERT_EQ(run.status, 0) << run.err;
+	const nlohmann::json awake = nlohmann::json::parse(run.out);
+	// 01:00 to 02:00 on the 1st and 01:00 to 01:30 on the 4th.
+	EXPECT_EQ(chart(raw, "minutes per hour (1 day)")["columns"][1]["value"], 5400);
+	EXPECT_EQ(chart(awake, "minutes per hour (1 day)")["columns"][1]["value"], 3600);
+	EXPECT_EQ(chart(awake, "minutes per hour (1 day)")["columns"][2]["value"], 3600);
+	EXPECT_EQ(chart(raw, "endless day")["columns"][0]["value"], 7200);
+	EXPECT_EQ(chart(awake, "endless day")["columns"][0]["value"], 5400);
+	EXPECT_EQ(chart(awake, "average runtime"), chart(raw, "average runtime"));
+	EXPECT_EQ(chart(awake, "shutdown reasons"), chart(raw, "shutdown reasons"));
+	// The summary and the runs stay the real ones.
+	EXPECT_EQ(awake["summary"], raw["summary"]);
+}
+
 TEST_F(ReportFacts, BootsStampedAfterThePresentAreFlagged)
 {
 	WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 400 * kDay, 0},

@@ -8,6 +8,7 @@
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "LogHistory.h"
+#include "SleepChoice.h"
 #include "StatistikView.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
@@ -21,7 +22,7 @@ BalkenWin::BalkenWin(BRect frame, const myLogfile* log, int32 windowKind)
 {
 	const SlotSpec& chart = *SlotSpecOfKind(kind);
 	const bool timeline = chart.countColumns != nullptr;
-	balkenanzahl = chart.ColumnCount(LogHistory::Of(*log, present));
+	balkenanzahl = ViewerColumnCount(chart, LogHistory::Of(*log, present));
 
 	BRect bounds = frame;
 	bounds.OffsetTo(B_ORIGIN);
@@ -54,7 +55,7 @@ ChartColumns BalkenWin::Columns(const myLogfile& log) const
 		std::fputs(ahead->printed.c_str(), stdout);
 		return std::move(ahead->columns);
 	}
-	return SlotSpecOfKind(kind)->compute(LogHistory::Of(log, present), balkenanzahl);
+	return ViewerColumns(*SlotSpecOfKind(kind), LogHistory::Of(log, present), balkenanzahl);
 }
 
 void BalkenWin::ShowColumns(const ChartColumns& columns)

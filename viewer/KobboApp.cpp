@@ -4,10 +4,12 @@
 #include <Screens.h>
 #include <Window.h>
 
+#include "AwakeHistory.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LogProblem.h"
 #include "LogHistory.h"
+#include "SleepChoice.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
@@ -32,6 +34,7 @@ KobboApp::KobboApp()
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
 	logfile = new myLogfile();
+	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -68,7 +71,7 @@ void KobboApp::ComputeChartsAhead()
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
 		jobs.push_back({row.kind, [log, &row] {
-			return ComputeSlot(row, LogHistory::Of(*log, time(nullptr)));
+			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
 		}});
 	}
 	chartsAhead
@@ -83,6 +86,10 @@ void KobboApp::MessageReceived(BMessage* message)
 	}
 	if (message->what == kOpenNextAtStart) {
 		OpenNextAtStart();
+		return;
+	}
+	if (message->what == MSG_SLEEP_AS_OFF) {
+		TurnSleepAsOff();
 		return;
 	}
 	int32 slot = SlotOfOpenMessage(message->what);
@@ -150,6 +157,23 @@ bool KobboApp::QuitRequested()
 			KeepFrame(k, slots[k].window->Frame());
 	}
 	return BApplication::QuitRequested();
+}
+
+// The open charts that spread time are made again where they stand, to show
+// the choice.
+void KobboApp::TurnSleepAsOff()
+{
+	SetSleepAsOff(!SleepAsOff());
+	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		BWindow* window = slots[k].window;
+		if (window == nullptr || !SpreadsTime(kSlotTable[k]))
+			continue;
+		KeepFrame(k, window->Frame());
+		slots[k].window = nullptr;
+		OpenSlot(k);
+		window->Quit();
+	}
 }
 
 void KobboApp::KeepFrame(int32 slot, BRect frame)

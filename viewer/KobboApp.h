@@ -44,6 +44,8 @@ private:
 	// Starts loading the log and computing the charts of the windows the
 	// start opens.
 	void ComputeChartsAhead();
+	// Turns the "count sleep as off" choice over (SleepChoice.h).
+	void TurnSleepAsOff();
 	// A usable frame becomes the slot's; any other leaves the slot's own.
 	void KeepFrame(int32 slot, BRect frame);
 

@@ -70,7 +70,8 @@ struct UptimeSummary {
 	bool hasFacts = false;
 	// Of the uptime, the seconds the machine slept and those it was awake:
 	// asleep + awake = uptime; both also as percent of the span, so that
-	// asleepPercent + awakePercent = uptimePercent.
+	// asleepPercent + awakePercent = uptimePercent. Where entries overlap, a
+	// moment is asleep when the first entry covering it slept then.
 	int64 asleepSeconds = 0;
 	int64 awakeSeconds = 0;
 	double asleepPercent = 0;

@@ -113,6 +113,12 @@ TEST_F(ReportFacts, EveryFormatShowsTheFactsOfEachRun)
 	EXPECT_EQ(runs[2]["asleep_seconds"], 0);
 	EXPECT_TRUE(runs[2]["kernel"].is_null());
 
+	const std::string page = dir.File("facts.html");
+	ASSERT_EQ(Run({"--html", page}).status, 0);
+	const std::vector<uint8> html = ReadBytes(page);
+	EXPECT_NE(std::string(html.begin(), html.end()).find(
+		"<tr><td>asleep</td><td>0:30:00 (0.22 %)</td></tr>\n"), std::string::npos);
+
 	ReportRun csv = Run({"--csv", "--list"});
 	ASSERT_EQ(csv.status, 0) << csv.err;
 	EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),

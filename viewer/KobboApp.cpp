@@ -160,14 +160,18 @@ bool KobboApp::QuitRequested()
 }
 
 // The open charts that spread time are made again where they stand, to show
-// the choice.
+// the choice; those the start has not opened yet drop what was computed
+// for them ahead under the other choice.
 void KobboApp::TurnSleepAsOff()
 {
 	SetSleepAsOff(!SleepAsOff());
 	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
-		if (window == nullptr || !SpreadsTime(kSlotTable[k]))
+		if (!SpreadsTime(kSlotTable[k]))
+			continue;
+		ChartsAhead::Take(kSlotTable[k].kind);
+		if (window == nullptr)
 			continue;
 		KeepFrame(k, window->Frame());
 		slots[k].window = nullptr;

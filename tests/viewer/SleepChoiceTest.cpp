@@ -67,6 +67,18 @@ TEST_F(SleepChoiceApp, TheMenuItemTurnsItOverAndTheChartsThatSpreadTimeShowIt)
 	EXPECT_EQ(BarValue(KIND_MINUTES_DAY, 10), 10800u);
 }
 
+// Turned over while the start still opens its windows: those opened later
+// do not show what was computed ahead under the other choice.
+TEST_F(SleepChoiceApp, TurnedOverDuringTheStartEveryChartShowsIt)
+{
+	app = std::make_unique<KobboApp>();
+	ASSERT_EQ(app->Slot(SlotOfKind(KIND_MINUTES_DAY)).window, nullptr);
+	app->PostMessage(MSG_SLEEP_AS_OFF);
+	Settle();
+	EXPECT_EQ(BarValue(KIND_MINUTES_DAY, 10), 9000u);
+	EXPECT_EQ(app->CountWindows(), kWindowSlotCount);
+}
+
 TEST_F(SleepChoiceApp, TheNextStartKeepsTheChoice)
 {
 	Start();

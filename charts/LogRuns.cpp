@@ -31,19 +31,24 @@ const char* EndKindName(int32 endKind)
 
 namespace {
 
-LogRecord record_at(int64 time, int32 kind)
+LogRecord record_at(int64 time, int32 kind, bool repaired = false)
 {
 	LogRecord record = make_record(time, static_cast<int8>(kind));
 	record.time = static_cast<uint32>(record_time(record));
+	if (repaired)
+		record.reserved[0] = kRepairMark;
 	return record;
 }
 
 } // namespace
 
-std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until)
+std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until,
+	int32* firstEntry)
 {
 	std::vector<LogRecord> records;
 	const int32 entries = log.Entries();
+	if (firstEntry != nullptr)
+		*firstEntry = entries;
 	for (int32 n = 0; n < entries; n++) {
 		const LogRun run = RunOf(log, n);
 		// A run of no length (or a damaged one ending before its start)
@@ -51,10 +56,14 @@ std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 u
 		const bool inside = run.start < until && (run.end > since || run.start >= since);
 		if (!inside)
 			continue;
-		records.push_back(record_at(std::clamp(run.start, since, until), LOG_START));
+		if (firstEntry != nullptr && records.empty())
+			*firstEntry = n;
+		// Both records of a damaged entry marked: it stays damaged.
+		const bool damaged = log.IsDamaged(n);
+		records.push_back(record_at(std::clamp(run.start, since, until), LOG_START, damaged));
 		if (run.endKind == kRunning || run.end > until)
 			break;
-		records.push_back(record_at(std::clamp(run.end, since, until), run.endKind));
+		records.push_back(record_at(std::clamp(run.end, since, until), run.endKind, damaged));
 	}
 	return records;
 }

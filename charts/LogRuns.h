@@ -29,5 +29,7 @@ const char* EndKindName(int32 endKind);
 // The records, in host byte order, of a log that holds only [since, until)
 // of log's runs: runs wholly outside are left out, a run crossing a bound is
 // cut at it, and a run still going at until is running there (it is the
-// last).
-std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until);
+// last). The records the repair of a misaligned log inserted keep their
+// mark. With firstEntry, the number of log's entries left out before.
+std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until,
+	int32* firstEntry = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "SummaryFactsRows.h"
 #include "UptimeSummary.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string PercentText(double percent)
 
 std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
 {
-	return {
+	std::vector<SummaryRow> rows = {
 		{"first record", time_text(s.firstRecord, s.boots > 0)},
 		{"time covered", DurationText(s.spanSeconds)},
 		{"startups", count_text(s.boots)},
@@ -55,6 +56,8 @@ std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
 		{"running since", time_text(s.runningStart, s.running)},
 		{"current run", s.running ? DurationText(s.runningSeconds) : "-"},
 	};
+	AppendFactsRows(s, &rows);
+	return rows;
 }
 
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows)

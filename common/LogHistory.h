@@ -8,6 +8,7 @@
 #include <SupportDefs.h>
 #include <ctime>
 
+#include "EntryFacts.h"
 #include "LocalTime.h"
 #include "LogRepair.h"
 #include "LogRecord.h"
@@ -22,9 +23,10 @@ public:
 		: fRecords(records), fCount(records != nullptr ? count : 0), fNow(now)
 	{
 	}
+	// With the log's boot facts.
 	static LogHistory Of(const myLogfile& log, int64 now)
 	{
-		return LogHistory(log.Records(), log.Count(), now);
+		return LogHistory(log.Records(), log.Count(), now).WithFacts(log.Facts());
 	}
 
 	int64 Now() const { return fNow; }
@@ -87,8 +89,18 @@ public:
 
 	static LocalTime& Calendar() { return myLogfile::Calendar(); }
 
+	// The boot facts of the entries (the sidecar's); none unless given.
+	const EntryFacts& Facts() const { return fFacts; }
+	LogHistory WithFacts(const EntryFacts& facts) const
+	{
+		LogHistory copy = *this;
+		copy.fFacts = facts;
+		return copy;
+	}
+
 private:
 	const LogRecord* fRecords;
 	int32 fCount;
 	int64 fNow;
+	EntryFacts fFacts;
 };

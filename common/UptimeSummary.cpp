@@ -50,7 +50,9 @@ UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
 
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd)
 {
+	const EntryFacts& facts = log.Facts();
 	UptimeSummary summary;
+	summary.hasFacts = facts.Any();
 	summary.spanStart = spanStart;
 	summary.spanEnd = spanEnd;
 	const int32 entries = log.Entries();
@@ -69,6 +71,7 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 	int64 runSum = 0;
 	int64 downtimeSum = 0;
 	int64 shortest = -1;
+	int64 runAsleepSum = 0;
 	for (int32 n = 0; n < entries; n++) {
 		const int64 start = log.GetTimestamp(n, &duration);
 		const int64 end = start + std::max<int64>(duration, 0);
@@ -100,6 +103,7 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 		const int64 length = to - from;
 		summary.runs++;
 		runSum += length;
+		runAsleepSum += facts.AsleepWithin(n, from, to);
 		summary.longestRunSeconds = std::max(summary.longestRunSeconds, length);
 		if (running) {
 			summary.running = true;
@@ -120,6 +124,7 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 		}
 		if (to > covered) {
 			summary.uptimeSeconds += to - std::max(from, covered);
+			summary.asleepSeconds += facts.AsleepWithin(n, std::max(from, covered), to);
 			covered = to;
 		}
 		hadRun = true;
@@ -131,6 +136,11 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 	summary.averageRunSeconds = summary.runs > 0 ? runSum / summary.runs : 0;
 	summary.shortestRunSeconds = std::max<int64>(shortest, 0);
 	summary.averageDowntimeSeconds = summary.downtimes > 0 ? downtimeSum / summary.downtimes : 0;
+	summary.awakeSeconds = summary.uptimeSeconds - summary.asleepSeconds;
+	summary.asleepPercent = percent_of(summary.asleepSeconds, summary.spanSeconds);
+	summary.awakePercent = percent_of(summary.awakeSeconds, summary.spanSeconds);
+	summary.averageAwakeRunSeconds =
+		summary.runs > 0 ? (runSum - runAsleepSum) / summary.runs : 0;
 	return summary;
 }
 

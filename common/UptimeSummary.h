@@ -66,9 +66,25 @@ struct UptimeSummary {
 	bool running = false;
 	int64 runningStart = 0;
 	int64 runningSeconds = 0;
+
+	// Whether the log had boot facts (EntryFacts::Any); without them the
+	// figures below are 0 and no output shows them.
+	bool hasFacts = false;
+	// Of the uptime, the seconds the machine slept and those it was awake:
+	// asleep + awake = uptime; both also as percent of the span, so that
+	// asleepPercent + awakePercent = uptimePercent. Where entries overlap, a
+	// moment is asleep when the first entry covering it slept then.
+	int64 asleepSeconds = 0;
+	int64 awakeSeconds = 0;
+	double asleepPercent = 0;
+	double awakePercent = 0;
+	// The runs' average time awake within the span, the running one's so far
+	// included.
+	int64 averageAwakeRunSeconds = 0;
 };
 
-// The figures from the first record to the log's present.
+// The figures from the first record to the log's present; the sleeps those
+// of the log's facts (LogHistory::Facts).
 UptimeSummary SummarizeLog(const LogHistory& log);
 
 // The figures within [spanStart, spanEnd]: runs crossing a bound count only

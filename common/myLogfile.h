@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 
+#include "EntryFacts.h"
 #include "LocalTime.h"
 #include "LogRecord.h"
 
@@ -117,6 +118,9 @@ public:
 	// The loaded records, Count() of them, in host byte order; null when
 	// nothing is loaded.
 	const LogRecord* Records() const { return records; }
+	// The boot facts of the loaded entries: the sidecar beside the log
+	// (BootFacts.h), read by LoadToRam; none when it cannot be read.
+	EntryFacts Facts() const { return EntryFacts(factsTable, records, anzahl); }
 	// The local calendar the log converts its times with, one per thread.
 	// The charts convert theirs with it too, so that each day is learnt once
 	// for all of them on their thread.
@@ -150,6 +154,7 @@ private:
 
 	int32 anzahl = 0;
 	LogRecord* records = nullptr;
+	BootFactsTable factsTable;
 	status_t loadStatus = B_NO_INIT;
 	BPath path;
 	// The write side's log, open and locked from WriteStart on.

@@ -119,7 +119,34 @@ void append_windows(std::string* out, const LogMetrics& metrics, const char* nam
 	}
 }
 
+// The figures of the boot facts, where the log has any.
+void add_facts(const myLogfile& log, const UptimeSummary& summary, LogMetrics* metrics)
+{
+	if (!summary.hasFacts)
+		return;
+	metrics->asleepSeconds = summary.asleepSeconds;
+	if (!summary.running)
+		return;
+	const BootFacts* facts = log.Facts().Of(log.Entries() - 1);
+	if (facts != nullptr && (!facts->kernel.empty() || !facts->bootId.empty()))
+		metrics->bootInfo = LogMetrics::BootInfo{facts->kernel, facts->bootId};
+}
+
 } // namespace
+
+std::string LabelValue(const std::string& text)
+{
+	std::string escaped;
+	for (char c : text) {
+		if (c == '\\' || c == '"')
+			escaped += '\\';
+		if (c == '\n')
+			escaped += "\\n";
+		else
+			escaped += c;
+	}
+	return escaped;
+}
 
 LogMetrics MetricsOf(const myLogfile& log, int64 present)
 {
@@ -149,6 +176,7 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	const int64 end = windows_end(log, present);
 	for (const WindowSpec& spec : kWindows)
 		metrics.windows.push_back(window_of(log, spec, end));
+	add_facts(log, summary, &metrics);
 	return metrics;
 }
 
@@ -218,6 +246,17 @@ std::string MetricsText(const LogMetrics& metrics)
 		true, [](const WindowMetrics& w) {
 			return w.uptimeRatio ? std::optional(number_text(*w.uptimeRatio)) : std::nullopt;
 		});
+	if (metrics.asleepSeconds)
+		append_metric(&out, "uptraq_asleep_seconds_total", "counter",
+			"Seconds the boots in the log spent asleep (suspended), the running one up to now, "
+			"from the boot facts beside the log. Log contents: jumps on import and restore.",
+			metrics.asleepSeconds);
+	if (metrics.bootInfo) {
+		append_family(&out, "uptraq_boot_info", "gauge",
+			"The running boot's kernel release and boot id, as labels; empty where not known.");
+		out += "uptraq_boot_info{kernel=\"" + LabelValue(metrics.bootInfo->kernel) + "\",boot_id=\""
+			+ LabelValue(metrics.bootInfo->bootId) + "\"} 1\n";
+	}
 	append_family(&out, "uptraq_build_info", "gauge", "The version of uptraq-metrics, as a label.");
 	out += "uptraq_build_info{version=\"" UPTRAQ_VERSION "\"} 1\n";
 	return out;

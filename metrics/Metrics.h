@@ -65,7 +65,22 @@ struct LogMetrics {
 	std::optional<int64> heartbeatTimestamp;
 	// The windows, shortest first.
 	std::vector<WindowMetrics> windows;
+
+	// With the boot facts beside the log: the seconds asleep within the
+	// log's runs, the running one up to the present; none without facts.
+	std::optional<int64> asleepSeconds;
+	// The running boot's kernel release and boot id (empty where not known);
+	// present when its facts hold either.
+	struct BootInfo {
+		std::string kernel;
+		std::string bootId;
+	};
+	std::optional<BootInfo> bootInfo;
 };
+
+// text as a label value of the text format: backslash, double quote and
+// line feed escaped.
+std::string LabelValue(const std::string& text);
 
 // The figures of a loaded log at the present given (seconds since 1970, no
 // later than the real clock: a running entry lasts until the clock's now),

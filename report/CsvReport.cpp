@@ -3,11 +3,14 @@
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
+#include "RunFactsText.h"
 #include "TimeText.h"
 
 namespace {
 
-void append_row(ReportStream& out, std::initializer_list<std::string> fields)
+// The fields, then those of more (the facts' columns, where there are any).
+void append_row(ReportStream& out, std::initializer_list<std::string> fields,
+	const std::vector<std::string>& more = {})
 {
 	bool first = true;
 	for (const std::string& field : fields) {
@@ -16,6 +19,8 @@ void append_row(ReportStream& out, std::initializer_list<std::string> fields)
 		out << CsvField(field);
 		first = false;
 	}
+	for (const std::string& field : more)
+		out << "," << CsvField(field);
 	out << "\n";
 }
 
@@ -24,8 +29,10 @@ void append_row(ReportStream& out, std::initializer_list<std::string> fields)
 void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs,
 	ReportStream& out)
 {
+	const bool facts = CsvHasFacts(runs);
+	const std::vector<std::string> noFacts(facts ? CsvFactsColumns().size() : 0);
 	append_row(out, {"chart", "column", "caption", "date", "value", "divisor", "quantity", "label",
-		"start", "end", "duration_seconds", "end_kind"});
+		"start", "end", "duration_seconds", "end_kind"}, facts ? CsvFactsColumns() : noFacts);
 	for (const WindowReading& window : windows) {
 		if (!IsChart(window.role))
 			continue;
@@ -33,7 +40,7 @@ void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs
 			const ColumnReading& column = window.columns[i];
 			append_row(out, {window.title, std::to_string(i), column.caption, column.date,
 				std::to_string(column.value), std::to_string(column.divisor),
-				std::to_string(column.quantity), column.label, "", "", "", ""});
+				std::to_string(column.quantity), column.label, "", "", "", ""}, noFacts);
 		}
 	}
 	const int32 entries = runs != nullptr ? runs->Entries() : 0;
@@ -41,7 +48,8 @@ void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs
 		const LogRun run = RunOf(*runs, i);
 		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "",
 			IsoLocalTime(run.start), run.endKind == kRunning ? "" : IsoLocalTime(run.end),
-			std::to_string(run.duration), EndKindName(run.endKind)});
+			std::to_string(run.duration), EntryEndKindName(*runs, i)},
+			facts ? CsvRunFacts(*runs, i, run) : noFacts);
 	}
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ColumnTips.h"
+#include "KernelReport.h"
 #include "TextReport.h"
 
 namespace {
@@ -129,10 +130,13 @@ std::string HtmlEscaped(const std::string& text)
 	return escaped;
 }
 
-std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows)
+std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
+	const std::vector<KernelRow>* kernels)
 {
 	std::string out = kPageStart;
 	append_summary(&out, summary);
+	if (kernels != nullptr)
+		out += KernelHtml(*kernels);
 	for (const WindowReading& window : windows) {
 		if (IsChart(window.role))
 			append_chart(&out, window);

@@ -9,7 +9,11 @@
 #include "UptimeSummary.h"
 #include "ChartModel.h"
 
-std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows);
+struct KernelRow;
+
+// With kernels, their table (KernelReport.h) after the summary.
+std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
+	const std::vector<KernelRow>* kernels = nullptr);
 
 // text with &, <, >, " and ' as character references.
 std::string HtmlEscaped(const std::string& text);

@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KernelReport.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
+#include "RunFactsText.h"
 #include "TimeText.h"
 #include "TextReport.h"
 
@@ -47,6 +49,21 @@ Json summary_object(const UptimeSummary& summary)
 	};
 }
 
+// The figures of sleep with facts, and the boots stamped after the present
+// when there are any.
+void append_facts_members(const UptimeSummary& summary, Json* object)
+{
+	if (summary.hasFacts) {
+		(*object)["asleep_seconds"] = summary.asleepSeconds;
+		(*object)["asleep_percent"] = summary.asleepPercent;
+		(*object)["awake_seconds"] = summary.awakeSeconds;
+		(*object)["awake_percent"] = summary.awakePercent;
+		(*object)["average_awake_run_seconds"] = summary.averageAwakeRunSeconds;
+	}
+	if (summary.futureBoots > 0)
+		(*object)["future_boots"] = summary.futureBoots;
+}
+
 Json chart_object(const WindowReading& chart)
 {
 	Json columns = Json::array();
@@ -78,7 +95,7 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 		else
 			out << "\"" << IsoLocalTime(run.end) << "\"";
 		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
-			<< EndKindName(run.endKind) << "\"}";
+			<< EntryEndKindName(runs, i) << "\"" << JsonRunFacts(runs, i, run) << "}";
 	}
 	out << (entries == 0 ? "]" : "\n\t]");
 }
@@ -86,15 +103,19 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 } // namespace
 
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const LogHistory* runs, ReportStream& out)
+	const LogHistory* runs, ReportStream& out, const std::vector<KernelRow>* kernels)
 {
 	Json charts = Json::array();
 	for (const WindowReading& window : windows) {
 		if (IsChart(window.role))
 			charts.push_back(chart_object(window));
 	}
-	const Json document = {{"summary", summary_object(summary)}, {"charts", std::move(charts)}};
-	std::string text = document.dump(1, '\t');
+	Json summaryObject = summary_object(summary);
+	append_facts_members(summary, &summaryObject);
+	Json document = {{"summary", std::move(summaryObject)}, {"charts", std::move(charts)}};
+	if (kernels != nullptr)
+		document["kernels"] = KernelJson(*kernels);
+	std::string text = document.dump(1, '\t', false, Json::error_handler_t::replace);
 	if (runs == nullptr) {
 		out << text << "\n";
 		return;

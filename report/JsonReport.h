@@ -16,5 +16,7 @@ class ReportStream;
 // with runs (not null) "runs": [{"start", "end", "duration_seconds", "end_kind"}].
 // Times are ISO 8601 local times with their offset; a time that does not
 // exist (no crash, no running run, a running run's end) is null.
+// With kernels, "kernels": their table (KernelReport.h) after the charts.
+struct KernelRow;
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const LogHistory* runs, ReportStream& out);
+	const LogHistory* runs, ReportStream& out, const std::vector<KernelRow>* kernels = nullptr);

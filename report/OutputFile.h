@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
-// Answers why path could not be written, or an empty text.
-std::string WriteWholeFile(const std::string& path, const void* data, size_t size);
+// Answers why path could not be written, or an empty text. standardOutput
+// is the descriptor "/dev/stdout" stands for where the program moved its
+// standard output away from descriptor 1 (ReportOutput); -1 for 1 itself.
+std::string WriteWholeFile(const std::string& path, const void* data, size_t size,
+	int standardOutput = -1);
 
-inline std::string WriteWholeFile(const std::string& path, const std::string& text)
+inline std::string WriteWholeFile(const std::string& path, const std::string& text,
+	int standardOutput = -1)
 {
-	return WriteWholeFile(path, text.data(), text.size());
+	return WriteWholeFile(path, text.data(), text.size(), standardOutput);
 }

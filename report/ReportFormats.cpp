@@ -1,8 +1,12 @@
 #include "ReportFormats.h"
 
+#include <memory>
+
+#include "AwakeHistory.h"
 #include "CsvReport.h"
 #include "HtmlReport.h"
 #include "JsonReport.h"
+#include "KernelReport.h"
 #include "LogHistory.h"
 #include "ReportStream.h"
 #include "Metrics.h"
@@ -41,9 +45,20 @@ const LogHistory* list_of(const ReportInput& input)
 	return input.options.list ? &input.log : nullptr;
 }
 
+const std::vector<KernelRow>* kernels_of(const ReportInput& input,
+	std::vector<KernelRow>* rows)
+{
+	if (!input.options.kernels)
+		return nullptr;
+	*rows = KernelRows(input.log);
+	return rows;
+}
+
 void write_text(const ReportInput& input, ReportStream& out)
 {
 	out << SummaryText(input.summary) << "\n";
+	if (input.options.kernels)
+		out << KernelText(KernelRows(input.log)) << "\n";
 	TextReport(input.windows, list_of(input), out);
 }
 
@@ -59,12 +74,14 @@ void write_csv(const ReportInput& input, ReportStream& out)
 
 void write_json(const ReportInput& input, ReportStream& out)
 {
-	JsonReport(input.summary, input.windows, list_of(input), out);
+	std::vector<KernelRow> kernels;
+	JsonReport(input.summary, input.windows, list_of(input), out, kernels_of(input, &kernels));
 }
 
 void write_html(const ReportInput& input, ReportStream& out)
 {
-	out << HtmlReport(input.summary, input.windows);
+	std::vector<KernelRow> kernels;
+	out << HtmlReport(input.summary, input.windows, kernels_of(input, &kernels));
 }
 
 void write_metrics(const ReportInput& input, ReportStream& out)
@@ -72,7 +89,8 @@ void write_metrics(const ReportInput& input, ReportStream& out)
 	out << MetricsText(MetricsOf(input.file));
 }
 
-constexpr uint32 kTakesAll = kTakesList | kTakesTimelines | kTakesRange;
+constexpr uint32 kTakesAll = kTakesList | kTakesTimelines | kTakesRange | kTakesKernels
+	| kTakesAwake;
 
 } // namespace
 
@@ -81,10 +99,12 @@ const std::vector<FormatSpec>& FormatTable()
 	static const std::vector<FormatSpec> table = {
 		{ReportFormat::Text, nullptr, nullptr, kTakesAll, text_windows, write_text},
 		{ReportFormat::Summary, "--summary", nullptr, kTakesRange, no_windows, write_summary},
-		{ReportFormat::Csv, "--csv", nullptr, kTakesList | kTakesRange, every_chart, write_csv},
-		{ReportFormat::Json, "--json", nullptr, kTakesList | kTakesRange, every_chart, write_json},
-		{ReportFormat::Html, "--html", &ReportOptions::htmlFile, kTakesRange, every_chart,
-			write_html},
+		{ReportFormat::Csv, "--csv", nullptr, kTakesList | kTakesRange | kTakesAwake, every_chart,
+			write_csv},
+		{ReportFormat::Json, "--json", nullptr,
+			kTakesList | kTakesRange | kTakesKernels | kTakesAwake, every_chart, write_json},
+		{ReportFormat::Html, "--html", &ReportOptions::htmlFile,
+			kTakesRange | kTakesKernels | kTakesAwake, every_chart, write_html},
 		// Counters over the whole log: a range would make them go back.
 		{ReportFormat::Metrics, "--metrics", nullptr, 0, no_windows, write_metrics},
 	};
@@ -94,10 +114,21 @@ const std::vector<FormatSpec>& FormatTable()
 std::vector<WindowReading> WindowsFor(const FormatSpec& format, const ReportOptions& options,
 	const LogHistory& log)
 {
+	return ReadWindows(options, log, format.needs);
+}
+
+std::vector<WindowReading> ReadWindows(const ReportOptions& options, const LogHistory& log,
+	bool (*wanted)(const ReportOptions& options, WindowRole role))
+{
 	std::vector<WindowReading> windows;
+	// Sleep as off: the charts that spread time read the runs split at
+	// their sleeps.
+	std::unique_ptr<AwakeHistory> awake;
+	if (options.awake)
+		awake = std::make_unique<AwakeHistory>(log);
 	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
-		if (format.needs(options, kChartSlots[slot].role))
-			windows.push_back(ReadSlot(slot, log));
+		if (wanted(options, kChartSlots[slot].role))
+			windows.push_back(ReadSlot(slot, ChartHistory(kChartSlots[slot], log, awake.get())));
 	}
 	return windows;
 }

@@ -30,6 +30,8 @@ enum : uint32 {
 	kTakesList = 1,
 	kTakesTimelines = 2,
 	kTakesRange = 4,
+	kTakesKernels = 8,
+	kTakesAwake = 16,
 };
 
 struct FormatSpec {
@@ -51,6 +53,11 @@ const std::vector<FormatSpec>& FormatTable();
 // order.
 std::vector<WindowReading> WindowsFor(const FormatSpec& format, const ReportOptions& options,
 	const LogHistory& log);
+// The windows for which wanted holds, read from log in slot order; with
+// options.awake the charts that spread time read the awake history
+// (AwakeHistory.h).
+std::vector<WindowReading> ReadWindows(const ReportOptions& options, const LogHistory& log,
+	bool (*wanted)(const ReportOptions& options, WindowRole role));
 const FormatSpec& FormatSpecOf(ReportFormat format);
 // The row chosen by option ("--csv"); null when option chooses no format.
 const FormatSpec* FormatOfOption(const std::string& option);

@@ -13,7 +13,8 @@ namespace {
 
 const char kUsage[] =
 	"Usage: uptraq-report [--summary | --csv | --json | --html FILE | --metrics]\n"
-	"                     [--list] [--timelines] [--since DATE] [--until DATE]\n"
+	"                     [--list] [--timelines] [--kernels] [--awake]\n"
+	"                     [--since DATE] [--until DATE]\n"
 	"                     [--png DIR [--size WxH]] [--log FILE]\n"
 	"Reports the uptime summary and what the viewer's charts and log window show,\n"
 	"without a display. By default: the summary and the profile charts as text.\n"
@@ -26,6 +27,9 @@ const char kUsage[] =
 	"  --metrics       write the log's totals in the Prometheus text format\n"
 	"  --list          add the runs (the text report: the log window's lines)\n"
 	"  --timelines     add the day, week and month timelines to the text report\n"
+	"  --kernels       add a table by kernel release: boots, crashes, crash rate,\n"
+	"                  average run, first and last boot (text, JSON, HTML)\n"
+	"  --awake         count sleep as off: the charts spread only the time awake\n"
 	"  --since DATE    report from DATE on: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS],\n"
 	"                  local time; runs crossing it are cut there\n"
 	"  --until DATE    report up to DATE (a date alone: to the end of that day)\n"
@@ -123,6 +127,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 			options.timelines = true;
 			continue;
 		}
+		if (argument == "--kernels" || argument == "--awake") {
+			(argument == "--kernels" ? options.kernels : options.awake) = true;
+			continue;
+		}
 		if (const FormatSpec* format = FormatOfOption(argument); format != nullptr
 			&& format->file == nullptr) {
 			chosen.push_back(format);
@@ -180,6 +188,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 	} applies[] = {
 		{options.list, kTakesList, "--list"},
 		{options.timelines, kTakesTimelines, "--timelines"},
+		{options.kernels, kTakesKernels, "--kernels"},
+		{options.awake, kTakesAwake, "--awake"},
 		{!since.empty(), kTakesRange, "--since"},
 		{!until.empty(), kTakesRange, "--until"},
 	};

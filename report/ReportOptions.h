@@ -13,6 +13,10 @@ struct ReportOptions {
 	bool list = false;
 	// Adds the timelines to the text report.
 	bool timelines = false;
+	// Adds the table by kernel release (KernelReport.h).
+	bool kernels = false;
+	// The charts spread only the time awake (AwakeHistory.h).
+	bool awake = false;
 	// The range reported, [since, until), in seconds since 1970; without a
 	// bound from the first record, or to the present.
 	bool hasSince = false;

@@ -7,6 +7,7 @@
 #include "LogLines.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
+#include "RunFactsText.h"
 #include "SummaryLines.h"
 #include "TimeText.h"
 
@@ -76,8 +77,8 @@ void append_list(ReportStream& out, const WindowReading& window, const LogHistor
 		const std::string_view kind = EndKindName(log.GetShutdown(n));
 		kind.copy(line + length, kind.size());
 		length += kind.size();
-		line[length++] = '\n';
 		out.Append(std::string_view(line, length));
+		out << ListLineFacts(log, n) << "\n";
 	}
 }
 
@@ -133,6 +134,7 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 		: std::string("no"));
 	append_figure("last crash",
 		summary.crashes > 0 ? LocalTimeText(summary.lastCrash) : std::string("none"));
+	AppendFactsFigures(summary, &figures);
 	return figures;
 }
 

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
 	if (format.file != nullptr) {
 		ReportStream page;
 		format.write(input, page);
-		if (std::string reason = WriteWholeFile(options.*format.file, page.Text()); !reason.empty())
+		if (std::string reason = WriteWholeFile(options.*format.file, page.Text(), output.Descriptor()); !reason.empty())
 			return fail(reason);
 		return 0;
 	}

@@ -11,6 +11,7 @@
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "LogHistory.h"
+#include "SleepChoice.h"
 #include "StatistikView.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
@@ -26,7 +27,7 @@ BalkenWin::BalkenWin(BRect frame, const myLogfile* log, int32 windowKind)
 	bounds.OffsetTo(B_ORIGIN);
 	menuBar = new KobboMenuBar(bounds, nullptr);
 	AddChild(menuBar);
-	BuildChart(SlotSpecOfKind(kind)->ColumnCount(LogHistory::Of(*log, present)));
+	BuildChart(ViewerColumnCount(*SlotSpecOfKind(kind), LogHistory::Of(*log, present)));
 }
 
 void BalkenWin::BuildChart(int32 count)
@@ -78,7 +79,7 @@ ChartColumns BalkenWin::Columns(const myLogfile& log) const
 		std::fputs(ahead->printed.c_str(), stdout);
 		return std::move(ahead->columns);
 	}
-	return SlotSpecOfKind(kind)->compute(LogHistory::Of(log, present), balkenanzahl);
+	return ViewerColumns(*SlotSpecOfKind(kind), LogHistory::Of(log, present), balkenanzahl);
 }
 
 void BalkenWin::ShowColumns(const ChartColumns& columns)

@@ -7,12 +7,14 @@
 #include <Window.h>
 #include <string>
 
+#include "AwakeHistory.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LiveWindow.h"
 #include "LogHistory.h"
 #include "LogProblem.h"
 #include "LogReload.h"
+#include "SleepChoice.h"
 #include "WindowSlots.h"
 #include "WindowTiling.h"
 #include "myLogfile.h"
@@ -55,6 +57,7 @@ KobboApp::KobboApp(const char* logPath)
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
+	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -103,7 +106,7 @@ void KobboApp::ComputeChartsAhead()
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
 		jobs.push_back({row.kind, [log, &row] {
-			return ComputeSlot(row, LogHistory::Of(*log, time(nullptr)));
+			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
 		}});
 	}
 	chartsAhead
@@ -134,6 +137,10 @@ void KobboApp::MessageReceived(BMessage* message)
 	}
 	if (message->what == MSG_DEFAULT_PLACES) {
 		DefaultPlaces();
+		return;
+	}
+	if (message->what == MSG_SLEEP_AS_OFF) {
+		TurnSleepAsOff();
 		return;
 	}
 	int32 slot = SlotOfOpenMessage(message->what);
@@ -295,6 +302,24 @@ void KobboApp::DefaultPlaces()
 		slots[k].frame = defaults[k];
 		if (slots[k].window != nullptr)
 			place(slots[k].window, defaults[k]);
+	}
+}
+
+void KobboApp::TurnSleepAsOff()
+{
+	SetSleepAsOff(!SleepAsOff());
+	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		BWindow* window = slots[k].window;
+		if (!SpreadsTime(kSlotTable[k]))
+			continue;
+		ChartsAhead::Take(kSlotTable[k].kind);
+		if (window == nullptr)
+			continue;
+		KeepFrame(k, window->Frame());
+		slots[k].window = nullptr;
+		OpenSlot(k);
+		window->Quit();
 	}
 }
 

@@ -59,6 +59,8 @@ private:
 	// "Default places": every window at its default frame, the closed
 	// ones when they open again.
 	void DefaultPlaces();
+	// Turns the "count sleep as off" choice over (SleepChoice.h).
+	void TurnSleepAsOff();
 	// A usable frame becomes the slot's; any other leaves the slot's own.
 	void KeepFrame(int32 slot, BRect frame);
 	// A change to the log file: an added record or another file at its

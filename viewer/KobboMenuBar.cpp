@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KobboDefs.h"
+#include "SleepChoice.h"
 #include "WindowSlots.h"
 
 namespace {
@@ -27,6 +28,7 @@ const MenuLine kSeparator = {nullptr, 0, 0, -1};
 
 const MenuLine kFileMenu[] = {
 	{"save logfile", 'S', 0},
+	{"count sleep as off", 'L', MSG_SLEEP_AS_OFF},
 	kSeparator,
 	{"About Uptraq", 'A', B_ABOUT_REQUESTED},
 	kSeparator,

@@ -8,6 +8,7 @@
 
 #include "LogHistory.h"
 #include "ProgramOutput.h"
+#include "SleepChoice.h"
 #include "myLogfile.h"
 
 LogReload::LogReload(std::string path)
@@ -70,7 +71,7 @@ void LogReload::Run()
 				if (fStopping)
 					return;
 			}
-			result.contents.push_back(ComputeSlot(slot, history));
+			result.contents.push_back(ComputeViewerSlot(slot, history));
 		}
 		quiet.Take();
 		{

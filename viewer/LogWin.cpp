@@ -4,7 +4,9 @@
 #include <MenuBar.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
+#include <cstring>
 
+#include "DamagedMark.h"
 #include "KobboDefs.h"
 #include "LogLines.h"
 #include "KobboMenuBar.h"
@@ -43,9 +45,11 @@ void LogLineItem::Refresh()
 const char* LogLineItem::DisplayText() const
 {
 	if (fText == nullptr) {
-		std::unique_ptr<char[]> text(new char[kLogLineSize]);
+		std::unique_ptr<char[]> text(new char[kLogLineSize + sizeof kDamagedMark]);
 		if (FormatLogLine(*fLog, fEntry, text.get()) == 0)
 			return nullptr;
+		if (fLog->IsDamaged(fEntry))
+			std::strcat(text.get(), kDamagedMark);
 		fText = std::move(text);
 	}
 	return fText.get();

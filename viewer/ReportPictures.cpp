@@ -8,6 +8,7 @@
 
 #include "ChartModel.h"
 #include "ChartPictures.h"
+#include "ReportFormats.h"
 #include "ReportLog.h"
 #include "ReportOptions.h"
 #include "TemporaryFiles.h"
@@ -48,11 +49,8 @@ int DrawReportPictures(int argc, char** argv)
 		return fail(reason);
 
 	BApplication application(kSignature);
-	std::vector<WindowReading> charts;
-	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
-		if (kChartSlots[slot].IsChart())
-			charts.push_back(ReadSlot(slot, log.History()));
-	}
+	const std::vector<WindowReading> charts = ReadWindows(options, log.History(),
+		[](const ReportOptions&, WindowRole role) { return IsChart(role); });
 	if (std::string reason = SaveChartPictures(charts, options.pngDirectory, options.width,
 			options.height);
 		!reason.empty())

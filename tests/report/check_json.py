@@ -3,6 +3,7 @@ log (its figures known), cut to a range, and on a large random log (the
 summary's totals are the sums over the runs, uptime + downtime is the span)."""
 import datetime
 import json
+import os
 import random
 import sys
 
@@ -128,6 +129,30 @@ def check_large(program, faketime, validator):
     print("json: %d runs, %d in the range" % (len(whole["runs"]), len(part["runs"])))
 
 
+def check_facts_and_damage(program, faketime, validator):
+    """The sample with boot facts beside it and one entry the repair marked
+    (a start inserted before a stray shutdown) validates too."""
+    with temporary_directory() as directory:
+        path = write_log(directory, SAMPLE[:2] + [(T + 9000, 0), (T + 9000, 1)] + SAMPLE[2:])
+        with open(path, "r+b") as log:
+            log.seek(2 * 8 + 5)
+            log.write(b"R")
+        with open(os.path.join(directory, "Uptraq.facts"), "w", encoding="utf-8") as facts:
+            facts.write(json.dumps({"boot": SAMPLE[0][0], "boot_id": "b-1",
+                                    "kernel": "6.1.0-\u00e9"}) + "\n")
+            facts.write(json.dumps({"boot": SAMPLE[0][0], "asleep": SAMPLE[0][0] + 60,
+                                    "awake": SAMPLE[0][0] + 120}) + "\n")
+        document = json.loads(run_report(program, faketime, ["--json", "--list", "--kernels"],
+                                         directory))
+    validator.validate(document)
+    runs = document["runs"]
+    assert runs[0]["asleep_seconds"] == 60 and runs[0]["kernel"] == "6.1.0-\u00e9", runs[0]
+    assert runs[1]["end_kind"] == "damaged", runs[1]
+    assert runs[2]["kernel"] is None and runs[2]["asleep_seconds"] == 0, runs[2]
+    assert document["summary"]["asleep_seconds"] == 60, document["summary"]
+    assert [row["kernel"] for row in document["kernels"]] == ["6.1.0-\u00e9", None], document
+
+
 def main(program, faketime, schema_path):
     with open(schema_path, encoding="utf-8") as schema_file:
         schema = json.load(schema_file)
@@ -137,6 +162,7 @@ def main(program, faketime, schema_path):
     check_range(program, faketime, validator)
     check_no_crash(program, faketime, validator)
     check_large(program, faketime, validator)
+    check_facts_and_damage(program, faketime, validator)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The --metrics output read by the Prometheus client's own text parser:
 each family with its type and help, values as the log has them, and an empty
 log without any timestamp."""
+import json
 import os
 import sys
 
@@ -56,6 +57,27 @@ def main(program, faketime):
     for timestamp in ("boot", "last_crash", "first_record", "heartbeat"):
         family = "uptraq_%s_timestamp_seconds" % timestamp
         assert empty[family] == ("gauge", []), empty
+    assert "uptraq_asleep_seconds" not in sample and "uptraq_boot_info" not in sample, sample
+
+    # With boot facts: the running boot slept ten minutes, and its kernel
+    # release holds each character the text format escapes.
+    kernel = 'k\\1 "q"\nx \u00e9'
+    with temporary_directory() as directory:
+        write_log(directory, SAMPLE)
+        with open(os.path.join(directory, "Uptraq.facts"), "w", encoding="utf-8") as facts:
+            facts.write(json.dumps({"boot": running_start, "boot_id": "b-1", "kernel": kernel})
+                        + "\n")
+            facts.write(json.dumps({"boot": running_start, "asleep": running_start + 60,
+                                    "awake": running_start + 660}) + "\n")
+        text = run_report(program, faketime, ["--metrics"], directory)
+    with_facts = families(text)
+    assert with_facts["uptraq_asleep_seconds"] == (
+        "counter", [("uptraq_asleep_seconds_total", 600, None)]), with_facts
+    info = [family for family in text_string_to_metric_families(text)
+            if family.name == "uptraq_boot_info"]
+    assert len(info) == 1 and info[0].type == "gauge", info
+    assert [(s.labels, s.value) for s in info[0].samples] == [
+        ({"kernel": kernel, "boot_id": "b-1"}, 1)], info[0].samples
     print("metrics: %d families parsed" % len(sample))
 
 

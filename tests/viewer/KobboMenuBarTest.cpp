@@ -19,6 +19,7 @@ struct Line {
 
 const Line kFile[] = {
 	{"save logfile", 'S', 0},
+	{"count sleep as off", 'L', 'slof'},
 	{nullptr, 0, 0},
 	{"About Uptraq", 'A', '_ABR'},
 	{nullptr, 0, 0},

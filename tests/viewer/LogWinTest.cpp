@@ -261,3 +261,24 @@ TEST_F(LogWindow, ALogReadAgainKeepsTheListWhereItWasScrolled)
 }
 
 } // namespace
+
+// An entry the repair of a misaligned log made (its start inserted before a
+// stray shutdown, marked 'R') says so; its neighbours keep their lines.
+TEST_F(LogWindow, ADamagedEntrySaysSoAfterItsLine)
+{
+	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	std::vector<uint8> bytes = LogBytes({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},
+		{946746000, LOG_START}, {946749600, LOG_SHUTDOWN}, {946803600, LOG_START},
+		{946814400, LOG_CRASH}});
+	bytes[2 * 8 + 5] = 'R';
+	WriteBytes(env.LogPath(), bytes);
+	log = std::make_unique<myLogfile>();
+	log->LoadToRam();
+	LogWin* window = new LogWin(BRect(180, 180, 800, 330), log.get());
+	EXPECT_EQ(Lines(window), (std::vector<std::string>{
+		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
+		"01.01.2000 17:00:00 - 01.01.2000 18:00:00 - 1:00:00 (damaged)",
+		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+	}));
+	Dismiss(window);
+}

@@ -1,0 +1,17 @@
+#include "EntryFacts.h"
+
+const BootFacts* EntryFacts::Of(int32 n) const
+{
+	if (!Any() || n < 0)
+		return nullptr;
+	const int64 first = (static_cast<int64>(fFirstEntry) + n) * 2;
+	if (first >= fCount)
+		return nullptr;
+	return fTable->Find(fRecords[first].time);
+}
+
+int64 EntryFacts::AsleepWithin(int32 n, int64 from, int64 to) const
+{
+	const BootFacts* facts = Of(n);
+	return facts != nullptr ? facts->AsleepWithin(from, to) : 0;
+}

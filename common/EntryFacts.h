@@ -1,0 +1,43 @@
+// The boot facts (BootFacts.h) of a history's entries, found by the time of
+// each entry's start record. A history limited to a range (RecordsWithin)
+// starts its first entry at the range's start, not at the boot's: its facts
+// are those of the whole log from its first entry on (From).
+#pragma once
+
+#include <SupportDefs.h>
+
+#include "BootFacts.h"
+#include "LogRecord.h"
+
+class EntryFacts {
+public:
+	// No facts for any entry.
+	EntryFacts() = default;
+	// The facts in table of the entries of count records (the log's, in
+	// host byte order); table and records stay the caller's.
+	EntryFacts(const BootFactsTable& table, const LogRecord* records, int32 count)
+		: fTable(&table), fRecords(records), fCount(records != nullptr ? count : 0)
+	{
+	}
+	// The same facts for the history whose entry 0 is entry firstEntry here.
+	EntryFacts From(int32 firstEntry) const
+	{
+		EntryFacts facts = *this;
+		facts.fFirstEntry += firstEntry;
+		return facts;
+	}
+
+	// Whether the sidecar gave facts of any boot at all; without them every
+	// output is as it is without a sidecar.
+	bool Any() const { return fTable != nullptr && fTable->Count() > 0; }
+	// The facts of entry n; null when there are none.
+	const BootFacts* Of(int32 n) const;
+	// The seconds entry n slept between from and to; 0 without facts.
+	int64 AsleepWithin(int32 n, int64 from, int64 to) const;
+
+private:
+	const BootFactsTable* fTable = nullptr;
+	const LogRecord* fRecords = nullptr;
+	int32 fCount = 0;
+	int32 fFirstEntry = 0;
+};

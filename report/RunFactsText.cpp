@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DamagedMark.h"
 #include "EntryFacts.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
@@ -32,7 +31,7 @@ int64 RunAsleepSeconds(const LogHistory& log, int32 n, const LogRun& run)
 
 std::string ListLineFacts(const LogHistory& log, int32 n)
 {
-	std::string text = log.IsDamaged(n) ? kDamagedMark : "";
+	std::string text;
 	const BootFacts* facts = log.Facts().Of(n);
 	if (facts == nullptr)
 		return text;

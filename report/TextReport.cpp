@@ -74,7 +74,7 @@ void append_list(ReportStream& out, const WindowReading& window, const LogHistor
 	for (int32 n = 0; n < entries && !out.Failed(); n++) {
 		size_t length = 2 + FormatLogLine(log, n, line + 2);
 		line[length++] = ' ';
-		const std::string_view kind = EndKindName(log.GetShutdown(n));
+		const std::string_view kind = EntryEndKindName(log, n);
 		kind.copy(line + length, kind.size());
 		length += kind.size();
 		out.Append(std::string_view(line, length));

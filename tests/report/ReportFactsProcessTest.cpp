@@ -84,11 +84,11 @@ TEST_F(ReportFacts, EveryFormatShowsTheFactsOfEachRun)
 	ReportRun text = Run({"--list"});
 	ASSERT_EQ(text.status, 0) << text.err;
 	EXPECT_NE(text.out.find(
-		"  01.01.2000 01:00:00 - 01.01.2000 03:00:00 - 2:00:00 - asleep 0:30:00"
+		"  01.01.2000 01:00:00 - 01.01.2000 03:00:00 - 2:00:00 shutdown - asleep 0:30:00"
 		" - kernel 6.1.0-1 - boot id aaaa\n"
-		"  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00 - asleep 0:00:00"
+		"  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00 crash - asleep 0:00:00"
 		" - kernel 6.1.0-2 \"x\"\n"
-		"  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00\n"), std::string::npos)
+		"  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00 shutdown\n"), std::string::npos)
 		<< text.out;
 	// 13200 s up in a span of 817200 s, 1800 s of it asleep; the three runs
 	// 11400 s awake.
@@ -139,7 +139,7 @@ TEST_F(ReportFacts, ARangeKeepsTheFactsOfTheRunItCuts)
 	WriteFacts();
 	ReportRun run = Run({"--list", "--since", "2000-01-01T01:45:00", "--until", "2000-01-02"});
 	ASSERT_EQ(run.status, 0) << run.err;
-	EXPECT_NE(run.out.find("  01.01.2000 01:45:00 - 01.01.2000 03:00:00 - 1:15:00 - asleep 0:15:00"
+	EXPECT_NE(run.out.find("  01.01.2000 01:45:00 - 01.01.2000 03:00:00 - 1:15:00 shutdown - asleep 0:15:00"
 						   " - kernel 6.1.0-1 - boot id aaaa\n"), std::string::npos) << run.out;
 	EXPECT_NE(run.out.find("  asleep      0:15:00 ("), std::string::npos) << run.out;
 }
@@ -198,9 +198,9 @@ TEST_F(ReportFacts, DamagedEntriesAreShownAsDamaged)
 
 	ReportRun text = Run({"--list"});
 	ASSERT_EQ(text.status, 0) << text.err;
-	EXPECT_NE(text.out.find("  01.01.2000 01:00:00 - 01.01.2000 02:00:00 - 1:00:00\n"
-							"  01.01.2000 02:30:00 - 01.01.2000 02:30:00 - 0:00:00 (damaged)\n"
-							"  02.01.2000 00:00:00 - 02.01.2000 00:01:00 - 0:01:00\n"),
+	EXPECT_NE(text.out.find("  01.01.2000 01:00:00 - 01.01.2000 02:00:00 - 1:00:00 shutdown\n"
+							"  01.01.2000 02:30:00 - 01.01.2000 02:30:00 - 0:00:00 damaged\n"
+							"  02.01.2000 00:00:00 - 02.01.2000 00:01:00 - 0:01:00 shutdown\n"),
 		std::string::npos) << text.out;
 
 	ReportRun json = Run({"--json", "--list"});

@@ -2,7 +2,8 @@
 // running entry lasts until that present, not until the clock's. The charts,
 // the summary and the report read the log through it, so that a report up to
 // an earlier time is the log as it stood then. A view: the records stay the
-// owner's (a loaded myLogfile, or records made from one).
+// owner's (a loaded myLogfile, or records made from one). myLogfile's own
+// readers are this view at the clock's present.
 #pragma once
 
 #include <SupportDefs.h>
@@ -12,7 +13,8 @@
 #include "LogRepair.h"
 #include "LogRecord.h"
 #include "ProgramOutput.h"
-#include "myLogfile.h"
+
+class myLogfile;
 
 class LogHistory {
 public:
@@ -22,10 +24,7 @@ public:
 		: fRecords(records), fCount(records != nullptr ? count : 0), fNow(now)
 	{
 	}
-	static LogHistory Of(const myLogfile& log, int64 now)
-	{
-		return LogHistory(log.Records(), log.Count(), now);
-	}
+	static LogHistory Of(const myLogfile& log, int64 now);
 
 	int64 Now() const { return fNow; }
 	int32 Count() const { return fCount; }
@@ -37,8 +36,11 @@ public:
 	// Whether entry n is the running one, the last, without an end record.
 	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == fCount - 1; }
 
-	// As myLogfile's: entry n's start, writing its duration (up to the
-	// present for the running entry); 0 when there is no entry n.
+	// Times and durations are answered in 64 bits. A duration is the end
+	// (the end record's time, or the present for the running entry) minus
+	// the start, negative when the end lies before the start.
+
+	// Entry n's start, writing its duration; 0 when there is no entry n.
 	int64 GetTimestamp(int32 n, int64* duration) const
 	{
 		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
@@ -70,8 +72,10 @@ public:
 			return -1;
 		return fRecords[static_cast<int64>(n) * 2 + 1].kind;
 	}
-	// Whether entry n's start or end record was inserted by the repair of a
-	// misaligned log.
+	// Whether entry n was touched by the repair of a misaligned log
+	// (LogRepair.h): its start or its end record was inserted by it, so that
+	// its times say nothing sure. Readers show it as damaged and leave it out
+	// of the figures; false when there is no entry n.
 	bool IsDamaged(int32 n) const
 	{
 		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
@@ -85,10 +89,16 @@ public:
 	// The first record's time, or the present when there is none.
 	int64 GetFirstTimestamp() const { return fCount < 1 ? fNow : int64{fRecords[0].time}; }
 
-	static LocalTime& Calendar() { return myLogfile::Calendar(); }
+	// The local calendar the log's times are converted with, one per thread,
+	// so that each day is learnt once for all the charts on that thread.
+	static LocalTime& Calendar();
 
 private:
 	const LogRecord* fRecords;
 	int32 fCount;
 	int64 fNow;
 };
+
+// After the class, which myLogfile's readers use: whoever reads a loaded log
+// through Of() has its class as well.
+#include "myLogfile.h"

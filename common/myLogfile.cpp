@@ -6,7 +6,6 @@
 #include <FindDirectory.h>
 #include <OS.h>
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,7 @@
 
 #include "BootIdentity.h"
 #include "ProgramOutput.h"
-#include "DecimalText.h"
+#include "LogLines.h"
 #include "LogLock.h"
 #include "LogRepair.h"
 #include "StartDecision.h"
@@ -93,25 +92,6 @@ bool alternates(BFile& file, off_t size)
 bool same_record(const LogRecord& a, const LogRecord& b)
 {
 	return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The date part of a text line, "DD.MM.YYYY HH:MM:SS - ", 22 characters.
-void format_date(int64 when, char* text)
-{
-	const size_t kDatePart = 22;
-	struct tm fields {};
-	if (!LogHistory::Calendar().Convert(when, &fields) || fields.tm_year + 1900 < 1000
-		|| fields.tm_year + 1900 > 9999) {
-		std::memset(text, '?', kDatePart);
-		return;
-	}
-	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
-	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
-	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
-	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
-	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
-	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
-	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
 }
 
 } // namespace
@@ -459,30 +439,12 @@ void myLogfile::LoadToRam()
 
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const
 {
-	const LogHistory log = AtPresent();
-	if (size < 50 || n < 0 || n >= log.Entries())
+	char line[kLogLineSize];
+	const size_t length = size < 50 ? 0 : FormatLogLine(AtPresent(), n, line);
+	if (length == 0)
 		return nullptr;
-	int64 duration = 0;
-	const int64 start = log.GetTimestamp(n, &duration);
-
-	// Each date part is exactly 22 characters: "DD.MM.YYYY HH:MM:SS - ".
-	const size_t kDatePart = 22;
-	format_date(start, text);
-	if (IsRunning(n))
-		std::memcpy(text + kDatePart, "--.--.---- --:--:-- - ", kDatePart);
-	else
-		format_date(records[static_cast<int64>(n) * 2 + 1].time, text + kDatePart);
-	// H:MM:SS, the hours without leading zeros, cut short where size ends.
-	const uint32 seconds = static_cast<uint32>(duration);
-	char clock[16];
-	char* end = std::to_chars(clock, clock + sizeof clock, seconds / 3600).ptr;
-	const size_t hoursLength = static_cast<size_t>(end - clock);
-	*end++ = ':';
-	end = PutDigits(end, seconds % 3600 / 60, 2);
-	*end++ = ':';
-	PutDigits(end, seconds % 60, 2);
-	const size_t length = std::min<size_t>(hoursLength + 6, size - 2 * kDatePart - 1);
-	std::memcpy(text + 2 * kDatePart, clock, length);
-	text[2 * kDatePart + length] = '\0';
+	const size_t kept = std::min<size_t>(length, size - 1);
+	std::memcpy(text, line, kept);
+	text[kept] = '\0';
 	return text;
 }

@@ -35,6 +35,8 @@ public:
 	}
 	// Whether entry n is the running one, the last, without an end record.
 	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == fCount - 1; }
+	// Whether there is an entry n.
+	bool HasEntry(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 < fCount; }
 
 	// Times and durations are answered in 64 bits. A duration is the end
 	// (the end record's time, or the present for the running entry) minus
@@ -43,7 +45,7 @@ public:
 	// Entry n's start, writing its duration; 0 when there is no entry n.
 	int64 GetTimestamp(int32 n, int64* duration) const
 	{
-		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
+		if (!HasEntry(n))
 			return 0;
 		const int64 first = static_cast<int64>(n) * 2;
 		const int64 start = fRecords[first].time;
@@ -57,7 +59,7 @@ public:
 	{
 		static thread_local struct tm startFields;
 		const int64 start = GetTimestamp(n, duration);
-		if (n < 0 || static_cast<int64>(n) * 2 >= fCount) {
+		if (!HasEntry(n)) {
 			PrintOutput("return(NULL)\n");
 			return nullptr;
 		}
@@ -78,7 +80,7 @@ public:
 	// of the figures; false when there is no entry n.
 	bool IsDamaged(int32 n) const
 	{
-		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
+		if (!HasEntry(n))
 			return false;
 		const int64 first = static_cast<int64>(n) * 2;
 		return is_repair_record(fRecords[first])

@@ -33,10 +33,10 @@ void put_date(int64 when, char* text)
 
 size_t FormatLogLine(const LogHistory& log, int32 n, char* text)
 {
+	if (!log.HasEntry(n))
+		return 0;
 	int64 duration = 0;
 	const int64 start = log.GetTimestamp(n, &duration);
-	if (n < 0 || n >= log.Entries())
-		return 0;
 	put_date(start, text);
 	if (log.IsRunning(n))
 		std::memcpy(text + kDatePart, "--.--.---- --:--:-- - ", kDatePart);

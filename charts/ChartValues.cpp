@@ -15,6 +15,8 @@ namespace {
 const int32 kHour = 3600;
 const int32 kDay = 86400;
 const int32 kWeek = 604800;
+// The day number of 1970-01-04.
+const int64 kFirstSunday = 3;
 
 const char* const kHourCaptions[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08",
 	"09", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
@@ -26,10 +28,6 @@ const char* const kRunLengthCaptions[] = {"<1m", "<5m", "<15m", "<30m", "<1h", "
 // The longest duration each run-length class holds; longer ones are ">1w".
 const int32 kRunLengthLimits[] = {59, 299, 899, 1799, 3599, 7199, 21599, 43199, 86399, 259199,
 	604799};
-const int32 kMonthLengths[2][12] = {
-	{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-	{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-};
 
 // A chart shows value / divisor as signed numbers: a column total stops at
 // the largest one rather than wrap around on a damaged log.
@@ -81,13 +79,9 @@ public:
 private:
 	LocalMoment EnterDay(int64 local)
 	{
-		int64 day = local / kDay;
-		if (local % kDay < 0)
-			day--;
+		const int64 day = LocalTime::DayNumber(local);
 		fMidnight = day * kDay;
-		// 1970-01-01 was a Thursday.
-		const int64 weekday = (day + 4) % 7;
-		fWeekday = static_cast<int32>(weekday < 0 ? weekday + 7 : weekday);
+		fWeekday = LocalTime::Weekday(day);
 		return LocalMoment{local - fMidnight, fWeekday};
 	}
 
@@ -425,11 +419,6 @@ std::string IsoDateOfDay(const ColumnDay& day)
 	return std::string(text, end);
 }
 
-bool IsLeapYear(int32 year)
-{
-	return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 ChartColumns HourProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
@@ -462,16 +451,20 @@ ChartColumns WeekdayProfile(const LogHistory& log)
 	log.GetTm(entries, &duration);
 	const struct tm* first = log.GetTm(0, &duration);
 	if (first != nullptr) {
-		int32 weekday = first->tm_wday;
+		// The first start's local day; a Sunday, as its empty fields, when
+		// the zone cannot convert it.
+		int64 local = 0;
+		const int64 firstDay = log.Calendar().LocalSeconds(log.GetFirstTimestamp(), &local)
+			? LocalTime::DayNumber(local)
+			: kFirstSunday;
 		const time_t today = (log.Now() / kDay) * kDay;
 		const int32 days = TruncateToInt32(
 			difftime(today, static_cast<time_t>(log.GetFirstTimestamp())) / 86400.0 + 1.0);
 		// The first start's weekday, then the days before it, backward through
 		// the week: each weekday occurs (days - k) / 7 + 1 times.
 		for (int32 k = 0; k < 7; k++) {
-			columns.divisors[static_cast<size_t>(weekday)]
+			columns.divisors[static_cast<size_t>(LocalTime::Weekday(firstDay - k))]
 				= at_least_one((static_cast<int64>(days) - k) / 7 + 1);
-			weekday = weekday == 0 ? 6 : weekday - 1;
 		}
 	}
 	return columns;
@@ -527,14 +520,14 @@ ChartColumns MonthProfile(const LogHistory& log)
 	// The days of each month from the day after the first start to the
 	// present, summed over the years.
 	int64 counts[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-	counts[month] = kMonthLengths[IsLeapYear(year)][month] - dayOfMonth;
+	counts[month] = LocalTime::DaysInMonth(year, month) - dayOfMonth;
 	int64 rest = days - counts[month];
 	while (rest > 0) {
 		if (++month > 11) {
 			month = 0;
 			year++;
 		}
-		const int32 length = kMonthLengths[IsLeapYear(year)][month];
+		const int32 length = LocalTime::DaysInMonth(year, month);
 		counts[month] += length;
 		rest -= length;
 	}

@@ -86,6 +86,3 @@ ChartColumns WeekTimeline(const LogHistory& log, int32 columns);
 // day and week timelines.
 int32 MonthColumnCount(const LogHistory& log);
 ChartColumns MonthTimeline(const LogHistory& log, int32 columns);
-
-// The Gregorian rule, for the full year number.
-bool IsLeapYear(int32 year);

@@ -29,18 +29,6 @@ bool offset_at(int64 when, long* seconds, int* isDst, const char** zone)
 
 } // namespace
 
-int64 LocalTime::DayNumber(int64 seconds)
-{
-	return civil::floor<civil::days>(civil::sys_seconds(civil::seconds(seconds)))
-		.time_since_epoch()
-		.count();
-}
-
-int32 LocalTime::Weekday(int64 dayNumber)
-{
-	return static_cast<int32>(civil::weekday(civil::sys_days(civil::days(dayNumber))).c_encoding());
-}
-
 int32 LocalTime::DaysInMonth(int32 year, int32 month)
 {
 	const civil::year_month_day_last last(civil::year(year),

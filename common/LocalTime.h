@@ -14,6 +14,7 @@
 
 #include <SupportDefs.h>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -68,10 +69,21 @@ public:
 	// need no struct tm for each:
 	// The day of a count of seconds since 1970-01-01 00:00 (of UTC or of the
 	// local clock), as days since that day: rounded down, so a second
-	// before 1970 lies on day -1.
-	static int64 DayNumber(int64 seconds);
+	// before 1970 lies on day -1. Inline, as Weekday: the hour and weekday
+	// walks ask them at every local day they enter.
+	static int64 DayNumber(int64 seconds)
+	{
+		return std::chrono::floor<std::chrono::days>(
+			std::chrono::sys_seconds(std::chrono::seconds(seconds)))
+			.time_since_epoch()
+			.count();
+	}
 	// The weekday of a day number, Sunday 0 (tm_wday's numbers).
-	static int32 Weekday(int64 dayNumber);
+	static int32 Weekday(int64 dayNumber)
+	{
+		return static_cast<int32>(
+			std::chrono::weekday(std::chrono::sys_days(std::chrono::days(dayNumber))).c_encoding());
+	}
 	// The length of a month in days: year as its full number (within
 	// +-32767), month 0 to 11 (tm_mon's numbers).
 	static int32 DaysInMonth(int32 year, int32 month);

@@ -2,7 +2,8 @@
 // running entry lasts until that present, not until the clock's. The charts,
 // the summary and the report read the log through it, so that a report up to
 // an earlier time is the log as it stood then. A view: the records stay the
-// owner's (a loaded myLogfile, or records made from one).
+// owner's (a loaded myLogfile, or records made from one). myLogfile's own
+// readers are this view at the clock's present.
 #pragma once
 
 #include <SupportDefs.h>
@@ -13,7 +14,8 @@
 #include "LogRepair.h"
 #include "LogRecord.h"
 #include "ProgramOutput.h"
-#include "myLogfile.h"
+
+class myLogfile;
 
 class LogHistory {
 public:
@@ -24,10 +26,7 @@ public:
 	{
 	}
 	// With the log's boot facts.
-	static LogHistory Of(const myLogfile& log, int64 now)
-	{
-		return LogHistory(log.Records(), log.Count(), now).WithFacts(log.Facts());
-	}
+	static LogHistory Of(const myLogfile& log, int64 now);
 
 	int64 Now() const { return fNow; }
 	int32 Count() const { return fCount; }
@@ -38,12 +37,17 @@ public:
 	}
 	// Whether entry n is the running one, the last, without an end record.
 	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == fCount - 1; }
+	// Whether there is an entry n.
+	bool HasEntry(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 < fCount; }
 
-	// As myLogfile's: entry n's start, writing its duration (up to the
-	// present for the running entry); 0 when there is no entry n.
+	// Times and durations are answered in 64 bits. A duration is the end
+	// (the end record's time, or the present for the running entry) minus
+	// the start, negative when the end lies before the start.
+
+	// Entry n's start, writing its duration; 0 when there is no entry n.
 	int64 GetTimestamp(int32 n, int64* duration) const
 	{
-		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
+		if (!HasEntry(n))
 			return 0;
 		const int64 first = static_cast<int64>(n) * 2;
 		const int64 start = fRecords[first].time;
@@ -57,7 +61,7 @@ public:
 	{
 		static thread_local struct tm startFields;
 		const int64 start = GetTimestamp(n, duration);
-		if (n < 0 || static_cast<int64>(n) * 2 >= fCount) {
+		if (!HasEntry(n)) {
 			PrintOutput("return(NULL)\n");
 			return nullptr;
 		}
@@ -72,11 +76,13 @@ public:
 			return -1;
 		return fRecords[static_cast<int64>(n) * 2 + 1].kind;
 	}
-	// Whether entry n's start or end record was inserted by the repair of a
-	// misaligned log.
+	// Whether entry n was touched by the repair of a misaligned log
+	// (LogRepair.h): its start or its end record was inserted by it, so that
+	// its times say nothing sure. Readers show it as damaged and leave it out
+	// of the figures; false when there is no entry n.
 	bool IsDamaged(int32 n) const
 	{
-		if (n < 0 || static_cast<int64>(n) * 2 >= fCount)
+		if (!HasEntry(n))
 			return false;
 		const int64 first = static_cast<int64>(n) * 2;
 		return is_repair_record(fRecords[first])
@@ -87,7 +93,9 @@ public:
 	// The first record's time, or the present when there is none.
 	int64 GetFirstTimestamp() const { return fCount < 1 ? fNow : int64{fRecords[0].time}; }
 
-	static LocalTime& Calendar() { return myLogfile::Calendar(); }
+	// The local calendar the log's times are converted with, one per thread,
+	// so that each day is learnt once for all the charts on that thread.
+	static LocalTime& Calendar();
 
 	// The boot facts of the entries (the sidecar's); none unless given.
 	const EntryFacts& Facts() const { return fFacts; }
@@ -104,3 +112,7 @@ private:
 	int64 fNow;
 	EntryFacts fFacts;
 };
+
+// After the class, which myLogfile's readers use: whoever reads a loaded log
+// through Of() has its class as well.
+#include "myLogfile.h"

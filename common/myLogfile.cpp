@@ -6,7 +6,6 @@
 #include <FindDirectory.h>
 #include <OS.h>
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,7 @@
 
 #include "BootIdentity.h"
 #include "ProgramOutput.h"
-#include "DecimalText.h"
+#include "LogLines.h"
 #include "LogLock.h"
 #include "LogRepair.h"
 #include "StartDecision.h"
@@ -439,89 +438,14 @@ void myLogfile::LoadToRam()
 		records[i].time = static_cast<uint32>(record_time(records[i]));
 }
 
-struct tm* myLogfile::GetTm(int32 n, int64* duration) const
-{
-	int64 start;
-	int64 length;
-	if (!FindEntry(n, &start, &length)) {
-		PrintOutput("return(NULL)\n");
-		return nullptr;
-	}
-	*duration = length;
-	static thread_local struct tm startFields;
-	if (!Calendar().Convert(start, &startFields))
-		startFields = {};
-	return &startFields;
-}
-
-LocalTime& myLogfile::Calendar()
-{
-	static thread_local LocalTime calendar;
-	return calendar;
-}
-
-int32 myLogfile::GetShutdown(int32 n) const
-{
-	if (n < 0 || static_cast<int64>(n) * 2 + 1 >= anzahl)
-		return -1;
-	return records[static_cast<int64>(n) * 2 + 1].kind;
-}
-
-bool myLogfile::IsDamaged(int32 n) const
-{
-	return LogHistory::Of(*this, 0).IsDamaged(n);
-}
-
-int64 myLogfile::GetFirstTimestamp() const
-{
-	if (anzahl < 1)
-		return time(nullptr);
-	return records[0].time;
-}
-
-void myLogfile::FormatDate(int64 when, char* text) const
-{
-	const size_t kDatePart = 22;
-	struct tm fields {};
-	if (!Calendar().Convert(when, &fields) || fields.tm_year + 1900 < 1000
-		|| fields.tm_year + 1900 > 9999) {
-		std::memset(text, '?', kDatePart);
-		return;
-	}
-	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
-	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
-	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
-	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
-	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
-	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
-	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
-}
-
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const
 {
-	int64 start;
-	int64 duration;
-	if (size < 50 || !FindEntry(n, &start, &duration))
+	char line[kLogLineSize];
+	const size_t length = size < 50 ? 0 : FormatLogLine(AtPresent(), n, line);
+	if (length == 0)
 		return nullptr;
-
-	// Each date part is exactly 22 characters: "DD.MM.YYYY HH:MM:SS - ".
-	const size_t kDatePart = 22;
-	FormatDate(start, text);
-	if (IsRunning(n))
-		std::memcpy(text + kDatePart, "--.--.---- --:--:-- - ", kDatePart);
-	else
-		FormatDate(records[static_cast<int64>(n) * 2 + 1].time, text + kDatePart);
-	// H:MM:SS, the hours without leading zeros, cut short where size ends.
-	const uint32 seconds = static_cast<uint32>(duration);
-	char clock[16];
-	char* end = std::to_chars(clock, clock + sizeof clock, seconds / 3600).ptr;
-	const size_t hoursLength = static_cast<size_t>(end - clock);
-	*end++ = ':';
-	end = PutDigits(end, seconds % 3600 / 60, 2);
-	*end++ = ':';
-	PutDigits(end, seconds % 60, 2);
-	const size_t length = std::min<size_t>(hoursLength + 6, size - 2 * kDatePart - 1);
-	std::memcpy(text + 2 * kDatePart, clock, length);
-	text[2 * kDatePart + length] = '\0';
+	const size_t kept = std::min<size_t>(length, size - 1);
+	std::memcpy(text, line, kept);
+	text[kept] = '\0';
 	return text;
 }

@@ -11,6 +11,7 @@
 
 #include "EntryFacts.h"
 #include "LocalTime.h"
+#include "LogHistory.h"
 #include "LogRecord.h"
 
 class BootIdentity;
@@ -72,48 +73,36 @@ public:
 	// of charts.
 	static constexpr off_t kMaxLoadSize = off_t{64} << 20;
 
-	// Times and durations are answered in 64 bits. A duration is the end
-	// (the end record's time, or the present for a running entry) minus
-	// the start, negative when the end lies before the start.
+	// The readers of LogHistory.h, the running entry lasting until the
+	// clock's present at each call.
 
 	// Entry n's start time, writing its duration; 0 when there is no entry n.
-	// Inline: the charts ask it for every entry, several times.
 	int64 GetTimestamp(int32 n, int64* duration) const
 	{
-		int64 start;
-		int64 length;
-		if (!FindEntry(n, &start, &length))
-			return 0;
-		*duration = length;
-		return start;
+		return AtPresent().GetTimestamp(n, duration);
 	}
 	// The local calendar fields of entry n's start, writing its duration;
 	// null (after printing "return(NULL)") when there is no entry n. The
 	// fields are the calling thread's, overwritten by its next GetTm.
-	struct tm* GetTm(int32 n, int64* duration) const;
+	struct tm* GetTm(int32 n, int64* duration) const { return AtPresent().GetTm(n, duration); }
 	// The kind of entry n's end record; -1 for a running or missing entry.
-	int32 GetShutdown(int32 n) const;
+	int32 GetShutdown(int32 n) const { return AtPresent().GetShutdown(n); }
 	// The first record's time, or the present when nothing is loaded.
-	int64 GetFirstTimestamp() const;
-	// Entry n's text line; null when there is no entry n or size < 50.
-	// Never writes past size bytes.
+	int64 GetFirstTimestamp() const { return AtPresent().GetFirstTimestamp(); }
+	// Entry n's text line (LogLines.h); null when there is no entry n or
+	// size < 50. Never writes past size bytes: a smaller buffer cuts the
+	// duration short.
 	char* GetString(int32 n, char* buffer, uint32 size) const;
-	// Whether entry n was touched by the repair of a misaligned log
-	// (LogRepair.h): its start or its end record was inserted by it, so that
-	// its times say nothing sure. Readers show it as damaged and leave it out
-	// of the figures; false when there is no entry n.
-	bool IsDamaged(int32 n) const;
+	// Whether entry n was touched by the repair of a misaligned log.
+	bool IsDamaged(int32 n) const { return AtPresent().IsDamaged(n); }
 	// Whether entry n is the running one, the last, without an end record.
-	bool IsRunning(int32 n) const { return n >= 0 && static_cast<int64>(n) * 2 == anzahl - 1; }
+	bool IsRunning(int32 n) const { return AtPresent().IsRunning(n); }
 
 	// The number of records loaded: 0 before LoadToRam, -1 when it loaded
 	// nothing.
 	int32 Count() const { return anzahl; }
 	// The number of entries, the running one included.
-	int32 Entries() const
-	{
-		return anzahl > 0 ? static_cast<int32>((static_cast<int64>(anzahl) + 1) / 2) : 0;
-	}
+	int32 Entries() const { return AtPresent().Entries(); }
 	const char* FilePath() const { return path.Path(); }
 	// The loaded records, Count() of them, in host byte order; null when
 	// nothing is loaded.
@@ -121,28 +110,18 @@ public:
 	// The boot facts of the loaded entries: the sidecar beside the log
 	// (BootFacts.h), read by LoadToRam; none when it cannot be read.
 	EntryFacts Facts() const { return EntryFacts(factsTable, records, anzahl); }
-	// The local calendar the log converts its times with, one per thread.
-	// The charts convert theirs with it too, so that each day is learnt once
-	// for all of them on their thread.
-	static LocalTime& Calendar();
+	// The local calendar the log converts its times with, one per thread
+	// (LogHistory's).
+	static LocalTime& Calendar() { return LogHistory::Calendar(); }
 
 private:
 	// The steps of the write side whose failures are reported.
 	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
 
-	bool FindEntry(int32 n, int64* start, int64* duration) const
+	LogHistory AtPresent() const
 	{
-		if (n < 0 || static_cast<int64>(n) * 2 >= anzahl)
-			return false;
-		const int64 first = static_cast<int64>(n) * 2;
-		*start = records[first].time;
-		const int64 end = first == anzahl - 1 ? static_cast<int64>(time(nullptr))
-											  : records[first + 1].time;
-		*duration = end - *start;
-		return true;
+		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr)));
 	}
-	// The date part of a text line, "DD.MM.YYYY HH:MM:SS - ", 22 characters.
-	void FormatDate(int64 when, char* text) const;
 	bool InPlace() const;
 	status_t OpenLog();
 	status_t Reconcile();

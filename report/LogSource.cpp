@@ -6,17 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <FileReplace.h>
+
 #include "LogLoadText.h"
 #include "myLogfile.h"
 
-namespace {
-
-std::string errno_text(int error)
-{
-	return std::strerror(error);
-}
-
-} // namespace
 
 std::unique_ptr<myLogfile> LogSource::Log() const
 {
@@ -46,7 +40,7 @@ std::string LogSource::Use(const std::string& logFile)
 		myLogfile machineLog;
 		const std::string path = machineLog.FilePath() != nullptr ? machineLog.FilePath() : "";
 		std::string reason = UnreadableReason(path);
-		if (reason.empty() || reason == errno_text(ENOENT))
+		if (reason.empty() || reason == kit::errno_text(ENOENT))
 			return {};
 		return "cannot read the log " + path + ": " + reason;
 	}
@@ -55,7 +49,7 @@ std::string LogSource::Use(const std::string& logFile)
 		return "cannot read " + logFile + ": " + reason;
 	char target[PATH_MAX];
 	if (realpath(logFile.c_str(), target) == nullptr)
-		return "cannot read " + logFile + ": " + errno_text(errno);
+		return "cannot read " + logFile + ": " + kit::errno_text(errno);
 	fTarget = target;
 	return {};
 }

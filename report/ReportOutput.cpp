@@ -1,5 +1,7 @@
 #include "ReportOutput.h"
 
+#include <FileReplace.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -29,5 +31,5 @@ bool ReportOutput::Write(const std::string& text)
 		errno = EBADF;
 		return false;
 	}
-	return WriteAll(fReport, text.data(), text.size());
+	return kit::write_all(fReport, text.data(), text.size());
 }

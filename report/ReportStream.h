@@ -43,7 +43,3 @@ private:
 	int fError = 0;
 	std::string fText;
 };
-
-// Writes all of size bytes to fd, again after EINTR. False with errno set
-// when that failed (EIO for a write of nothing).
-bool WriteAll(int fd, const char* data, size_t size);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "DecimalText.h"
+
 namespace {
 
 bool local_fields(int64 when, struct tm* fields)
@@ -27,20 +29,18 @@ std::string IsoLocalTime(int64 when)
 	const long offset = fields.tm_gmtoff;
 	const long minutes = (offset < 0 ? -offset : offset) / 60;
 	char text[] = "0000-00-00T00:00:00+00:00";
-	auto put = [&text](size_t at, long value) {
-		text[at] = static_cast<char>('0' + value / 10 % 10);
-		text[at + 1] = static_cast<char>('0' + value % 10);
+	auto put = [&text](size_t at, long value, int count) {
+		PutDigits(text + at, static_cast<uint32>(value), count);
 	};
-	put(0, year / 100);
-	put(2, year % 100);
-	put(5, fields.tm_mon + 1);
-	put(8, fields.tm_mday);
-	put(11, fields.tm_hour);
-	put(14, fields.tm_min);
-	put(17, fields.tm_sec);
+	put(0, year, 4);
+	put(5, fields.tm_mon + 1, 2);
+	put(8, fields.tm_mday, 2);
+	put(11, fields.tm_hour, 2);
+	put(14, fields.tm_min, 2);
+	put(17, fields.tm_sec, 2);
 	text[19] = offset < 0 ? '-' : '+';
-	put(20, minutes / 60);
-	put(23, minutes % 60);
+	put(20, minutes / 60, 2);
+	put(23, minutes % 60, 2);
 	return text;
 }
 

@@ -36,12 +36,6 @@ int own_descriptor(const std::string& path)
 	return -1;
 }
 
-std::string leaf_of(const std::string& path)
-{
-	const size_t slash = path.rfind('/');
-	return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string random_letters(size_t count)
 {
 	static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -100,6 +94,12 @@ bool write_all(int fd, const void* data, size_t size)
 		size -= static_cast<size_t>(put);
 	}
 	return true;
+}
+
+std::string leaf_of(const std::string& path)
+{
+	const size_t slash = path.rfind('/');
+	return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string directory_of(const std::string& path)

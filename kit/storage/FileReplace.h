@@ -134,6 +134,8 @@ status_t sync_directory(const std::string& directory);
 bool write_all(int fd, const void* data, size_t size);
 // The directory part of path: "." for a bare name, "/" for "/name".
 std::string directory_of(const std::string& path);
+// The last part of path, after its last "/" (all of it when it has none).
+std::string leaf_of(const std::string& path);
 // The system's words for an errno value.
 std::string errno_text(int error);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "EventQueue.h"
+#include "FileReplace.h"
 #include "LoopSources.h"
 #include "Looper.h"
 #include "NodeMonitor.h"
@@ -30,23 +31,9 @@ status_t watch_status(int error)
 	return error == ENOSPC ? B_NO_MEMORY : status_from_errno(error);
 }
 
-std::string directory_of(const std::string& path)
-{
-	const size_t slash = path.rfind('/');
-	if (slash == std::string::npos)
-		return ".";
-	return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int64 nanoseconds(const timespec& time)
 {
 	return static_cast<int64>(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-std::string leaf_of(const std::string& path)
-{
-	const size_t slash = path.rfind('/');
-	return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace

@@ -230,18 +230,6 @@ TEST_F(Charts, MonthOfTheLastDayShowsItsHoursOverOneDay)
 	EXPECT_EQ(columns.values[0] / columns.divisors[0], 6u * 3600);
 }
 
-TEST(LeapYears, FollowTheGregorianRule)
-{
-	const struct {
-		int32 year;
-		bool leap;
-	} cases[] = {{1996, true}, {2000, true}, {1900, false}, {1999, false}, {2100, false}};
-	for (const auto& c : cases) {
-		SCOPED_TRACE(c.year);
-		EXPECT_EQ(IsLeapYear(c.year), c.leap);
-	}
-}
-
 // --- Run lengths and shutdown reasons --------------------------------------
 
 TEST_F(Charts, RunLengthClassEndsOneSecondBeforeItsCaption)

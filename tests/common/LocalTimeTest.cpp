@@ -194,6 +194,21 @@ TEST(CalendarArithmetic, AgreesWithTheCLibraryDayByDay)
 	}
 }
 
+// February's length follows the Gregorian rule, beyond the years the C
+// library's fields are compared over as well.
+TEST(CalendarArithmetic, FebruaryFollowsTheGregorianRule)
+{
+	const struct {
+		int32 year;
+		bool leap;
+	} cases[] = {{1996, true}, {2000, true}, {1900, false}, {1999, false}, {2100, false},
+		{1600, true}, {2400, true}, {-4, true}, {-100, false}, {32000, true}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.year);
+		EXPECT_EQ(LocalTime::DaysInMonth(c.year, 1), c.leap ? 29 : 28);
+	}
+}
+
 // A calendar kept through a change of zone (the program's, on another
 // thread too) converts in the new zone, days it had learnt included.
 TEST_F(LocalFields, FollowTheZoneAfterItChanged)

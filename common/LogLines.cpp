@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "DecimalText.h"
 #include "LogHistory.h"
 #include "LogRecord.h"
 
@@ -10,12 +11,6 @@ namespace {
 
 // The date part of a line, 22 characters.
 constexpr size_t kDatePart = 22;
-
-void put_two(char* text, uint32 value)
-{
-	text[0] = static_cast<char>('0' + value / 10 % 10);
-	text[1] = static_cast<char>('0' + value % 10);
-}
 
 // "DD.MM.YYYY HH:MM:SS - ".
 void put_date(int64 when, char* text)
@@ -27,24 +22,22 @@ void put_date(int64 when, char* text)
 		return;
 	}
 	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
-	const uint32 fullYear = static_cast<uint32>(fields.tm_year + 1900);
-	put_two(text, static_cast<uint32>(fields.tm_mday));
-	put_two(text + 3, static_cast<uint32>(fields.tm_mon + 1));
-	put_two(text + 6, fullYear / 100);
-	put_two(text + 8, fullYear % 100);
-	put_two(text + 11, static_cast<uint32>(fields.tm_hour));
-	put_two(text + 14, static_cast<uint32>(fields.tm_min));
-	put_two(text + 17, static_cast<uint32>(fields.tm_sec));
+	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
+	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
+	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
+	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
+	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
+	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
 }
 
 } // namespace
 
 size_t FormatLogLine(const LogHistory& log, int32 n, char* text)
 {
+	if (!log.HasEntry(n))
+		return 0;
 	int64 duration = 0;
 	const int64 start = log.GetTimestamp(n, &duration);
-	if (n < 0 || n >= log.Entries())
-		return 0;
 	put_date(start, text);
 	if (log.IsRunning(n))
 		std::memcpy(text + kDatePart, "--.--.---- --:--:-- - ", kDatePart);
@@ -55,11 +48,9 @@ size_t FormatLogLine(const LogHistory& log, int32 n, char* text)
 	const uint32 seconds = static_cast<uint32>(duration);
 	char* end = std::to_chars(text + 2 * kDatePart, text + kLogLineSize, seconds / 3600).ptr;
 	*end++ = ':';
-	put_two(end, seconds % 3600 / 60);
-	end += 2;
+	end = PutDigits(end, seconds % 3600 / 60, 2);
 	*end++ = ':';
-	put_two(end, seconds % 60);
-	end += 2;
+	end = PutDigits(end, seconds % 60, 2);
 	*end = '\0';
 	return static_cast<size_t>(end - text);
 }

@@ -31,13 +31,13 @@ lintian --fail-on error,warning \
 	"$out"/uptraqd_*.deb "$out"/uptraq_*.deb "$out"/uptraq-prometheus_*_all.deb ||
 	fail "lintian found the problems above"
 # The server's rules, console page and dashboard are in their own package only.
-dpkg-deb -c "$out"/uptraqd_*.deb | grep -q 'uptraq/prometheus' &&
+dpkg-deb -c "$out"/uptraqd_*.deb | grep 'uptraq/prometheus' >/dev/null &&
 	fail "uptraqd holds the Prometheus server's files"
-dpkg-deb -c "$out"/uptraq-prometheus_*_all.deb | grep -q 'etc/prometheus/consoles/uptraq-fleet.html' ||
+dpkg-deb -c "$out"/uptraq-prometheus_*_all.deb | grep 'etc/prometheus/consoles/uptraq-fleet.html' >/dev/null ||
 	fail "uptraq-prometheus does not link its console page into /etc/prometheus/consoles"
 dpkg-deb -f "$out"/uptraqd_*.deb Depends | grep -qi 'qt\|libx\|libgl\|fontconfig\|wayland' &&
 	fail "uptraqd depends on a graphical library: $(dpkg-deb -f "$out"/uptraqd_*.deb Depends)"
-dpkg-deb -c "$out"/uptraqd_*.deb | grep -q ' \./usr/bin/uptraq-report$' ||
+dpkg-deb -c "$out"/uptraqd_*.deb | grep ' \./usr/bin/uptraq-report$' >/dev/null ||
 	fail "uptraqd does not hold uptraq-report"
 
 work=$(mktemp -d)

@@ -7,6 +7,5 @@
 
 #include "Boot.h"
 
-// Answers false, with a reason, when the private copy the reader reads
-// cannot be made.
-bool EntryLines(const BootList& boots, std::vector<std::string>* lines, std::string* error);
+// One line per boot, oldest first.
+std::vector<std::string> EntryLines(const BootList& boots);

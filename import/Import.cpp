@@ -159,11 +159,7 @@ int RunImport(const ImportOptions& options)
 	}
 
 	if (options.dryRun) {
-		std::vector<std::string> lines;
-		if (!EntryLines(boots, &lines, &error)) {
-			say_error(error);
-			return kImportFailed;
-		}
+		const std::vector<std::string> lines = EntryLines(boots);
 		// Each line as the log window shows it, then how the run ended.
 		for (size_t k = 0; k < lines.size() && k < boots.size(); k++)
 			printf("%s %s\n", lines[k].c_str(), boots[k].clean ? "shutdown" : "crash");

@@ -214,9 +214,12 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 	EXPECT_FALSE(FileExists(env.LogPath()));
 
 	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
+	const std::string temporary = env.Dir().File("tmp");
+	ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
 	const ReportRun run = Import({"--dry-run", "--journal-directory=" + JournalDirectory(),
-		"--wtmp=" + WtmpPath()});
+		"--wtmp=" + WtmpPath()}, {}, {"TMPDIR=" + temporary});
 	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_TRUE(DirectoryEntries(temporary).empty()) << "the lines are made in memory";
 	EXPECT_EQ(run.out,
 		"01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00 shutdown\n"
 		"01.03.2024 02:00:00 - 01.03.2024 02:01:40 - 0:01:40 crash\n"

@@ -218,7 +218,7 @@ TEST_F(DaemonIntegrity, ArgumentsAnswerWithoutTouchingTheLog)
 	};
 	const ArgumentCase cases[] = {
 		{{"--help"}, 0, "Usage: uptraqd [--help] [--version] [--check]\n", ""},
-		{{"--version"}, 0, "uptraqd 0.5.0\n", ""},
+		{{"--version"}, 0, "uptraqd 0.6.0\n", ""},
 		{{"--bogus"}, 2, "", "Usage: uptraqd"},
 		{{"now"}, 2, "", "uptraqd: unexpected argument 'now'\nUsage: uptraqd"},
 	};

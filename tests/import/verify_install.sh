@@ -7,6 +7,6 @@ stage_install "$1"
 
 program=$prefix/bin/uptraq-import
 version=$("$program" --version) || fail "the installed uptraq-import does not run"
-[ "$version" = "uptraq-import 0.5.0" ] || fail "the installed uptraq-import says: $version"
+[ "$version" = "uptraq-import 0.6.0" ] || fail "the installed uptraq-import says: $version"
 test -f "$prefix/share/man/man1/uptraq-import.1" || fail "no share/man/man1/uptraq-import.1"
 echo "uptraq-import installs with its manual page"

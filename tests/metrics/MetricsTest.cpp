@@ -283,7 +283,7 @@ TEST(MetricsText, DeclaresEachFamilyAndGivesASampleOnlyForTheTimestampsThere)
 	};
 	for (const char* sample : samples)
 		EXPECT_NE(text.find(sample), std::string::npos) << sample;
-	EXPECT_NE(text.find("\nuptraq_build_info{version=\"0.5.0\"} 1\n"), std::string::npos);
+	EXPECT_NE(text.find("\nuptraq_build_info{version=\"0.6.0\"} 1\n"), std::string::npos);
 	for (const char* absent : {"\nuptraq_last_crash_timestamp_seconds ",
 			 "\nuptraq_first_record_timestamp_seconds ", "\nuptraq_heartbeat_timestamp_seconds "})
 		EXPECT_EQ(text.find(absent), std::string::npos) << absent;

@@ -121,7 +121,7 @@ def check_cli(program, faketime, report=None):
             "Is a directory\n" % directory, done.stderr
         assert done.stdout == ""
 
-    assert run(program, faketime, ["--version"], "/nonexistent").stdout == "uptraq-metrics 0.5.0\n"
+    assert run(program, faketime, ["--version"], "/nonexistent").stdout == "uptraq-metrics 0.6.0\n"
     assert "--textfile-dir DIR" in run(program, faketime, ["--help"], "/nonexistent").stdout
     print("uptraq-metrics: prints, publishes and fails as it should")
 

@@ -668,7 +668,7 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
             wait_for("the README's answer to %r (%s)" % (question, query),
                      lambda: close_to(prometheus.query(query), want) if with_values
                      else set(prometheus.query(query) or {}) == want)
-        assert prometheus.series(versions) == [({"version": "0.5.0"}, float(len(recorded)))]
+        assert prometheus.series(versions) == [({"version": "0.6.0"}, float(len(recorded)))]
 
         panels = {
             "Fleet availability, 30 days": (availability, True),

@@ -11,7 +11,7 @@ bindir=$2
 program=$prefix/bin/uptraq-metrics
 test -x "$program" || fail "no bin/uptraq-metrics"
 version=$("$program" --version) || fail "the installed uptraq-metrics does not run"
-[ "$version" = "uptraq-metrics 0.5.0" ] || fail "the installed uptraq-metrics says: $version"
+[ "$version" = "uptraq-metrics 0.6.0" ] || fail "the installed uptraq-metrics says: $version"
 libraries=$(ldd "$program")
 if echo "$libraries" | grep -qi 'qt'; then
 	fail "uptraq-metrics links Qt: $libraries"

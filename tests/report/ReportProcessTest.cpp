@@ -218,7 +218,7 @@ TEST_F(ReportProgram, HelpAndVersionGoToStandardOutput)
 
 	ReportRun version = Run({"--version"});
 	EXPECT_EQ(version.status, 0);
-	EXPECT_EQ(version.out, "uptraq-report 0.5.0\n");
+	EXPECT_EQ(version.out, "uptraq-report 0.6.0\n");
 }
 
 TEST_F(ReportProgram, StandardOutputHoldsTheReportAndStandardErrorStaysEmpty)

@@ -9,7 +9,7 @@ stage_install "$1"
 report=$prefix/bin/uptraq-report
 test -x "$report" || fail "no bin/uptraq-report"
 version=$("$report" --version) || fail "the installed uptraq-report does not run"
-[ "$version" = "uptraq-report 0.5.0" ] || fail "the installed uptraq-report says: $version"
+[ "$version" = "uptraq-report 0.6.0" ] || fail "the installed uptraq-report says: $version"
 for page in man1/uptraq.1 man1/uptraq-report.1 man8/uptraqd.8; do
 	test -f "$prefix/share/man/$page" || fail "no share/man/$page"
 done

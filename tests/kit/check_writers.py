@@ -214,8 +214,31 @@ def main(viewer, report, metrics, importer):
             except AssertionError as failure:
                 failures += 1
                 print("%s: %s" % (name, failure))
+        failures += check_picture_directory(fresh("new pictures"), viewer, report)
         failures += check_targets(root, viewer, report)
     return 1 if failures else 0
+
+
+def check_picture_directory(d, viewer, report):
+    """A --png directory the report makes gets 0755 less the umask, as
+    mkdir(1) would give it: no narrower mode of its own."""
+    pictures = d + "/pictures"
+    environment = dict(os.environ, TZ="UTC", QT_QPA_PLATFORM="offscreen", UPTRAQ_LOG_DIR=d,
+                       UPTRAQ_VIEWER=viewer)
+    previous = os.umask(UMASK)
+    try:
+        run = subprocess.run([report, "--png", pictures], env=environment, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=LIMIT,
+                             check=False)
+    finally:
+        os.umask(previous)
+    mode = stat.S_IMODE(os.stat(pictures).st_mode) if os.path.isdir(pictures) else None
+    if run.returncode != 0 or mode != 0o755 & ~UMASK:
+        print("picture directory: status %d, mode %s: %s"
+              % (run.returncode, oct(mode) if mode is not None else "none", run.stderr.decode()))
+        return 1
+    print("picture directory: made with mode %o" % mode)
+    return 0
 
 
 def check_targets(root, viewer, report):

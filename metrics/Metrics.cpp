@@ -10,13 +10,14 @@
 
 namespace {
 
-struct WindowSpec {
+// A window of recent time the figures are given for, ending at the present.
+struct RecentWindow {
 	const char* name;
 	int64 seconds;
 	bool withUptime;
 };
 
-const WindowSpec kWindows[] = {
+const RecentWindow kWindows[] = {
 	{"1h", 3600, false},
 	{"24h", 86400, true},
 	{"7d", 7 * 86400, true},
@@ -62,20 +63,20 @@ int64 windows_end(const myLogfile& log, int64 present)
 	return end;
 }
 
-WindowMetrics window_of(const myLogfile& log, const WindowSpec& spec, int64 end)
+WindowMetrics window_of(const myLogfile& log, const RecentWindow& recent, int64 end)
 {
-	const UptimeSummary summary = SummarizeLog(log, end - spec.seconds, end);
+	const UptimeSummary summary = SummarizeLog(log, end - recent.seconds, end);
 	WindowMetrics window;
-	window.name = spec.name;
-	window.seconds = spec.seconds;
+	window.name = recent.name;
+	window.seconds = recent.seconds;
 	window.crashes = summary.crashes;
 	window.shutdowns = summary.shutdowns;
-	window.withUptime = spec.withUptime;
+	window.withUptime = recent.withUptime;
 	window.uptimeSeconds = summary.uptimeSeconds;
 	// A machine recorded for less than the window is measured over the
 	// time it was recorded, not blamed for the time before.
 	if (log.Entries() > 0) {
-		const int64 recorded = end - std::max(end - spec.seconds, summary.firstRecord);
+		const int64 recorded = end - std::max(end - recent.seconds, summary.firstRecord);
 		if (recorded > 0)
 			window.uptimeRatio =
 				static_cast<double>(summary.uptimeSeconds) / static_cast<double>(recorded);
@@ -174,8 +175,8 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	if (std::optional<int64> modified = modification_time(log.FilePath()))
 		metrics.heartbeatTimestamp = round_down(*modified, kHeartbeatStep);
 	const int64 end = windows_end(log, present);
-	for (const WindowSpec& spec : kWindows)
-		metrics.windows.push_back(window_of(log, spec, end));
+	for (const RecentWindow& recent : kWindows)
+		metrics.windows.push_back(window_of(log, recent, end));
 	add_facts(log, summary, &metrics);
 	return metrics;
 }

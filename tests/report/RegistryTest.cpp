@@ -69,11 +69,11 @@ TEST(Registry, EveryChartRowShowsInTheTextCsvJsonAndHtml)
 			argv.push_back(argument.c_str());
 		const ParsedOptions parsed = ParseOptions(static_cast<int>(argv.size()), argv.data());
 		ASSERT_TRUE(parsed.Ok()) << parsed.error;
-		const FormatSpec& spec = FormatSpecOf(format.format);
-		ASSERT_EQ(spec.format, format.format);
-		const std::vector<WindowReading> windows = WindowsFor(spec, parsed.options, log);
+		const FormatSpec& writer = FormatSpecOf(format.format);
+		ASSERT_EQ(writer.format, format.format);
+		const std::vector<WindowReading> windows = WindowsFor(writer, parsed.options, log);
 		ReportStream out;
-		spec.write({parsed.options, file, log, summary, windows}, out);
+		writer.write({parsed.options, file, log, summary, windows}, out);
 		for (const ChartSlot& row : kChartSlots) {
 			if (!row.IsChart())
 				continue;

@@ -11,6 +11,7 @@
 #include "AwakeHistory.h"
 #include "ChartModel.h"
 #include "LogHistory.h"
+#include "HostRecord.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ constexpr int64 kMonday = 1621814400;  // 2021-05-24 00:00:00 UTC
 int64 At(int64 day, int64 hour, int64 minute = 0)
 {
 	return kMonday + day * kDay + hour * kHour + minute * kMinute;
-}
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
 }
 
 struct Sleep {

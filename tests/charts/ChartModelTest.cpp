@@ -10,18 +10,11 @@
 #include "LogLines.h"
 #include "LogRuns.h"
 #include "UptimeSummary.h"
+#include "HostRecord.h"
 
 namespace {
 
 constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
-}
 
 // Three finished runs, one ended by a crash, then a running one.
 const std::vector<LogRecord> kSample = {Record(kT + 3600, 0), Record(kT + 7200, 1),

@@ -6,18 +6,11 @@
 #include "ColumnTips.h"
 #include "LogHistory.h"
 #include "LogLines.h"
+#include "HostRecord.h"
 
 namespace {
 
 constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
-}
 
 // A shutdown after 1 h, a crash after 10 min, a shutdown after 1:30, then a
 // run going for 12 h at the present.

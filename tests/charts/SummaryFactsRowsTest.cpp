@@ -7,18 +7,11 @@
 
 #include "ChartModel.h"
 #include "LogHistory.h"
+#include "HostRecord.h"
 
 namespace {
 
 const int64 kT = 946684800;  // 2000-01-01 00:00:00 UTC
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
-}
 
 std::vector<std::string> Lines(const LogHistory& log)
 {

@@ -7,20 +7,11 @@
 #include "LogHistory.h"
 #include "LogRepair.h"
 #include "UptimeSummary.h"
+#include "HostRecord.h"
 
 namespace {
 
 const int64 t0 = 946684800;  // 2000-01-01 00:00:00 UTC
-
-LogRecord Record(int64 time, int8 kind, bool repaired = false)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	if (repaired)
-		record.reserved[0] = kRepairMark;
-	return record;
-}
 
 std::string Sleep(int64 boot, int64 asleep, int64 awake)
 {

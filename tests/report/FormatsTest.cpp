@@ -14,6 +14,7 @@
 #include "PictureFiles.h"
 #include "ReportStream.h"
 #include "TextReport.h"
+#include "HostRecord.h"
 
 namespace {
 
@@ -57,14 +58,6 @@ const std::vector<WindowReading> kWindows = {
 	Chart("endless day", WindowRole::Timeline, "seconds", 1,
 		{{"01.01.2000", 3600, 1, 3600, "1:00", "2000-01-01"}}),
 };
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
-}
 
 // Runs of an hour (shutdown), of ten minutes (crash) and one running for an
 // hour and a half.

@@ -8,6 +8,7 @@
 #include "LocalZone.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
+#include "HostRecord.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ struct Log {
 		return LogHistory(records.data(), static_cast<int32>(records.size()), now);
 	}
 };
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
-}
 
 // In Berlin, where 2021-03-28 02:00 to 03:00 does not exist and the offset
 // changes from +01:00 to +02:00.

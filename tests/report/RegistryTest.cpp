@@ -9,16 +9,9 @@
 #include "ReportFormats.h"
 #include "ReportStream.h"
 #include "myLogfile.h"
+#include "HostRecord.h"
 
 namespace {
-
-LogRecord Record(int64 time, int8 kind)
-{
-	LogRecord record{};
-	record.time = static_cast<uint32>(time);
-	record.kind = kind;
-	return record;
-}
 
 constexpr int64 kT = 946684800;  // 2000-01-01 00:00:00 UTC
 

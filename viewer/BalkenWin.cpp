@@ -82,17 +82,18 @@ ChartColumns BalkenWin::Columns(const myLogfile& log) const
 	return ViewerColumns(*SlotSpecOfKind(kind), LogHistory::Of(log, present), balkenanzahl);
 }
 
-void BalkenWin::ShowColumns(const ChartColumns& columns)
+void BalkenWin::ShowColumns(ChartColumns columns)
 {
 	const size_t count = static_cast<size_t>(chartView->Elements());
 	if (count == 0 || columns.values.size() < count)
 		return;
-	reading = ReadChart(SlotOfKind(kind), columns);
-	chartView->SetColumnToolTips(
-		[this](int32 column) { return ColumnToolTip(reading, static_cast<size_t>(column)); });
-	const std::vector<const char*> captions = columns.CaptionTexts();
-	chartView->SetWerte(columns.values.data(),
-		columns.divisors.size() >= count ? columns.divisors.data() : nullptr,
+	shown = std::move(columns);
+	chartView->SetColumnToolTips([this](int32 column) {
+		return ColumnToolTip(ReadChart(SlotOfKind(kind), shown), static_cast<size_t>(column));
+	});
+	const std::vector<const char*> captions = shown.CaptionTexts();
+	chartView->SetWerte(shown.values.data(),
+		shown.divisors.size() >= count ? shown.divisors.data() : nullptr,
 		captions.size() >= count ? captions.data() : nullptr);
 }
 

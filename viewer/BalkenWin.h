@@ -44,7 +44,7 @@ protected:
 	// start (printing what their computation printed), else computed now.
 	ChartColumns Columns(const myLogfile& log) const;
 	// Hands the computed columns to the chart.
-	void ShowColumns(const ChartColumns& columns);
+	void ShowColumns(ChartColumns columns);
 
 private:
 	// Puts a chart of count columns under the menu bar, in place of the one
@@ -55,9 +55,9 @@ private:
 	// The present the window reads the log against, from its construction.
 	int64 present;
 	int32 balkenanzahl;
-	// The columns shown, read as the chart model reads them: the tooltips'
-	// texts come from it.
-	WindowReading reading;
+	// The columns shown: a tooltip reads them as the chart model does when
+	// it is asked for, so that no window keeps a reading of every column.
+	ChartColumns shown;
 	KobboMenuBar* menuBar;
 	StatistikView* chartView = nullptr;
 	BScrollView* scroller = nullptr;

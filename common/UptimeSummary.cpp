@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "LogHistory.h"
 
@@ -36,16 +35,6 @@ UptimeSummary SummarizeLog(const LogHistory& log)
 			summary.crashes++;
 	}
 	return summary;
-}
-
-UptimeSummary SummarizeLog(const myLogfile& log)
-{
-	return SummarizeLog(LogHistory::Of(log, time(nullptr)));
-}
-
-UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
-{
-	return SummarizeLog(LogHistory::Of(log, time(nullptr)), spanStart, spanEnd);
 }
 
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd)

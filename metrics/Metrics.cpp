@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "LogHistory.h"
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 
@@ -63,7 +64,7 @@ int64 windows_end(const myLogfile& log, int64 present)
 	return end;
 }
 
-WindowMetrics window_of(const myLogfile& log, const RecentWindow& recent, int64 end)
+WindowMetrics window_of(const LogHistory& log, const RecentWindow& recent, int64 end)
 {
 	const UptimeSummary summary = SummarizeLog(log, end - recent.seconds, end);
 	WindowMetrics window;
@@ -153,7 +154,8 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 {
 	int64 duration = 0;
 	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : present;
-	const UptimeSummary summary = SummarizeLog(log, first, present);
+	const LogHistory history = LogHistory::Of(log, present);
+	const UptimeSummary summary = SummarizeLog(history, first, present);
 	LogMetrics metrics;
 	metrics.boots = summary.boots;
 	metrics.shutdowns = summary.shutdowns;
@@ -176,7 +178,7 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 		metrics.heartbeatTimestamp = round_down(*modified, kHeartbeatStep);
 	const int64 end = windows_end(log, present);
 	for (const RecentWindow& recent : kWindows)
-		metrics.windows.push_back(window_of(log, recent, end));
+		metrics.windows.push_back(window_of(history, recent, end));
 	add_facts(log, summary, &metrics);
 	return metrics;
 }

@@ -387,7 +387,11 @@ void myLogfile::LoadToRam()
 	anzahl = -1;
 	free(records);
 	records = nullptr;
-	factsTable.Load(boot_facts_path(path.Path()));
+	// The facts follow whatever was loaded, on every way out.
+	struct FactsAfter {
+		myLogfile* log;
+		~FactsAfter() { log->LoadFacts(); }
+	} factsAfter{this};
 	// A FIFO there would hold the open until a writer came.
 	loadStatus = reader.SetToRegularFile(path.Path(), B_READ_ONLY, true);
 	if (loadStatus != B_OK)
@@ -436,6 +440,16 @@ void myLogfile::LoadToRam()
 	anzahl = static_cast<int32>(count);
 	for (int32 i = 0; i < anzahl; i++)
 		records[i].time = static_cast<uint32>(record_time(records[i]));
+}
+
+void myLogfile::LoadFacts()
+{
+	std::vector<int64> starts;
+	starts.reserve(static_cast<size_t>(std::max(anzahl, 0) + 1) / 2);
+	for (int32 i = 0; i < anzahl; i += 2)
+		starts.push_back(records[i].time);
+	factsTable.KeepOnly(std::move(starts));
+	factsTable.Load(boot_facts_path(path.Path()));
 }
 
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const

@@ -115,6 +115,8 @@ public:
 	static LocalTime& Calendar() { return LogHistory::Calendar(); }
 
 private:
+	// Reads the sidecar for the records just loaded: only their boots' facts.
+	void LoadFacts();
 	// The steps of the write side whose failures are reported.
 	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
 

@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -41,4 +43,12 @@ std::string CapturedOutput::Take()
 	std::string text;
 	text.swap(fText);
 	return text;
+}
+
+bool OutputWritten(const char* program)
+{
+	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+		return true;
+	std::fprintf(stderr, "%s: cannot write: %s\n", program, std::strerror(errno != 0 ? errno : EIO));
+	return false;
 }

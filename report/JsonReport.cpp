@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
@@ -99,7 +100,7 @@ void append_runs(ReportStream& out, const RunList& list)
 		else
 			out << "\"" << IsoLocalTime(run.end) << "\"";
 		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
-			<< EntryEndKindName(runs, i) << "\"" << JsonRunFacts(runs, i, run) << "}";
+			<< EntryKindName(KindOf(runs, i)) << "\"" << JsonRunFacts(runs, i, run) << "}";
 	}
 	out << (list.entries.empty() ? "]" : "\n\t]");
 }

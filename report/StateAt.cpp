@@ -1,5 +1,6 @@
 #include "StateAt.h"
 
+#include "EntryKind.h"
 #include "LogHistory.h"
 #include "RunFactsText.h"
 #include "TimeText.h"
@@ -40,8 +41,9 @@ StateAt StateAtTime(const LogHistory& log, int64 time)
 		const LogRun run = RunOf(log, n);
 		if (time < run.start)
 			continue;
+		const EntryKind kind = KindOf(log, n);
 		if (time < run.end) {
-			if (log.IsDamaged(n))
+			if (kind == EntryKind::Damaged)
 				return unknown(time, "within a damaged entry");
 			StateAt at;
 			at.time = time;
@@ -63,10 +65,12 @@ StateAt StateAtTime(const LogHistory& log, int64 time)
 			}
 			return at;
 		}
-		const bool last = n + 1 == entries;
+		// The next boot, unless there is none or it is stamped after the
+		// present: then the machine is off up to the present.
+		const bool last = n + 1 == entries || KindOf(log, n + 1) == EntryKind::Future;
 		if (!last && time >= RunOf(log, n + 1).start)
 			continue;
-		if (log.IsDamaged(n) || (!last && log.IsDamaged(n + 1)))
+		if (kind == EntryKind::Damaged || (!last && KindOf(log, n + 1) == EntryKind::Damaged))
 			return unknown(time, "beside a damaged entry");
 		StateAt at;
 		at.time = time;
@@ -106,7 +110,7 @@ std::string StateAtText(const LogHistory& log, const StateAt& at)
 	if (at.entry < 0)
 		return text;
 	text += "  run         " + LocalTimeText(at.run.start) + " to " + end_text(at.run) + " ("
-		+ DurationText(at.run.duration) + "), " + EntryEndKindName(log, at.entry) + "\n";
+		+ DurationText(at.run.duration) + "), " + EntryKindName(KindOf(log, at.entry)) + "\n";
 	if (const BootFacts* facts = facts_of(log, at); facts != nullptr) {
 		if (!facts->kernel.empty())
 			text += "  kernel      " + PrintableText(facts->kernel) + "\n";
@@ -130,7 +134,7 @@ Json StateAtJson(const LogHistory& log, const StateAt& at)
 			{"start", IsoLocalTime(at.run.start)},
 			{"end", at.run.endKind == kRunning ? Json(nullptr) : Json(IsoLocalTime(at.run.end))},
 			{"duration_seconds", at.run.duration},
-			{"end_kind", EntryEndKindName(log, at.entry)},
+			{"end_kind", EntryKindName(KindOf(log, at.entry))},
 			{"kernel", text_or_null(&BootFacts::kernel)},
 			{"boot_id", text_or_null(&BootFacts::bootId)},
 		};

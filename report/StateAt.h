@@ -28,9 +28,10 @@ struct StateAt {
 	const char* reason = "";
 };
 
-// The state at time in log. Unknown before the first record, from log's
-// present on and within or beside a damaged entry; asleep within a sleep of
-// the boot facts; off between runs and after the last one.
+// The state at time in log, its entries read as KindOf reads them. Unknown
+// before the first record, from log's present on and within or beside a
+// damaged entry; asleep within a sleep of the boot facts; off between runs
+// and after the last one (or up to one stamped after the present).
 StateAt StateAtTime(const LogHistory& log, int64 time);
 
 // "running", "asleep", "off" or "unknown".

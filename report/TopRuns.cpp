@@ -20,10 +20,10 @@ std::string kernel_of(const LogHistory& log, int32 entry)
 
 std::vector<std::string> cells(const LogHistory& log, const RankedRun& ranked)
 {
-	const bool running = ranked.run.endKind == kRunning;
+	const bool running = ranked.kind == EntryKind::Running;
 	std::vector<std::string> line = {(running ? "-> " : "") + std::to_string(ranked.rank),
 		LocalTimeText(ranked.run.start), DurationText(ranked.run.duration),
-		EntryEndKindName(log, ranked.entry)};
+		EntryKindName(ranked.kind)};
 	if (log.Facts().Any()) {
 		const std::string kernel = kernel_of(log, ranked.entry);
 		line.push_back(kernel.empty() ? "unknown" : PrintableText(kernel));
@@ -38,8 +38,9 @@ TopRuns TopRunsOf(const LogHistory& log, int32 count)
 	std::vector<RankedRun> all;
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
-		if (!log.IsDamaged(n))
-			all.push_back({0, n, RunOf(log, n)});
+		const EntryKind kind = KindOf(log, n);
+		if (Counts(kind))
+			all.push_back({0, n, kind, RunOf(log, n)});
 	}
 	std::stable_sort(all.begin(), all.end(), [](const RankedRun& a, const RankedRun& b) {
 		if (a.run.duration != b.run.duration)
@@ -50,7 +51,7 @@ TopRuns TopRunsOf(const LogHistory& log, int32 count)
 	top.ranked = static_cast<int32>(all.size());
 	for (size_t i = 0; i < all.size(); i++) {
 		all[i].rank = static_cast<int32>(i) + 1;
-		if (all[i].run.endKind == kRunning) {
+		if (all[i].kind == EntryKind::Running) {
 			top.hasRunning = true;
 			top.running = all[i];
 			if (i > 0)
@@ -93,13 +94,13 @@ Json TopRunsJson(const LogHistory& log, const TopRuns& top)
 	Json runs = Json::array();
 	for (const RankedRun& ranked : top.runs) {
 		const std::string kernel = kernel_of(log, ranked.entry);
-		const bool running = ranked.run.endKind == kRunning;
+		const bool running = ranked.kind == EntryKind::Running;
 		runs.push_back({
 			{"rank", ranked.rank},
 			{"start", IsoLocalTime(ranked.run.start)},
 			{"end", running ? Json(nullptr) : Json(IsoLocalTime(ranked.run.end))},
 			{"duration_seconds", ranked.run.duration},
-			{"end_kind", EntryEndKindName(log, ranked.entry)},
+			{"end_kind", EntryKindName(ranked.kind)},
 			{"kernel", kernel.empty() ? Json(nullptr) : Json(kernel)},
 			{"running", running},
 		});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EntryKind.h"
 #include "LogRuns.h"
 
 class LogHistory;
@@ -15,6 +16,7 @@ struct RankedRun {
 	// 1 for the longest.
 	int32 rank = 0;
 	int32 entry = -1;
+	EntryKind kind = EntryKind::Shutdown;
 	LogRun run;
 };
 
@@ -22,7 +24,7 @@ struct TopRuns {
 	// The longest runs, longest first; of equal ones the earlier first, so
 	// that a run takes a place only by lasting longer than its holder.
 	std::vector<RankedRun> runs;
-	// The runs ranked: every entry but the damaged ones.
+	// The runs ranked: the entries that count in the figures (Counts).
 	int32 ranked = 0;
 	// The running run, when there is one and it is not damaged.
 	bool hasRunning = false;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 
+#include "EntryKind.h"
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 
@@ -91,19 +92,20 @@ WindowMetrics window_of(const myLogfile& log, const RecentWindow& recent, int64 
 // The boots and crashes of the 30-day window ending at end, by the kernel
 // release the boot facts name; entries without one, and damaged entries,
 // count under none.
-std::vector<KernelMetrics> kernels_of(const myLogfile& log, int64 end)
+std::vector<KernelMetrics> kernels_of(const LogHistory& log, int64 end)
 {
 	const int64 begin = end - kWindows[3].seconds;
 	std::map<std::string, KernelMetrics> byKernel;
 	for (int32 n = 0; n < log.Entries(); n++) {
 		const BootFacts* facts = log.Facts().Of(n);
-		if (facts == nullptr || facts->kernel.empty() || log.IsDamaged(n))
+		const EntryKind kind = KindOf(log, n);
+		if (facts == nullptr || facts->kernel.empty() || !Counts(kind))
 			continue;
 		int64 duration = 0;
 		const int64 start = log.GetTimestamp(n, &duration);
 		const bool booted = begin <= start && start <= end;
-		const bool crashed = log.GetShutdown(n) == LOG_CRASH && begin <= start + duration
-			&& start + duration <= end;
+		const bool crashed =
+			kind == EntryKind::Crash && begin <= start + duration && start + duration <= end;
 		if (!booted && !crashed)
 			continue;
 		KernelMetrics& kernel = byKernel[facts->kernel];
@@ -165,7 +167,7 @@ void append_kernels(std::string* out, const LogMetrics& metrics, const char* nam
 }
 
 // The figures of the boot facts, where the log has any.
-void add_facts(const myLogfile& log, const UptimeSummary& summary, int64 end,
+void add_facts(const LogHistory& log, const UptimeSummary& summary, int64 end,
 	LogMetrics* metrics)
 {
 	if (!summary.hasFacts)
@@ -198,8 +200,8 @@ std::string LabelValue(const std::string& text)
 LogMetrics MetricsOf(const myLogfile& log, int64 present)
 {
 	int64 duration = 0;
-	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : present;
-	const UptimeSummary summary = SummarizeLog(log, first, present);
+	const LogHistory history = LogHistory::Of(log, present);
+	const UptimeSummary summary = SummarizeLog(history);
 	LogMetrics metrics;
 	metrics.boots = summary.boots;
 	metrics.shutdowns = summary.shutdowns;
@@ -210,8 +212,8 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 		metrics.bootTimestamp = summary.runningStart;
 		// A crash record the repair of a damaged log made is no crash
 		// anyone should be told of.
-		metrics.previousBootCrashed = entries >= 2 && log.GetShutdown(entries - 2) == LOG_CRASH
-			&& !log.IsDamaged(entries - 2) && !log.IsDamaged(entries - 1);
+		metrics.previousBootCrashed = entries >= 2 && KindOf(history, entries - 2) == EntryKind::Crash
+			&& KindOf(history, entries - 1) != EntryKind::Damaged;
 		if (*metrics.previousBootCrashed) {
 			const int64 crashStart = log.GetTimestamp(entries - 2, &duration);
 			metrics.crashKnownTimestamp = std::max(summary.runningStart, crashStart + duration);
@@ -226,7 +228,7 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	const int64 end = windows_end(log, present);
 	for (const RecentWindow& recent : kWindows)
 		metrics.windows.push_back(window_of(log, recent, end));
-	add_facts(log, summary, end, &metrics);
+	add_facts(history, summary, end, &metrics);
 	return metrics;
 }
 

@@ -72,10 +72,10 @@ Json chart_object(const WindowReading& chart)
 		Json object = {{"caption", column.caption}, {"value", column.value},
 			{"divisor", column.divisor}, {"quantity", column.quantity}, {"label", column.label}};
 		if (chart.role == WindowRole::Timeline)
-			object["date"] = column.date;
+			object["date"] = IsoDateOfDay(column.day);
 		columns.push_back(std::move(object));
 	}
-	return {{"title", chart.title}, {"unit", chart.unit}, {"display", UnitText(chart)},
+	return {{"title", chart.title}, {"unit", UnitName(chart.unit)}, {"display", UnitText(chart)},
 		{"columns", std::move(columns)}};
 }
 

@@ -7,15 +7,13 @@
 #include <charconv>
 #include "LocalTime.h"
 #include "ProgramOutput.h"
+#include "TimeUnits.h"
 #include "Truncate.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
 
 namespace {
 
-const int32 kHour = 3600;
-const int32 kDay = 86400;
-const int32 kWeek = 604800;
 // The day number of 1970-01-04.
 const int64 kFirstSunday = 3;
 
@@ -72,7 +70,7 @@ public:
 			return LocalMoment();
 		// Unsigned: a time before the kept day wraps to a large difference.
 		const uint64 second = static_cast<uint64>(local) - static_cast<uint64>(fMidnight);
-		if (second >= static_cast<uint64>(kDay))
+		if (second >= static_cast<uint64>(kSecondsPerDay))
 			return EnterDay(local);
 		return LocalMoment{static_cast<int64>(second), fWeekday};
 	}
@@ -81,7 +79,7 @@ private:
 	LocalMoment EnterDay(int64 local)
 	{
 		const int64 day = LocalTime::DayNumber(local);
-		fMidnight = day * kDay;
+		fMidnight = day * kSecondsPerDay;
 		fWeekday = LocalTime::Weekday(day);
 		return LocalMoment{local - fMidnight, fWeekday};
 	}
@@ -141,7 +139,7 @@ inline void spread_round(std::vector<uint32>& values, size_t column, int64 first
 // The 86,400-second periods from since to the present, plus one.
 int32 days_until_now(int64 now, int64 since)
 {
-	return TruncateToInt32(difftime(static_cast<time_t>(now), static_cast<time_t>(since)) / 86400.0
+	return TruncateToInt32(difftime(static_cast<time_t>(now), static_cast<time_t>(since)) / static_cast<double>(kSecondsPerDay)
 		+ 1.0);
 }
 
@@ -167,8 +165,8 @@ int64 week_origin(LocalTime& calendar, int64 first)
 {
 	struct tm fields {};
 	calendar.Convert(first, &fields);
-	const int64 sunday = first - static_cast<int64>(fields.tm_wday) * kDay;
-	return sunday - sunday % kDay;
+	const int64 sunday = first - static_cast<int64>(fields.tm_wday) * kSecondsPerDay;
+	return sunday - sunday % kSecondsPerDay;
 }
 
 int32 column_count(int64 now, int64 origin, int64 first, int32 period)
@@ -430,8 +428,8 @@ ChartColumns HourProfile(const LogHistory& log)
 		if (!Counts(KindOf(log, n)))
 			continue;
 		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
-		const int64 left = kHour - start.second % kHour;
-		spread_round(columns.values, static_cast<size_t>(start.second / kHour), left, kHour, duration);
+		const int64 left = kSecondsPerHour - start.second % kSecondsPerHour;
+		spread_round(columns.values, static_cast<size_t>(start.second / kSecondsPerHour), left, kSecondsPerHour, duration);
 	}
 	log.GetTm(entries, &duration);
 	const int64 first = log.GetTimestamp(0, &duration);
@@ -450,7 +448,7 @@ ChartColumns WeekdayProfile(const LogHistory& log)
 		if (!Counts(KindOf(log, n)))
 			continue;
 		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
-		spread_round(columns.values, static_cast<size_t>(start.weekday), kDay - start.second, kDay,
+		spread_round(columns.values, static_cast<size_t>(start.weekday), kSecondsPerDay - start.second, kSecondsPerDay,
 			duration);
 	}
 	log.GetTm(entries, &duration);
@@ -462,9 +460,9 @@ ChartColumns WeekdayProfile(const LogHistory& log)
 		const int64 firstDay = log.Calendar().LocalSeconds(log.GetFirstTimestamp(), &local)
 			? LocalTime::DayNumber(local)
 			: kFirstSunday;
-		const time_t today = (log.Now() / kDay) * kDay;
+		const time_t today = (log.Now() / kSecondsPerDay) * kSecondsPerDay;
 		const int32 days = TruncateToInt32(
-			difftime(today, static_cast<time_t>(log.GetFirstTimestamp())) / 86400.0 + 1.0);
+			difftime(today, static_cast<time_t>(log.GetFirstTimestamp())) / static_cast<double>(kSecondsPerDay) + 1.0);
 		// The first start's weekday, then the days before it, backward through
 		// the week: each weekday occurs (days - k) / 7 + 1 times.
 		for (int32 k = 0; k < 7; k++) {
@@ -582,25 +580,25 @@ ChartColumns ShutdownReasons(const LogHistory& log)
 int32 DayColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
-	return column_count(log.Now(), first - first % kDay, first, kDay);
+	return column_count(log.Now(), first - first % kSecondsPerDay, first, kSecondsPerDay);
 }
 
 int32 WeekColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
-	return first <= 0 ? -1 : column_count(log.Now(), week_origin(log.Calendar(), first), first, kWeek);
+	return first <= 0 ? -1 : column_count(log.Now(), week_origin(log.Calendar(), first), first, kSecondsPerWeek);
 }
 
 ChartColumns DayTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "day",
-		[count](int64 first) { return even_bounds(first - first % kDay, kDay, count); },
+		[count](int64 first) { return even_bounds(first - first % kSecondsPerDay, kSecondsPerDay, count); },
 		// Caption i is the local date i days after the first start, so around
 		// a change of the clock two neighbours can show the same date or skip
 		// one.
 		[&calendar](int64 first, const std::vector<int64>&, int32 i) {
-			return day_of(calendar, first + static_cast<int64>(i) * kDay);
+			return day_of(calendar, first + static_cast<int64>(i) * kSecondsPerDay);
 		});
 }
 
@@ -609,7 +607,7 @@ ChartColumns WeekTimeline(const LogHistory& log, int32 count)
 	LocalTime& calendar = log.Calendar();
 	return timeline(log, count, "week",
 		[count, &calendar](int64 first) {
-			return even_bounds(week_origin(calendar, first), kWeek, count);
+			return even_bounds(week_origin(calendar, first), kSecondsPerWeek, count);
 		},
 		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
 			return day_of(calendar, bounds[static_cast<size_t>(i)]);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "TimeUnits.h"
+
 namespace {
 
 const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
@@ -78,8 +80,8 @@ std::string SpokenDuration(int64 seconds)
 {
 	if (seconds < 0)
 		seconds = 0;
-	const int64 hours = seconds / 3600;
-	const int64 minutes = seconds % 3600 / 60;
+	const int64 hours = seconds / kSecondsPerHour;
+	const int64 minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
 	// The smaller unit only where it is not 0.
 	auto then = [](int64 value, const char* unit) {
 		return value > 0 ? " " + std::to_string(value) + " " + unit : std::string();
@@ -87,7 +89,7 @@ std::string SpokenDuration(int64 seconds)
 	if (hours > 0)
 		return std::to_string(hours) + " h" + then(minutes, "min");
 	if (minutes > 0)
-		return std::to_string(minutes) + " min" + then(seconds % 60, "s");
+		return std::to_string(minutes) + " min" + then(seconds % kSecondsPerMinute, "s");
 	return std::to_string(seconds) + " s";
 }
 

@@ -5,6 +5,7 @@
 
 #include "EntryKind.h"
 #include "LogHistory.h"
+#include "TimeUnits.h"
 
 namespace {
 
@@ -150,15 +151,17 @@ std::string DurationText(int64 seconds)
 {
 	if (seconds < 0)
 		seconds = 0;
-	const int64 days = seconds / 86400;
-	const int64 rest = seconds % 86400;
+	const int64 days = seconds / kSecondsPerDay;
+	const int64 rest = seconds % kSecondsPerDay;
 	char text[64];
 	if (days > 0)
 		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
-			static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
+			static_cast<long long>(rest / kSecondsPerHour),
+			static_cast<long long>(rest / kSecondsPerMinute % 60),
 			static_cast<long long>(rest % 60));
 	else
-		snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(rest / 3600),
+		snprintf(text, sizeof text, "%lld:%02lld:%02lld",
+			static_cast<long long>(rest / kSecondsPerHour),
 			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
 	return text;
 }

@@ -8,6 +8,7 @@
 
 #include "EntryKind.h"
 #include "LogHistory.h"
+#include "TimeUnits.h"
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 
@@ -21,10 +22,10 @@ struct RecentWindow {
 };
 
 const RecentWindow kWindows[] = {
-	{"1h", 3600, false},
-	{"24h", 86400, true},
-	{"7d", 7 * 86400, true},
-	{"30d", 30 * 86400, true},
+	{"1h", kSecondsPerHour, false},
+	{"24h", kSecondsPerDay, true},
+	{"7d", kSecondsPerWeek, true},
+	{"30d", 30 * kSecondsPerDay, true},
 };
 
 std::optional<int64> modification_time(const char* path)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "FigureText.h"
 #include "TimeUnits.h"
 
 namespace {
@@ -76,22 +77,6 @@ int64 column_total(const WindowReading& chart)
 
 } // namespace
 
-std::string SpokenDuration(int64 seconds)
-{
-	if (seconds < 0)
-		seconds = 0;
-	const int64 hours = seconds / kSecondsPerHour;
-	const int64 minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
-	// The smaller unit only where it is not 0.
-	auto then = [](int64 value, const char* unit) {
-		return value > 0 ? " " + std::to_string(value) + " " + unit : std::string();
-	};
-	if (hours > 0)
-		return std::to_string(hours) + " h" + then(minutes, "min");
-	if (minutes > 0)
-		return std::to_string(minutes) + " min" + then(seconds % kSecondsPerMinute, "s");
-	return std::to_string(seconds) + " s";
-}
 
 std::string HourOfDayTip(const WindowReading& chart, size_t i)
 {

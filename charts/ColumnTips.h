@@ -27,6 +27,3 @@ std::string DayColumnTip(const WindowReading& chart, size_t i);
 std::string WeekColumnTip(const WindowReading& chart, size_t i);
 std::string MonthColumnTip(const WindowReading& chart, size_t i);
 
-// A length of time as a reader says it: "7 h 28 min", "23 min 10 s", "5 s";
-// negative lengths count as 0.
-std::string SpokenDuration(int64 seconds);

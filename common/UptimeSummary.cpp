@@ -147,21 +147,3 @@ UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, b
 
 } // namespace
 
-std::string DurationText(int64 seconds)
-{
-	if (seconds < 0)
-		seconds = 0;
-	const int64 days = seconds / kSecondsPerDay;
-	const int64 rest = seconds % kSecondsPerDay;
-	char text[64];
-	if (days > 0)
-		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
-			static_cast<long long>(rest / kSecondsPerHour),
-			static_cast<long long>(rest / kSecondsPerMinute % 60),
-			static_cast<long long>(rest % 60));
-	else
-		snprintf(text, sizeof text, "%lld:%02lld:%02lld",
-			static_cast<long long>(rest / kSecondsPerHour),
-			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
-	return text;
-}

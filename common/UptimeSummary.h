@@ -92,6 +92,3 @@ UptimeSummary SummarizeLog(const LogHistory& log);
 // their part inside it. An empty or inverted span gives zeros.
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd);
 
-// How the summary's lengths are written: "9d 11:00:00", or "1:02:05" below
-// a day; negative lengths count as 0.
-std::string DurationText(int64 seconds);

@@ -4,6 +4,7 @@
 
 #include "EntryFacts.h"
 #include "EntryKind.h"
+#include "FigureText.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "SummaryLines.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "EntryKind.h"
+#include "FigureText.h"
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "LogRuns.h"

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <cstdio>
 #include <mutex>
@@ -40,12 +41,6 @@ std::vector<int> sChildren;
 
 namespace temporary_files {
 
-void Add(const std::string& path)
-{
-	std::lock_guard<std::mutex> guard(sLock);
-	sPaths.push_back(path);
-}
-
 void Forget(const std::string& path)
 {
 	std::lock_guard<std::mutex> guard(sLock);
@@ -54,22 +49,24 @@ void Forget(const std::string& path)
 		sPaths.erase(std::next(found).base());
 }
 
+int Make(const std::string& path, const std::function<int()>& create)
+{
+	// path is read once create has run: it may be the pattern create completes.
+	std::lock_guard<std::mutex> guard(sLock);
+	const int made = create();
+	if (made >= 0)
+		sPaths.push_back(path);
+	return made;
+}
+
 int MakeFile(std::string* pattern)
 {
-	std::lock_guard<std::mutex> guard(sLock);
-	const int fd = mkostemp(pattern->data(), O_CLOEXEC);
-	if (fd >= 0)
-		sPaths.push_back(*pattern);
-	return fd;
+	return Make(*pattern, [pattern] { return mkostemp(pattern->data(), O_CLOEXEC); });
 }
 
 bool MakeDirectory(std::string* pattern)
 {
-	std::lock_guard<std::mutex> guard(sLock);
-	if (mkdtemp(pattern->data()) == nullptr)
-		return false;
-	sPaths.push_back(*pattern);
-	return true;
+	return Make(*pattern, [pattern] { return mkdtemp(pattern->data()) != nullptr ? 0 : -1; }) == 0;
 }
 
 int SpawnChild(const char* program, char* const argv[], char* const envp[])

@@ -265,18 +265,19 @@ TEST(FileWrite, AProgramsOwnFileIsRegularOrReplacedAndNeverFeedsANode)
 	EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 4u) << "no temporary left";
 }
 
-// The temporary is announced once made; the test then puts a directory in
+// The temporary is kept as it is made; the test then puts a directory in
 // the file's place, so that the rename fails.
 std::string gAnnounced;
 std::string gInTheWay;
-void BlockTheRename(const char* path, bool made)
+int BlockTheRename(const char* path, const std::function<int()>& create)
 {
-	if (!made)
-		return;
+	const int made = create();
 	gAnnounced = path;
+	EXPECT_TRUE(FileExists(path)) << "the name is the file's that create made";
 	unlink(gInTheWay.c_str());
 	mkdir(gInTheWay.c_str(), 0755);
 	WriteBytes(gInTheWay + "/inside", kOld);
+	return made;
 }
 
 TEST(FileWrite, AFailedRenameLeavesNoTemporary)
@@ -285,12 +286,15 @@ TEST(FileWrite, AFailedRenameLeavesNoTemporary)
 	gInTheWay = dir.File("out");
 	WriteBytes(gInTheWay, kOld);
 	kit::WriteRules rules;
-	rules.temporary = BlockTheRename;
+	rules.keepTemporary = BlockTheRename;
+	std::string forgotten;
+	rules.forgetTemporary = [&forgotten](const char* path) { forgotten = path; };
 	std::string reason;
 	EXPECT_NE(kit::write_file(gInTheWay.c_str(), kNew.data(), kNew.size(), rules, &reason), B_OK);
 	EXPECT_NE(reason.find("cannot write " + gInTheWay + ": "), std::string::npos) << reason;
 	EXPECT_EQ(gAnnounced.rfind(dir.File(".out."), 0), 0u) << gAnnounced;
 	EXPECT_FALSE(FileExists(gAnnounced));
+	EXPECT_EQ(forgotten, gAnnounced) << "forgotten once removed";
 	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
 }
 

@@ -12,9 +12,9 @@
 //                                              takes its place
 //   {"boot":T,"asleep":A,"awake":W}            one sleep of that boot, from
 //                                              A to W, A < W
-// The recording daemon appends (BootFactsWriter.h) under the log's lock;
-// every reader takes a missing, unreadable, oversized or damaged sidecar
-// for "no facts".
+// A line longer than BootFactsTable::kMaxLine is damaged. The recording
+// daemon appends (BootFactsWriter.h) under the log's lock; every reader
+// takes a missing, unreadable, oversized or damaged sidecar for "no facts".
 #pragma once
 
 #include <SupportDefs.h>
@@ -46,9 +46,30 @@ public:
 	// damaged, and gives no facts.
 	static constexpr off_t kMaxSize = off_t{64} << 20;
 
+	// The longest line read; a longer one is skipped, and never held in
+	// memory. The writer's lines are a few hundred bytes at most.
+	static constexpr size_t kMaxLine = 4096;
+
 	// Reads the sidecar at path in place of what was loaded before. Never
-	// fails: what cannot be read gives no facts.
+	// fails: what cannot be read gives no facts. The file is read in fixed
+	// pieces and never held whole: the memory taken is that of the facts
+	// kept, whatever the file holds.
 	void Load(const std::string& path);
+	// Adds the whole lines that lie from byte offset on (a line boundary,
+	// as an earlier call answered) to what is loaded, and answers the
+	// offset just after the last whole line read: the next call's offset,
+	// for lines appended since. Answers offset itself when there is
+	// nothing new, or the file is missing, not a regular file, over
+	// kMaxSize or shorter than offset; a caller that sees the file shrink
+	// or replaced (another inode) loads it again with Load.
+	off_t LoadFrom(const std::string& path, off_t offset);
+	// From now on keep the facts only of the boots whose start records are
+	// stamped with one of starts (the log's, read just before): a sidecar
+	// full of boots the log does not hold then costs nothing. A caller that
+	// reads appended lines with LoadFrom sets it again after each read of
+	// the log. KeepAll undoes it.
+	void KeepOnly(std::vector<int64> starts);
+	void KeepAll();
 	// The facts of the boot whose start record is stamped start; null when
 	// there are none.
 	const BootFacts* Find(int64 start) const;
@@ -57,9 +78,19 @@ public:
 	// Takes one line (without its newline) as Load does; false when it was
 	// skipped.
 	bool AddLine(const std::string& line);
+	bool AddLine(const char* text, size_t size);
 
 private:
+	bool Wanted(int64 start) const;
+	BootFacts& At(int64 start);
+
 	std::unordered_map<int64, BootFacts> fBoots;
+	bool fFiltered = false;
+	std::vector<int64> fWanted;  // sorted
+	// The boot last added to, found again without a lookup (the map's
+	// elements stay where they are).
+	BootFacts* fLast = nullptr;
+	int64 fLastStart = 0;
 };
 
 // The sidecar's path for the log at logPath: "Uptraq.facts" in its folder.

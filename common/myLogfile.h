@@ -115,8 +115,10 @@ public:
 	static LocalTime& Calendar() { return LogHistory::Calendar(); }
 
 private:
+	// Reads the sidecar for the records just loaded: only their boots' facts.
+	void LoadFacts();
 	// The steps of the write side whose failures are reported.
-	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
+	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, CAP, MEND, STEP_COUNT };
 
 	LogHistory AtPresent() const
 	{
@@ -125,7 +127,9 @@ private:
 	bool InPlace() const;
 	status_t OpenLog();
 	status_t Reconcile();
-	void Mend();
+	status_t Check();
+	status_t Mend(bool* replaced);
+	void Said(Step step, status_t status, const std::string& text);
 	status_t Carry(const StartPlan& plan);
 	void RememberStart();
 	bool Failed(Step step, status_t status);
@@ -143,6 +147,10 @@ private:
 	int64 bootTime = 0;
 	bool started = false;       // this boot's start record is in the log
 	bool unsynced = false;      // a change is still to be forced to the disk
+	bool checked = false;       // the open log was found to alternate, or mended
+	// The log stopped at its cap ends with an end record: a heartbeat then
+	// stamps no run.
+	bool heartbeatSafe = false;
 	LogRecord start{};          // this boot's start record
 	int64 remembered = -1;      // the start time the boot identity keeps
 	bool stateReported = false; // its failure to keep it was said

@@ -75,9 +75,6 @@ struct WriteRules {
 	// Takes the writer's lock (flock) on the new file before the rename; it
 	// is held until the FileWriter is destroyed.
 	bool lockNewFile = false;
-	// The descriptor that "/dev/stdout" (descriptor 1) stands for, where the
-	// program moved its standard output away from 1; -1 for 1 itself.
-	int standardOutput = -1;
 	// Where given, makes the temporary file at path by calling create (which
 	// answers its descriptor, or -1 with errno set) and keeps path for
 	// removal on a signal in the same step, so that no signal can come

@@ -26,9 +26,9 @@ def main(shim, viewer, report, metrics, importer):
 
     def pictures(d):
         os.mkdir(d + "/pictures")
-        # The viewer draws them and is the one signalled; the report then fails.
+        # The viewer draws them, the report writes them.
         return ([report, "--png", d + "/pictures"], {"UPTRAQ_VIEWER": viewer}, d + "/pictures",
-                {1, 128 + ended})
+                {128 + ended})
 
     def textfile(d):
         os.mkdir(d + "/textfiles")

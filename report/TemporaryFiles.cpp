@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sys/wait.h>
 #include <cstdio>
@@ -32,8 +33,12 @@ std::vector<int> sChildren;
 		while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
 		}
 	}
-	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path)
-		std::remove(path->c_str());
+	// A directory goes with what a child left in it (the viewer's runtime
+	// files).
+	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path) {
+		std::error_code ignored;
+		std::filesystem::remove_all(*path, ignored);
+	}
 	_exit(128 + signal);
 }
 

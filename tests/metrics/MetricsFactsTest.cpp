@@ -102,15 +102,15 @@ TEST_F(FactsFigures, OfAFinishedLastBootOrWithoutFactsAreLeftOut)
 	EXPECT_FALSE(finished.bootKernel.has_value());
 	// A sidecar of nothing but damage gives what no sidecar gives.
 	EXPECT_EQ(MetricsText(Of("{\"boot\":\n\x7f\x01\n")), without);
-	// The last boot shut down: its sleep counts, its kernel and boot id are
-	// no running boot's.
+	// The last boot shut down: its sleep counts, its kernel is no running
+	// boot's.
 	const std::string lastBoot = Sleep(kT + 7200, kT + 8000, kT + 8060) + Kernel(kT + 7200);
 	const LogMetrics ended =
 		Of(lastBoot, {{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 8500, 1}});
 	EXPECT_EQ(ended.asleepSeconds, 60);
-	EXPECT_FALSE(ended.bootInfo.has_value());
+	EXPECT_FALSE(ended.bootKernel.has_value());
 	EXPECT_EQ(MetricsText(ended).find("boot_info"), std::string::npos);
-	EXPECT_TRUE(Of(lastBoot).bootInfo.has_value()) << "the same facts of a running boot";
+	EXPECT_TRUE(Of(lastBoot).bootKernel.has_value()) << "the same facts of a running boot";
 }
 
 TEST(LabelValues, EscapeBackslashQuoteAndLineFeedOnly)

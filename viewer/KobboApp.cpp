@@ -49,6 +49,49 @@ const char kAboutCredits[] =
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
 
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+// The frames of a first start, without saved ones: the windows arranged as
+// "Arrange windows" arranges them, over the screen of the first default
+// frame, with the decoration assumed until windows are shown.
+SlotFrames first_start_frames()
+{
+	SlotFrames frames = DefaultFrames();
+	const std::vector<BRect> tiles
+		= TileWindows(kWindowSlotCount, area_of(frames[0]), kit::current_window_decoration());
+	for (size_t k = 0; k < tiles.size() && k < frames.size(); k++) {
+		if (IsUsableFrame(tiles[k]))
+			frames[k] = tiles[k];
+	}
+	return frames;
+}
+
 } // namespace
 
 KobboApp::KobboApp(const char* logPath)
@@ -61,7 +104,9 @@ KobboApp::KobboApp(const char* logPath)
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
-	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	const ssize_t read = ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	if (read == B_ENTRY_NOT_FOUND || read == B_BAD_VALUE)
+		frames = first_start_frames();
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
@@ -249,36 +294,6 @@ void KobboApp::Pulse()
 	}
 }
 
-namespace {
-
-void place(BWindow* window, BRect frame)
-{
-	window->MoveTo(frame.left, frame.top);
-	window->ResizeTo(frame.Width(), frame.Height());
-}
-
-// The available area of the screen that holds most of frame; the first
-// screen's when none does.
-BRect area_of(BRect frame)
-{
-	const std::vector<BRect> screens = kit::screen_frames();
-	const std::vector<BRect> areas = kit::available_screen_frames();
-	if (areas.empty())
-		return BRect();
-	size_t best = 0;
-	float bestShare = -1;
-	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
-		const BRect common = screens[k] & frame;
-		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
-		if (share > bestShare) {
-			best = k;
-			bestShare = share;
-		}
-	}
-	return areas[best];
-}
-
-} // namespace
 
 void KobboApp::ArrangeWindows()
 {

@@ -48,6 +48,17 @@ void tidy(std::vector<SleepSpan>* sleeps)
 	*sleeps = std::move(joined);
 }
 
+// Whether sleeps are in time order with none overlapping: most boots' are,
+// and need no new vector.
+bool tidy_already(const std::vector<SleepSpan>& sleeps)
+{
+	for (size_t i = 1; i < sleeps.size(); i++) {
+		if (sleeps[i].asleep <= sleeps[i - 1].awake)
+			return false;
+	}
+	return true;
+}
+
 } // namespace
 
 int64 BootFacts::AsleepSeconds() const
@@ -99,16 +110,26 @@ bool BootFactsTable::AddLine(const std::string& line)
 void BootFactsTable::Load(const std::string& path)
 {
 	fBoots.clear();
+	node_ref node;
+	LoadFrom(path, 0, &node);
+}
+
+off_t BootFactsTable::LoadFrom(const std::string& path, off_t from, node_ref* node)
+{
 	BFile file;
 	off_t size = 0;
 	// A FIFO there would hold the open until a writer came.
 	if (file.SetToRegularFile(path.c_str(), B_READ_ONLY, true) != B_OK || file.GetSize(&size) != B_OK
-		|| size <= 0 || size > kMaxSize)
-		return;
-	std::string text(static_cast<size_t>(size), '\0');
-	const ssize_t got = file.ReadAt(0, text.data(), text.size());
+		|| file.GetNodeRef(node) != B_OK || size > kMaxSize) {
+		fBoots.clear();
+		return 0;
+	}
+	if (size <= from)
+		return from;
+	std::string text(static_cast<size_t>(size - from), '\0');
+	const ssize_t got = file.ReadAt(from, text.data(), text.size());
 	if (got <= 0)
-		return;
+		return from;
 	text.resize(static_cast<size_t>(got));
 	// Only lines with their newline: the text after the last is a torn
 	// append, or one still being written.
@@ -117,8 +138,11 @@ void BootFactsTable::Load(const std::string& path)
 		AddLine(text.substr(at, end - at));
 		at = end + 1;
 	}
-	for (auto& [start, facts] : fBoots)
-		tidy(&facts.sleeps);
+	for (auto& [start, facts] : fBoots) {
+		if (!tidy_already(facts.sleeps))
+			tidy(&facts.sleeps);
+	}
+	return from + static_cast<off_t>(at);
 }
 
 const BootFacts* BootFactsTable::Find(int64 start) const

@@ -17,6 +17,7 @@
 // for "no facts".
 #pragma once
 
+#include <Node.h>
 #include <SupportDefs.h>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,12 @@ public:
 	// Reads the sidecar at path in place of what was loaded before. Never
 	// fails: what cannot be read gives no facts.
 	void Load(const std::string& path);
+	// Adds the lines of the sidecar at path from byte from on (the start of
+	// a line) to what is loaded; answers where its last whole line ends,
+	// where a next read goes on, and sets *node to the file read. A file
+	// that cannot be read, or is larger than kMaxSize, leaves no facts and
+	// answers 0.
+	off_t LoadFrom(const std::string& path, off_t from, node_ref* node);
 	// The facts of the boot whose start record is stamped start; null when
 	// there are none.
 	const BootFacts* Find(int64 start) const;

@@ -85,6 +85,36 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 	}
 }
 
+// Read on from where the last read stopped, the table is the one a whole
+// read gives: a torn tail is read again once it is whole.
+TEST(BootFactsReader, ReadingOnFromAnOffsetAddsWhatWasAppended)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	const std::string torn = "{\"boot\":1000,\"asleep\":1500,";
+	write_text(path, std::string(kBoot) + kSleep + torn);
+	BootFactsTable table;
+	node_ref node;
+	const off_t end = table.LoadFrom(path, 0, &node);
+	EXPECT_EQ(end, static_cast<off_t>(std::string(kBoot).size() + std::string(kSleep).size()));
+	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 300);
+	std::ofstream(path, std::ios::app) << "\"awake\":1600}\n" << kSleep
+		<< "{\"boot\":2000,\"kernel\":\"k\"}\n";
+	node_ref again;
+	const off_t next = table.LoadFrom(path, end, &again);
+	EXPECT_EQ(again, node);
+	EXPECT_EQ(next, static_cast<off_t>(read_text(path).size()));
+	EXPECT_EQ(table.LoadFrom(path, next, &again), next) << "nothing new";
+	BootFactsTable whole;
+	whole.Load(path);
+	for (const int64 start : {1000, 2000}) {
+		ASSERT_NE(table.Find(start), nullptr);
+		EXPECT_EQ(table.Find(start)->sleeps, whole.Find(start)->sleeps);
+		EXPECT_EQ(table.Find(start)->kernel, whole.Find(start)->kernel);
+	}
+	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 400);
+}
+
 TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)
 {
 	IsolatedEnvironment env;

@@ -379,6 +379,11 @@ void myLogfile::WriteShutdown()
 	started = false;
 }
 
+std::string myLogfile::FactsPath() const
+{
+	return path.Path() != nullptr ? boot_facts_path(path.Path()) : std::string();
+}
+
 void myLogfile::LoadToRam()
 {
 	// The log belongs to the recording service: the reader only reads it and
@@ -387,7 +392,7 @@ void myLogfile::LoadToRam()
 	anzahl = -1;
 	free(records);
 	records = nullptr;
-	factsTable.Load(boot_facts_path(path.Path()));
+	facts.SetPath(FactsPath());
 	// A FIFO there would hold the open until a writer came.
 	loadStatus = reader.SetToRegularFile(path.Path(), B_READ_ONLY, true);
 	if (loadStatus != B_OK)

@@ -1,0 +1,68 @@
+// The boot facts read on from an earlier read: only what was appended to
+// the same sidecar, and the whole file when it is another or shorter. The
+// earlier read's table holds a boot the file does not, so that a read on
+// keeps it and a whole read drops it.
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "FactsSource.h"
+#include "TempDir.h"
+
+namespace {
+
+const char kBoot[] = "{\"boot\":1000,\"kernel\":\"a\"}\n";
+const char kMore[] = "{\"boot\":2000,\"kernel\":\"b\"}\n";
+
+TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
+{
+	enum Change { NOTHING, APPENDED, REPLACED, CUT };
+	struct Case {
+		const char* name;
+		Change change;
+		bool keptEarlier;  // the earlier table's own boot is still there
+		bool shared;       // the earlier table itself is the result
+	} cases[] = {
+		{"unchanged: the same table", NOTHING, true, true},
+		{"appended: read on", APPENDED, true, false},
+		{"replaced by another file: read whole", REPLACED, false, false},
+		{"cut shorter: read whole", CUT, false, false},
+	};
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::remove(path.c_str());
+		std::ofstream(path) << kBoot;
+		FactsSource first;
+		first.SetPath(path);
+		ASSERT_NE(first.Table().Find(1000), nullptr);
+		FactsRead earlier = first.ReadSoFar();
+		auto marked = std::make_shared<BootFactsTable>(*earlier.table);
+		marked->AddLine("{\"boot\":5,\"kernel\":\"earlier\"}");
+		earlier.table = marked;
+
+		if (c.change == APPENDED)
+			std::ofstream(path, std::ios::app) << kMore;
+		if (c.change == REPLACED) {
+			std::ofstream(path + ".new") << kBoot << kMore;
+			ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+		}
+		if (c.change == CUT) {
+			ASSERT_EQ(truncate(path.c_str(), 3), 0);
+		}
+
+		FactsSource next;
+		next.SetPath(path, earlier);
+		EXPECT_EQ(next.ReadSoFar().table, nullptr) << "nothing read before it is asked for";
+		const BootFactsTable& table = next.Table();
+		EXPECT_EQ(table.Find(5) != nullptr, c.keptEarlier);
+		EXPECT_EQ(&table == marked.get(), c.shared);
+		EXPECT_EQ(table.Find(2000) != nullptr, c.change == APPENDED || c.change == REPLACED);
+		EXPECT_EQ(next.ReadSoFar().end, c.change == CUT ? 0 : static_cast<off_t>(
+			std::string(kBoot).size() + (c.change == NOTHING ? 0 : std::string(kMore).size())));
+	}
+}
+
+} // namespace

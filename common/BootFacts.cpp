@@ -2,35 +2,19 @@
 
 #include <File.h>
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "BootFactsLine.h"
 
 namespace {
 
 const char kLeafName[] = "Uptraq.facts";
-// Longer texts are no boot id or kernel release: the line is damaged.
-const size_t kMaxText = 256;
+// The sidecar is read in pieces of this size: the reader's memory is this
+// and one line, whatever the file holds.
+const size_t kChunkSize = 128 << 10;
 
 using Json = nlohmann::ordered_json;
-
-bool integer_field(const Json& object, const char* name, int64* value)
-{
-	const auto found = object.find(name);
-	if (found == object.end() || !found->is_number_integer())
-		return false;
-	*value = found->get<int64>();
-	return true;
-}
-
-bool text_field(const Json& object, const char* name, std::string* value)
-{
-	const auto found = object.find(name);
-	if (found == object.end())
-		return true;
-	if (!found->is_string() || found->get_ref<const std::string&>().size() > kMaxText)
-		return false;
-	*value = found->get<std::string>();
-	return true;
-}
 
 // Sorted, identical sleeps (written again after a reopen) once, and
 // overlapping ones (only in a damaged file) joined.
@@ -46,17 +30,6 @@ void tidy(std::vector<SleepSpan>* sleeps)
 			joined.push_back(sleep);
 	}
 	*sleeps = std::move(joined);
-}
-
-// Whether sleeps are in time order with none overlapping: most boots' are,
-// and need no new vector.
-bool tidy_already(const std::vector<SleepSpan>& sleeps)
-{
-	for (size_t i = 1; i < sleeps.size(); i++) {
-		if (sleeps[i].asleep <= sleeps[i - 1].awake)
-			return false;
-	}
-	return true;
 }
 
 } // namespace
@@ -81,68 +54,98 @@ int64 BootFacts::AsleepWithin(int64 from, int64 to) const
 	return total;
 }
 
-bool BootFactsTable::AddLine(const std::string& line)
+bool BootFactsTable::AddLine(const char* text, size_t size)
 {
-	const Json object = Json::parse(line, nullptr, false);
-	int64 start = 0;
-	if (!object.is_object() || !integer_field(object, "boot", &start))
+	BootFactsLine line;
+	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot)
 		return false;
-	int64 asleep = 0;
-	int64 awake = 0;
-	const bool hasAsleep = integer_field(object, "asleep", &asleep);
-	const bool hasAwake = integer_field(object, "awake", &awake);
-	if (hasAsleep || hasAwake) {
-		if (!hasAsleep || !hasAwake || asleep >= awake || asleep < start)
+	if (line.hasAsleep || line.hasAwake) {
+		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake || line.asleep < line.boot)
 			return false;
-		fBoots[start].sleeps.push_back({asleep, awake});
+		std::vector<SleepSpan>& sleeps = fBoots[line.boot].sleeps;
+		const SleepSpan sleep{line.asleep, line.awake};
+		// The same sleep written again after a reopen takes no more room.
+		if (sleeps.empty() || !(sleeps.back() == sleep))
+			sleeps.push_back(sleep);
 		return true;
 	}
-	std::string bootId;
-	std::string kernel;
-	if (!text_field(object, "boot_id", &bootId) || !text_field(object, "kernel", &kernel))
+	if (line.badText)
 		return false;
-	BootFacts& facts = fBoots[start];
-	facts.bootId = std::move(bootId);
-	facts.kernel = std::move(kernel);
+	BootFacts& facts = fBoots[line.boot];
+	facts.bootId = std::move(line.bootId);
+	facts.kernel = std::move(line.kernel);
 	return true;
+}
+
+bool BootFactsTable::AddLine(const std::string& line)
+{
+	return AddLine(line.data(), line.size());
 }
 
 void BootFactsTable::Load(const std::string& path)
 {
 	fBoots.clear();
-	node_ref node;
-	LoadFrom(path, 0, &node);
+	LoadFrom(path, 0);
 }
 
-off_t BootFactsTable::LoadFrom(const std::string& path, off_t from, node_ref* node)
+off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset)
 {
 	BFile file;
 	off_t size = 0;
 	// A FIFO there would hold the open until a writer came.
-	if (file.SetToRegularFile(path.c_str(), B_READ_ONLY, true) != B_OK || file.GetSize(&size) != B_OK
-		|| file.GetNodeRef(node) != B_OK || size > kMaxSize) {
-		fBoots.clear();
-		return 0;
+	if (offset < 0 || file.SetToRegularFile(path.c_str(), B_READ_ONLY, true) != B_OK
+		|| file.GetSize(&size) != B_OK || size <= offset || size > kMaxSize)
+		return offset;
+	std::vector<char> chunk(kChunkSize);
+	// A line split between two pieces is gathered here, up to kMaxLine;
+	// a longer one is skipped without being held.
+	std::string pending;
+	bool overlong = false;
+	off_t lineEnd = offset;
+	for (off_t at = offset; at < size;) {
+		const size_t want = static_cast<size_t>(std::min<off_t>(size - at, kChunkSize));
+		const ssize_t got = file.ReadAt(at, chunk.data(), want);
+		if (got <= 0)
+			break;
+		const char* from = chunk.data();
+		const char* const end = chunk.data() + got;
+		while (from < end) {
+			const char* newline = static_cast<const char*>(std::memchr(from, '\n', end - from));
+			const size_t length = static_cast<size_t>((newline != nullptr ? newline : end) - from);
+			if (!overlong && pending.size() + length > kMaxLine) {
+				overlong = true;
+				pending.clear();
+				pending.shrink_to_fit();
+			}
+			if (newline == nullptr) {
+				// Only lines with their newline count: the rest is a torn
+				// append, or one still being written.
+				if (!overlong)
+					pending.append(from, length);
+				break;
+			}
+			if (!overlong) {
+				if (pending.empty()) {
+					if (length > 0)
+						AddLine(from, length);
+				} else {
+					pending.append(from, length);
+					AddLine(pending.data(), pending.size());
+					pending.clear();
+				}
+			}
+			overlong = false;
+			from = newline + 1;
+			// Runs of empty lines, as a file of newlines is, at memory speed.
+			while (from < end && *from == '\n')
+				from++;
+			lineEnd = at + (from - chunk.data());
+		}
+		at += got;
 	}
-	if (size <= from)
-		return from;
-	std::string text(static_cast<size_t>(size - from), '\0');
-	const ssize_t got = file.ReadAt(from, text.data(), text.size());
-	if (got <= 0)
-		return from;
-	text.resize(static_cast<size_t>(got));
-	// Only lines with their newline: the text after the last is a torn
-	// append, or one still being written.
-	size_t at = 0;
-	for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', at)) {
-		AddLine(text.substr(at, end - at));
-		at = end + 1;
-	}
-	for (auto& [start, facts] : fBoots) {
-		if (!tidy_already(facts.sleeps))
-			tidy(&facts.sleeps);
-	}
-	return from + static_cast<off_t>(at);
+	for (auto& [start, facts] : fBoots)
+		tidy(&facts.sleeps);
+	return lineEnd;
 }
 
 const BootFacts* BootFactsTable::Find(int64 start) const

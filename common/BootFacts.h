@@ -12,12 +12,11 @@
 //                                              takes its place
 //   {"boot":T,"asleep":A,"awake":W}            one sleep of that boot, from
 //                                              A to W, A < W
-// The recording daemon appends (BootFactsWriter.h) under the log's lock;
-// every reader takes a missing, unreadable, oversized or damaged sidecar
-// for "no facts".
+// A line longer than BootFactsTable::kMaxLine is damaged. The recording
+// daemon appends (BootFactsWriter.h) under the log's lock; every reader
+// takes a missing, unreadable, oversized or damaged sidecar for "no facts".
 #pragma once
 
-#include <Node.h>
 #include <SupportDefs.h>
 #include <string>
 #include <unordered_map>
@@ -47,15 +46,23 @@ public:
 	// damaged, and gives no facts.
 	static constexpr off_t kMaxSize = off_t{64} << 20;
 
+	// The longest line read; a longer one is skipped, and never held in
+	// memory. The writer's lines are a few hundred bytes at most.
+	static constexpr size_t kMaxLine = 4096;
+
 	// Reads the sidecar at path in place of what was loaded before. Never
-	// fails: what cannot be read gives no facts.
+	// fails: what cannot be read gives no facts. The file is read in fixed
+	// pieces and never held whole: the memory taken is that of the facts
+	// kept, whatever the file holds.
 	void Load(const std::string& path);
-	// Adds the lines of the sidecar at path from byte from on (the start of
-	// a line) to what is loaded; answers where its last whole line ends,
-	// where a next read goes on, and sets *node to the file read. A file
-	// that cannot be read, or is larger than kMaxSize, leaves no facts and
-	// answers 0.
-	off_t LoadFrom(const std::string& path, off_t from, node_ref* node);
+	// Adds the whole lines that lie from byte offset on (a line boundary,
+	// as an earlier call answered) to what is loaded, and answers the
+	// offset just after the last whole line read: the next call's offset,
+	// for lines appended since. Answers offset itself when there is
+	// nothing new, or the file is missing, not a regular file, over
+	// kMaxSize or shorter than offset; a caller that sees the file shrink
+	// or replaced (another inode) loads it again with Load.
+	off_t LoadFrom(const std::string& path, off_t offset);
 	// The facts of the boot whose start record is stamped start; null when
 	// there are none.
 	const BootFacts* Find(int64 start) const;
@@ -64,6 +71,7 @@ public:
 	// Takes one line (without its newline) as Load does; false when it was
 	// skipped.
 	bool AddLine(const std::string& line);
+	bool AddLine(const char* text, size_t size);
 
 private:
 	std::unordered_map<int64, BootFacts> fBoots;

@@ -24,7 +24,8 @@ FactsRead FactsSource::ReadSoFar() const
 	return fRead;
 }
 
-// Called with fLock held.
+// Called with fLock held. The sidecar's node is looked at before and after
+// a read: one replaced meanwhile is read again whole.
 void FactsSource::ReadNow() const
 {
 	if (fTable.load(std::memory_order_relaxed) != nullptr)
@@ -32,10 +33,10 @@ void FactsSource::ReadNow() const
 	auto table = std::make_shared<BootFactsTable>();
 	node_ref node;
 	off_t end = 0;
-	if (!fPath.empty()) {
-		off_t size = 0;
-		const bool goOn = fEarlier.table != nullptr && get_node_at(fPath.c_str(), &node, &size) == B_OK
-			&& node == fEarlier.node && size >= fEarlier.end;
+	off_t size = 0;
+	if (!fPath.empty() && get_node_at(fPath.c_str(), &node, &size) == B_OK
+		&& size <= BootFactsTable::kMaxSize) {
+		const bool goOn = fEarlier.table != nullptr && node == fEarlier.node && size >= fEarlier.end;
 		if (goOn && size == fEarlier.end) {
 			fRead = fEarlier;
 			fTable.store(fRead.table.get(), std::memory_order_release);
@@ -43,12 +44,14 @@ void FactsSource::ReadNow() const
 		}
 		if (goOn) {
 			*table = *fEarlier.table;
-			end = table->LoadFrom(fPath, fEarlier.end, &node);
+			end = table->LoadFrom(fPath, fEarlier.end);
 		}
-		// Replaced between the look and the read: read whole.
-		if (!goOn || !(node == fEarlier.node)) {
+		node_ref after;
+		off_t sizeAfter = 0;
+		if (!goOn || get_node_at(fPath.c_str(), &after, &sizeAfter) != B_OK || !(after == node)) {
 			*table = BootFactsTable();
-			end = table->LoadFrom(fPath, 0, &node);
+			end = table->LoadFrom(fPath, 0);
+			get_node_at(fPath.c_str(), &node, &sizeAfter);
 		}
 	}
 	fRead = {table, node, end};

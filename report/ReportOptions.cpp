@@ -1,8 +1,10 @@
 #include "ReportOptions.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <ctime>
-#include <cstring>
+#include <map>
 #include <vector>
 
 #include "TimeText.h"
@@ -11,33 +13,152 @@
 
 namespace {
 
-const char kUsage[] =
+const char kUsageHead[] =
 	"Usage: uptraq-report [--summary | --csv | --json | --html FILE | --metrics]\n"
 	"                     [--list] [--timelines] [--kernels] [--awake]\n"
 	"                     [--since DATE] [--until DATE]\n"
 	"                     [--png DIR [--size WxH]] [--log FILE]\n"
 	"Reports the uptime summary and what the viewer's charts and log window show,\n"
 	"without a display. By default: the summary and the profile charts as text.\n"
-	"\n"
-	"  --summary       write the summary alone\n"
-	"  --csv           write CSV: one row per chart column, with --list per run\n"
-	"  --json          write one JSON document: the summary and every chart,\n"
-	"                  with --list the runs\n"
-	"  --html FILE     write FILE, one page with the summary and every chart\n"
-	"  --metrics       write the log's totals in the Prometheus text format\n"
-	"  --list          add the runs (the text report: the log window's lines)\n"
-	"  --timelines     add the day, week and month timelines to the text report\n"
-	"  --kernels       add a table by kernel release: boots, crashes, crash rate,\n"
-	"                  average run, first and last boot (text, JSON, HTML)\n"
-	"  --awake         count sleep as off: the charts spread only the time awake\n"
-	"  --since DATE    report from DATE on: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS],\n"
-	"                  local time; runs crossing it are cut there\n"
-	"  --until DATE    report up to DATE (a date alone: to the end of that day)\n"
-	"  --png DIR       also draw each chart to DIR/<slot>-<name>.png\n"
-	"  --size WxH      draw at W x H pixels instead of a size fitting each chart\n"
-	"  --log FILE      read FILE instead of this machine's log\n"
-	"  --help          show this help\n"
-	"  --version       show the version\n";
+	"\n";
+
+// getopt_long's codes of the options without a short form.
+enum OptionCode {
+	kSummary = 256,
+	kCsv,
+	kJson,
+	kHtml,
+	kMetrics,
+	kList,
+	kTimelines,
+	kKernels,
+	kAwake,
+	kSince,
+	kUntil,
+	kPng,
+	kSize,
+	kLog,
+	kVersion,
+	kHelp = 'h',
+};
+
+// One option: its getopt_long code and name, the value it takes and its
+// help. The help text and getopt_long's table are both made from these rows.
+struct OptionRow {
+	int code;
+	const char* name;  // without the leading "--"
+	// The value's name in the help ("FILE"); null for an option without one.
+	const char* value;
+	// What the value is, said when it is missing or empty.
+	const char* needs;
+	// The help; a '\n' starts a further line.
+	const char* help;
+	// The flag it sets; null for the others.
+	bool ReportOptions::*flag = nullptr;
+};
+
+const OptionRow kRows[] = {
+	{kSummary, "summary", nullptr, nullptr, "write the summary alone"},
+	{kCsv, "csv", nullptr, nullptr, "write CSV: one row per chart column, with --list per run"},
+	{kJson, "json", nullptr, nullptr,
+		"write one JSON document: the summary and every chart,\nwith --list the runs"},
+	{kHtml, "html", "FILE", "a file", "write FILE, one page with the summary and every chart"},
+	{kMetrics, "metrics", nullptr, nullptr,
+		"write the log's totals in the Prometheus text format"},
+	{kList, "list", nullptr, nullptr, "add the runs (the text report: the log window's lines)",
+		&ReportOptions::list},
+	{kTimelines, "timelines", nullptr, nullptr,
+		"add the day, week and month timelines to the text report", &ReportOptions::timelines},
+	{kKernels, "kernels", nullptr, nullptr,
+		"add a table by kernel release: boots, crashes, crash rate,\n"
+		"average run, first and last boot (text, JSON, HTML)",
+		&ReportOptions::kernels},
+	{kAwake, "awake", nullptr, nullptr,
+		"count sleep as off: the charts spread only the time awake", &ReportOptions::awake},
+	{kSince, "since", "DATE", "a date",
+		"report from DATE on: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS],\n"
+		"local time; runs crossing it are cut there"},
+	{kUntil, "until", "DATE", "a date", "report up to DATE (a date alone: to the end of that day)"},
+	{kPng, "png", "DIR", "a directory", "also draw each chart to DIR/<slot>-<name>.png"},
+	{kSize, "size", "WxH", "a size such as 640x480",
+		"draw at W x H pixels instead of a size fitting each chart"},
+	{kLog, "log", "FILE", "a file", "read FILE instead of this machine's log"},
+	{kHelp, "help", nullptr, nullptr, "show this help"},
+	{kVersion, "version", nullptr, nullptr, "show the version"},
+};
+
+// The column where the help of each option starts.
+constexpr size_t kHelpColumn = 18;
+
+const OptionRow* row_of(int code)
+{
+	for (const OptionRow& row : kRows) {
+		if (row.code == code)
+			return &row;
+	}
+	return nullptr;
+}
+
+std::string long_name(const OptionRow& row)
+{
+	return std::string("--") + row.name;
+}
+
+std::string make_usage()
+{
+	std::string text = kUsageHead;
+	for (const OptionRow& row : kRows) {
+		std::string option = "  " + long_name(row);
+		if (row.value != nullptr)
+			option += std::string(" ") + row.value;
+		option.resize(std::max(option.size() + 1, kHelpColumn), ' ');
+		text += option;
+		for (const char* help = row.help; *help != '\0';) {
+			const char* end = help;
+			while (*end != '\0' && *end != '\n')
+				end++;
+			text.append(help, end);
+			text += "\n";
+			if (*end == '\0')
+				break;
+			text.append(kHelpColumn, ' ');
+			help = end + 1;
+		}
+	}
+	return text;
+}
+
+std::vector<option> make_getopt_table()
+{
+	std::vector<option> table;
+	for (const OptionRow& row : kRows)
+		table.push_back({row.name, row.value != nullptr ? required_argument : no_argument,
+			nullptr, row.code});
+	table.push_back({nullptr, 0, nullptr, 0});
+	return table;
+}
+
+// The reason an argument getopt_long did not take is no option: unknown,
+// the prefix of several, or given a value it does not take.
+std::string unknown_option(const char* argument, int code)
+{
+	if (code != 0 && code < kSummary)
+		return std::string("unknown option '-") + char(code) + "'";
+	if (const OptionRow* row = row_of(code); row != nullptr)
+		return long_name(*row) + " takes no value";
+	std::string_view given(argument);
+	given = given.substr(0, given.find('='));
+	std::string candidates;
+	if (given.size() > 2) {
+		for (const OptionRow& row : kRows) {
+			if (long_name(row).compare(0, given.size(), given) == 0)
+				candidates += (candidates.empty() ? "" : ", ") + long_name(row);
+		}
+	}
+	if (candidates.find(',') != std::string::npos)
+		return "ambiguous option '" + std::string(given) + "': " + candidates;
+	return std::string("unknown option '") + argument + "'";
+}
 
 // A whole decimal number from 1 to max, nothing else.
 bool parse_side(std::string_view text, int32* side)
@@ -52,12 +173,6 @@ bool parse_side(std::string_view text, int32* side)
 	*side = static_cast<int32>(value);
 	return true;
 }
-
-struct ValueOption {
-	const char* name;
-	const char* what;  // said when the value is missing or empty
-	std::string* target;
-};
 
 const char kDateForms[] = "give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]";
 
@@ -82,93 +197,62 @@ bool ParseSize(const std::string& text, int32* width, int32* height)
 
 const char* UsageText()
 {
-	return kUsage;
+	static const std::string usage = make_usage();
+	return usage.c_str();
 }
 
 ParsedOptions ParseOptions(int argc, const char* const* argv)
 {
+	static const std::vector<option> table = make_getopt_table();
 	ParsedOptions parsed;
 	ReportOptions& options = parsed.options;
-	std::string size;
-	std::string since;
-	std::string until;
-	std::vector<ValueOption> valueOptions = {
-		{"--png", "a directory", &options.pngDirectory},
-		{"--log", "a file", &options.logFile},
-		{"--size", "a size such as 640x480", &size},
-		{"--since", "a date", &since},
-		{"--until", "a date", &until},
-	};
-	for (const FormatSpec& format : FormatTable()) {
-		if (format.file != nullptr)
-			valueOptions.push_back({format.option, "a file", &(options.*format.file)});
-	}
+	// The values given, by option code.
+	std::map<int, std::string> values;
 	std::vector<const FormatSpec*> chosen;
 	auto fail = [&parsed](std::string error) {
 		parsed.error = std::move(error);
 		return parsed;
 	};
 
-	for (int i = 1; i < argc; i++) {
-		const std::string argument = argv[i];
-		if (argument == "--help" || argument == "-h") {
-			options.help = true;
+	opterr = 0;
+	optind = 0;  // also resets getopt's state between calls
+	// "+": the first argument that is no option ends the options, so that
+	// getopt_long leaves argv as it is.
+	char* const* arguments = const_cast<char* const*>(argv);
+	for (int code; (code = getopt_long(argc, arguments, "+:h", table.data(), nullptr)) != -1;) {
+		if (code == '?')
+			return fail(unknown_option(argv[optind - 1], optopt));
+		const OptionRow* row = row_of(code == ':' ? optopt : code);
+		if (row == nullptr)
+			return fail(std::string("unknown option '") + argv[optind - 1] + "'");
+		if (code == ':' || (row->value != nullptr && optarg[0] == '\0'))
+			return fail(long_name(*row) + " needs " + row->needs);
+		if (code == kHelp || code == kVersion) {
+			(code == kHelp ? options.help : options.version) = true;
 			return parsed;
 		}
-		if (argument == "--version") {
-			options.version = true;
-			return parsed;
-		}
-		if (argument == "--list") {
-			options.list = true;
+		if (row->flag != nullptr) {
+			options.*row->flag = true;
 			continue;
 		}
-		if (argument == "--timelines") {
-			options.timelines = true;
-			continue;
-		}
-		if (argument == "--kernels" || argument == "--awake") {
-			(argument == "--kernels" ? options.kernels : options.awake) = true;
-			continue;
-		}
-		if (const FormatSpec* format = FormatOfOption(argument); format != nullptr
+		if (const FormatSpec* format = FormatOfOption(long_name(*row)); format != nullptr
 			&& format->file == nullptr) {
 			chosen.push_back(format);
 			continue;
 		}
-
-		const ValueOption* option = nullptr;
-		std::string value;
-		bool hasValue = false;
-		for (const ValueOption& candidate : valueOptions) {
-			const size_t length = std::strlen(candidate.name);
-			if (argument == candidate.name) {
-				option = &candidate;
-				if (i + 1 < argc) {
-					value = argv[++i];
-					hasValue = true;
-				}
-			} else if (argument.compare(0, length, candidate.name) == 0
-				&& argument.size() > length && argument[length] == '=') {
-				option = &candidate;
-				value = argument.substr(length + 1);
-				hasValue = true;
-			}
-			if (option != nullptr)
-				break;
-		}
-		if (option == nullptr) {
-			if (argument.size() > 1 && argument[0] == '-')
-				return fail("unknown option '" + argument + "'");
-			return fail("unexpected argument '" + argument + "'");
-		}
-		if (!hasValue || value.empty())
-			return fail(std::string(option->name) + " needs " + option->what);
-		std::string& target = *option->target;
-		if (!target.empty())
-			return fail(std::string(option->name) + " given twice");
-		target = value;
+		auto [given, added] = values.emplace(code, optarg);
+		if (!added)
+			return fail(long_name(*row) + " given twice");
 	}
+	if (optind < argc)
+		return fail(std::string("unexpected argument '") + argv[optind] + "'");
+
+	options.pngDirectory = values[kPng];
+	options.logFile = values[kLog];
+	options.htmlFile = values[kHtml];
+	const std::string& size = values[kSize];
+	const std::string& since = values[kSince];
+	const std::string& until = values[kUntil];
 
 	for (const FormatSpec& format : FormatTable()) {
 		if (format.file != nullptr && !(options.*format.file).empty())

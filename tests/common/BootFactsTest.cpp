@@ -2,6 +2,7 @@
 // damaged or not, and answers the facts it can trust or none, never a
 // failure; its writer appends whole synced lines, cuts a torn tail, keeps
 // to one writer, never follows a link and stops at the size cap.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -67,6 +68,26 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			true, "k", 0},
 		{"an overlong text is no kernel", "{\"boot\":1000,\"kernel\":\"" + std::string(300, 'k')
 			+ "\"}\n", false, "", 0},
+		{"escapes are decoded", "{\"boot\":1000,\"kernel\":\"6.1 \\u00e9\\\"\\ud83d\\ude00\"}\n", true,
+			"6.1 \u00e9\"\U0001F600", 0},
+		{"a lone surrogate is no text", "{\"boot\":1000,\"kernel\":\"\\ud83d\"}\n", false, "", 0},
+		{"bytes that are no UTF-8 are no text", "{\"boot\":1000,\"kernel\":\"\xc0\xaf\"}\n", false, "",
+			0},
+		{"a control character in a text breaks the line", "{\"boot\":1000,\"kernel\":\"a\tb\"}\n",
+			false, "", 0},
+		{"text after the object breaks the line", "{\"boot\":1000,\"kernel\":\"k\"} x\n", false, "", 0},
+		{"a trailing comma breaks the line", "{\"boot\":1000,\"kernel\":\"k\",}\n", false, "", 0},
+		{"a number with a leading zero breaks the line", "{\"boot\":01000}\n", false, "", 0},
+		{"a fraction is no boot", "{\"boot\":1000.0,\"kernel\":\"k\"}\n", false, "", 0},
+		{"a number past 64 bits is no boot", "{\"boot\":18446744073709552616,\"kernel\":\"k\"}\n",
+			false, "", 0},
+		{"a huge exponent is no boot", "{\"boot\":1e99999,\"kernel\":\"k\"}\n", false, "", 0},
+		{"spaces and unknown values of every kind are passed over", " { \"x\" : {\"a\":[true,false,"
+			"null,-1.5e3,\"s\"]} , \"boot\" : 1000 , \"kernel\" : \"k\" } \r\n", true, "k", 0},
+		{"nesting past the reader's depth breaks the line", "{\"boot\":1000,\"kernel\":\"k\",\"x\":"
+			+ std::string(100, '[') + std::string(100, ']') + "}\n", false, "", 0},
+		{"an unclosed nesting breaks the line", "{\"boot\":1000,\"kernel\":\"k\",\"x\":[[{\"a\":1]}\n",
+			false, "", 0},
 	};
 	IsolatedEnvironment env;
 	const std::string path = env.Dir().File("Uptraq.facts");
@@ -83,36 +104,6 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		}
 		EXPECT_EQ(table.Find(1001), nullptr);
 	}
-}
-
-// Read on from where the last read stopped, the table is the one a whole
-// read gives: a torn tail is read again once it is whole.
-TEST(BootFactsReader, ReadingOnFromAnOffsetAddsWhatWasAppended)
-{
-	IsolatedEnvironment env;
-	const std::string path = env.Dir().File("Uptraq.facts");
-	const std::string torn = "{\"boot\":1000,\"asleep\":1500,";
-	write_text(path, std::string(kBoot) + kSleep + torn);
-	BootFactsTable table;
-	node_ref node;
-	const off_t end = table.LoadFrom(path, 0, &node);
-	EXPECT_EQ(end, static_cast<off_t>(std::string(kBoot).size() + std::string(kSleep).size()));
-	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 300);
-	std::ofstream(path, std::ios::app) << "\"awake\":1600}\n" << kSleep
-		<< "{\"boot\":2000,\"kernel\":\"k\"}\n";
-	node_ref again;
-	const off_t next = table.LoadFrom(path, end, &again);
-	EXPECT_EQ(again, node);
-	EXPECT_EQ(next, static_cast<off_t>(read_text(path).size()));
-	EXPECT_EQ(table.LoadFrom(path, next, &again), next) << "nothing new";
-	BootFactsTable whole;
-	whole.Load(path);
-	for (const int64 start : {1000, 2000}) {
-		ASSERT_NE(table.Find(start), nullptr);
-		EXPECT_EQ(table.Find(start)->sleeps, whole.Find(start)->sleeps);
-		EXPECT_EQ(table.Find(start)->kernel, whole.Find(start)->kernel);
-	}
-	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 400);
 }
 
 TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)
@@ -138,6 +129,85 @@ TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)
 	write_text(path, kBoot);
 	table.Load(path);
 	EXPECT_EQ(table.Count(), 1u) << "and a sound one again";
+}
+
+// Given a sidecar made to cost its readers memory and time (huge lines,
+// deep nesting, zeros, numbers past any type), the reader holds at most one
+// line of kMaxLine bytes, skips each damaged line whole and still finds the
+// sound line after it.
+TEST(BootFactsReader, HostileLinesAreSkippedWholeAndTheNextLineIsRead)
+{
+	struct Case {
+		const char* name;
+		std::string hostile;  // before a sound line
+	} cases[] = {
+		{"63 MiB of one line of brackets", std::string(63 << 20, '[') + "\n"},
+		{"64 MiB of empty lines, less the sound one", std::string((64 << 20) - 128, '\n')},
+		{"ten 1 MB lines", [] {
+			 std::string text;
+			 for (int i = 0; i < 10; i++)
+				 text += "{\"boot\":1000,\"kernel\":\"" + std::string(1 << 20, 'k') + "\"}\n";
+			 return text;
+		 }()},
+		{"a line one byte too long", "{\"boot\":1000,\"kernel\":\"x\",\"pad\":\""
+			+ std::string(BootFactsTable::kMaxLine - 34, 'p') + "\"}\n"},
+		{"nesting as deep as a line holds", "{\"boot\":1000,\"x\":" + std::string(2000, '[')
+			+ std::string(2000, ']') + "}\n"},
+		{"10 MB of zeros", std::string(10 << 20, '\0') + "\n"},
+		{"a number of a thousand digits", "{\"boot\":" + std::string(1000, '9') + "}\n"},
+	};
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		write_text(path, c.hostile);
+		BootFactsTable table;
+		table.Load(path);
+		EXPECT_EQ(table.Find(1000), nullptr);
+		std::ofstream(path, std::ios::binary | std::ios::app) << kBoot;
+		table.Load(path);
+		ASSERT_NE(table.Find(1000), nullptr);
+		EXPECT_EQ(table.Find(1000)->kernel, "6.1.0-18-amd64");
+		EXPECT_EQ(table.Count(), 1u);
+	}
+	const std::string longest = "{\"boot\":1000,\"kernel\":\"x\",\"pad\":\""
+		+ std::string(BootFactsTable::kMaxLine - 35, 'p') + "\"}";
+	ASSERT_EQ(longest.size(), BootFactsTable::kMaxLine);
+	write_text(path, longest + "\n");
+	BootFactsTable table;
+	table.Load(path);
+	EXPECT_NE(table.Find(1000), nullptr) << "a line of exactly the limit is read";
+}
+
+// The live reload reads only what was appended: a load from the offset an
+// earlier load answered adds the new whole lines and leaves a torn one for
+// the next.
+TEST(BootFactsReader, LoadFromAnOffsetAddsWhatWasAppended)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	BootFactsTable table;
+	EXPECT_EQ(table.LoadFrom(path, 0), 0) << "missing";
+	write_text(path, std::string(kBoot) + "{\"boot\":1000,\"asl");
+	const off_t first = table.LoadFrom(path, 0);
+	EXPECT_EQ(first, static_cast<off_t>(std::strlen(kBoot)));
+	ASSERT_NE(table.Find(1000), nullptr);
+	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 0);
+	EXPECT_EQ(table.LoadFrom(path, first), first) << "only a torn line after it";
+
+	write_text(path, std::string(kBoot) + kSleep + "{\"boot\":2000}\n{\"boot\":2000,\"asl");
+	const off_t second = table.LoadFrom(path, first);
+	EXPECT_EQ(second, static_cast<off_t>(std::strlen(kBoot) + std::strlen(kSleep) + 14));
+	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 300);
+	EXPECT_NE(table.Find(2000), nullptr);
+	EXPECT_EQ(table.Count(), 2u);
+
+	std::ofstream(path, std::ios::binary | std::ios::app) << "eep\":2100,\"awake\":2200}\n";
+	const off_t third = table.LoadFrom(path, second);
+	EXPECT_GT(third, second);
+	EXPECT_EQ(table.Find(2000)->AsleepSeconds(), 100);
+	EXPECT_EQ(table.LoadFrom(path, third), third);
+	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 300) << "nothing counted twice";
 }
 
 TEST(BootFactsReader, AsleepWithinCountsOnlyTheSpanAsked)

@@ -80,6 +80,12 @@ TEST(ReportOptions, UnusableCommandLinesSayWhyInOneLine)
 			"--since lies before 1970, before anything a log can hold"},
 		{"a range to before 1970", {"--until", "1969-12-01T00:00"},
 			"--until lies before 1970, before anything a log can hold"},
+		{"an abbreviation of several options", {"--s"},
+			"ambiguous option '--s': --summary, --since, --size"},
+		{"a value for an option without one", {"--list=yes"}, "--list takes no value"},
+		{"an argument after the end of the options", {"--", "--list"},
+			"unexpected argument '--list'"},
+		{"an argument before an option", {"file.log", "--list"}, "unexpected argument 'file.log'"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -87,6 +93,38 @@ TEST(ReportOptions, UnusableCommandLinesSayWhyInOneLine)
 		EXPECT_EQ(parsed.error, c.error);
 		EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
 	}
+}
+
+TEST(ReportOptions, TakesTheGnuFormsOfOptions)
+{
+	// An unambiguous abbreviation, a value in the next word or after '=',
+	// and flags in any order.
+	ParsedOptions parsed = Parse({"--jso", "--li", "--aw", "--sin=2024-03-01", "--unt",
+		"2024-03-02"});
+	ASSERT_TRUE(parsed.Ok()) << parsed.error;
+	EXPECT_EQ(parsed.options.format, ReportFormat::Json);
+	EXPECT_TRUE(parsed.options.list);
+	EXPECT_TRUE(parsed.options.awake);
+	EXPECT_TRUE(parsed.options.hasSince);
+	EXPECT_TRUE(parsed.options.hasUntil);
+
+	// Parsing twice in one process starts afresh.
+	parsed = Parse({"--html", "page.html"});
+	ASSERT_TRUE(parsed.Ok()) << parsed.error;
+	EXPECT_EQ(parsed.options.format, ReportFormat::Html);
+	EXPECT_EQ(parsed.options.htmlFile, "page.html");
+	EXPECT_FALSE(parsed.options.list);
+}
+
+TEST(ReportOptions, TheHelpNamesEveryOptionWithItsValue)
+{
+	const std::string usage = UsageText();
+	for (const char* line : {"  --summary       write the summary alone\n",
+			 "  --html FILE     write FILE, one page",
+			 "  --since DATE    report from DATE on",
+			 "\n                  local time; runs crossing it are cut there\n",
+			 "  --size WxH      draw at W x H pixels", "  --version       show the version\n"})
+		EXPECT_NE(usage.find(line), std::string::npos) << line;
 }
 
 TEST(ReportOptions, SizeIsTwoWholeSidesWithinTheLimits)

@@ -1,6 +1,7 @@
 // The charts offscreen: relaying out and painting a chart of 11,000 columns,
-// building each chart window from a 100,000-boot log of 30 years, and
-// computing every chart of a damaged log of 100,000 decades-long entries.
+// building each chart window from a 100,000-boot log of 30 years, computing
+// every chart of logs of 100,000 and 1,000,000 boots over 30 years, and of a
+// damaged log of 100,000 decades-long entries.
 //
 // The windows print their diagnostic lines; those go to /dev/null, the
 // results to the standard output the program was given.
@@ -109,22 +110,31 @@ private:
 	std::unique_ptr<myLogfile> fLog;
 };
 
-// kBoots entries over the 30 years up to now, the last one running.
+// boots entries over the 30 years up to now, the last one running.
+std::vector<LogRecord> thirty_years_of(int boots)
+{
+	const int32 now = static_cast<int32>(time(nullptr));
+	const int32 first = now - kThirtyYears;
+	const int32 step = kThirtyYears / boots;
+	std::vector<LogRecord> records;
+	for (int i = 0; i < boots - 1; i++) {
+		records.push_back(make_record(first + i * step, LOG_START));
+		records.push_back(
+			make_record(first + i * step + step / 2, i % 10 == 0 ? LOG_CRASH : LOG_SHUTDOWN));
+	}
+	records.push_back(make_record(now - 3600, LOG_START));
+	return records;
+}
+
 History& TheHistory()
 {
-	static History history([] {
-		const int32 now = static_cast<int32>(time(nullptr));
-		const int32 first = now - kThirtyYears;
-		const int32 step = kThirtyYears / kBoots;
-		std::vector<LogRecord> records;
-		for (int i = 0; i < kBoots - 1; i++) {
-			records.push_back(make_record(first + i * step, LOG_START));
-			records.push_back(
-				make_record(first + i * step + step / 2, i % 10 == 0 ? LOG_CRASH : LOG_SHUTDOWN));
-		}
-		records.push_back(make_record(now - 3600, LOG_START));
-		return records;
-	}());
+	static History history(thirty_years_of(kBoots));
+	return history;
+}
+
+History& TheMillionHistory()
+{
+	static History history(thirty_years_of(1000000));
 	return history;
 }
 
@@ -158,6 +168,26 @@ void BM_ChartsOfDecadesLongEntries(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_ChartsOfDecadesLongEntries)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Every chart's values of a 30-year log of state.range(0) boots, in the
+// process's zone (TZ as the benchmark is run).
+void BM_ChartsOfBoots(benchmark::State& state)
+{
+	const myLogfile* file = state.range(0) == kBoots ? TheHistory().Log() : TheMillionHistory().Log();
+	const LogHistory log = LogHistory::Of(*file, time(nullptr));
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(HourProfile(log));
+		benchmark::DoNotOptimize(WeekdayProfile(log));
+		benchmark::DoNotOptimize(MonthProfile(log));
+		benchmark::DoNotOptimize(RunLengths(log));
+		benchmark::DoNotOptimize(ShutdownReasons(log));
+		benchmark::DoNotOptimize(DayTimeline(log, DayColumnCount(log)));
+		benchmark::DoNotOptimize(WeekTimeline(log, WeekColumnCount(log)));
+		benchmark::DoNotOptimize(MonthTimeline(log, MonthColumnCount(log)));
+	}
+}
+BENCHMARK(BM_ChartsOfBoots)->ArgName("boots")->Arg(kBoots)->Arg(1000000)
+	->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 template<typename Window> void BM_BuildWindow(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "EntryKind.h"
 #include "LogRuns.h"
 
 namespace {
@@ -20,6 +21,9 @@ AwakeHistory::AwakeHistory(const LogHistory& log)
 {
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
+		// Only the entries the charts count have parts.
+		if (!Counts(KindOf(log, n)))
+			continue;
 		const LogRun run = RunOf(log, n);
 		const BootFacts* facts = log.Facts().Of(n);
 		// The end of the run's last part, where a sleep can lie; a run

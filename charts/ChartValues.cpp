@@ -8,6 +8,7 @@
 #include "LocalTime.h"
 #include "ProgramOutput.h"
 #include "Truncate.h"
+#include "EntryKind.h"
 #include "LogHistory.h"
 
 namespace {
@@ -238,7 +239,7 @@ void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds,
 	size_t near = 0;
 	for (int32 n = 1; start > 0; n++) {
 		// An entry before the origin (the clock set back) has no column.
-		if (duration > 0 && start >= origin) {
+		if (duration > 0 && start >= origin && Counts(KindOf(log, n - 1))) {
 			int64 end = start + duration;
 			const int64 left = end - (start > columnsEnd ? start : columnsEnd);
 			if (left > 0) {
@@ -426,6 +427,8 @@ ChartColumns HourProfile(const LogHistory& log)
 	MomentReader starts(log.Calendar());
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
+		if (!Counts(KindOf(log, n)))
+			continue;
 		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
 		const int64 left = kHour - start.second % kHour;
 		spread_round(columns.values, static_cast<size_t>(start.second / kHour), left, kHour, duration);
@@ -444,6 +447,8 @@ ChartColumns WeekdayProfile(const LogHistory& log)
 	MomentReader starts(log.Calendar());
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
+		if (!Counts(KindOf(log, n)))
+			continue;
 		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
 		spread_round(columns.values, static_cast<size_t>(start.weekday), kDay - start.second, kDay,
 			duration);
@@ -485,7 +490,7 @@ ChartColumns MonthProfile(const LogHistory& log)
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
 		const struct tm* start = log.GetTm(n, &duration);
-		if (duration <= 0)
+		if (duration <= 0 || !Counts(KindOf(log, n)))
 			continue;
 		firstMonth = std::min(firstMonth, month_number(*start));
 		lastEnd = std::max(lastEnd, log.GetTimestamp(n, &duration) + duration);
@@ -499,7 +504,7 @@ ChartColumns MonthProfile(const LogHistory& log)
 		struct tm startFields {};
 		for (int32 n = 0; n < entries; n++) {
 			const int64 start = log.GetTimestamp(n, &duration);
-			if (duration <= 0)
+			if (duration <= 0 || !Counts(KindOf(log, n)))
 				continue;
 			if (!log.Calendar().Convert(start, &startFields))
 				startFields = {};
@@ -547,6 +552,8 @@ ChartColumns RunLengths(const LogHistory& log)
 	// question for the entry after the last, which says so on standard output.
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
+		if (!Counts(KindOf(log, n)))
+			continue;
 		log.GetTimestamp(n, &duration);
 		size_t column = 0;
 		while (column < 11 && duration > kRunLengthLimits[column])
@@ -561,13 +568,12 @@ ChartColumns ShutdownReasons(const LogHistory& log)
 {
 	const char* const captions[] = {"crash", "shutdown"};
 	ChartColumns columns = with_captions(captions, kShutdownColumnCount, true);
-	for (int32 n = 0;; n++) {
-		const int32 kind = log.GetShutdown(n);
-		if (kind < 0)
-			break;
-		if (kind == LOG_CRASH)
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
+		const EntryKind kind = KindOf(log, n);
+		if (kind == EntryKind::Crash)
 			columns.values[kCrashColumn]++;
-		else if (kind == LOG_SHUTDOWN)
+		else if (kind == EntryKind::Shutdown)
 			columns.values[kShutdownColumn]++;
 	}
 	return columns;

@@ -15,20 +15,6 @@ LogRun RunOf(const LogHistory& log, int32 n)
 	return run;
 }
 
-const char* EndKindName(int32 endKind)
-{
-	switch (endKind) {
-		case kRunning:
-			return "running";
-		case LOG_SHUTDOWN:
-			return "shutdown";
-		case LOG_CRASH:
-			return "crash";
-		default:
-			return "other";
-	}
-}
-
 namespace {
 
 LogRecord record_at(int64 time, int32 kind, bool repaired = false)

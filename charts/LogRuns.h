@@ -22,10 +22,6 @@ struct LogRun {
 // Entry n (within log.Entries()) as a run.
 LogRun RunOf(const LogHistory& log, int32 n);
 
-// "shutdown", "crash", "running", or "other" for an end record of no known
-// kind.
-const char* EndKindName(int32 endKind);
-
 // The records, in host byte order, of a log that holds only [since, until)
 // of log's runs: runs wholly outside are left out, a run crossing a bound is
 // cut at it, and a run still going at until is running there (it is the

@@ -63,6 +63,13 @@ public:
 	// kMaxSize or shorter than offset; a caller that sees the file shrink
 	// or replaced (another inode) loads it again with Load.
 	off_t LoadFrom(const std::string& path, off_t offset);
+	// From now on keep the facts only of the boots whose start records are
+	// stamped with one of starts (the log's, read just before): a sidecar
+	// full of boots the log does not hold then costs nothing. A caller that
+	// reads appended lines with LoadFrom sets it again after each read of
+	// the log. KeepAll undoes it.
+	void KeepOnly(std::vector<int64> starts);
+	void KeepAll();
 	// The facts of the boot whose start record is stamped start; null when
 	// there are none.
 	const BootFacts* Find(int64 start) const;
@@ -74,7 +81,16 @@ public:
 	bool AddLine(const char* text, size_t size);
 
 private:
+	bool Wanted(int64 start) const;
+	BootFacts& At(int64 start);
+
 	std::unordered_map<int64, BootFacts> fBoots;
+	bool fFiltered = false;
+	std::vector<int64> fWanted;  // sorted
+	// The boot last added to, found again without a lookup (the map's
+	// elements stay where they are).
+	BootFacts* fLast = nullptr;
+	int64 fLastStart = 0;
 };
 
 // The sidecar's path for the log at logPath: "Uptraq.facts" in its folder.

@@ -1,9 +1,12 @@
 #include "FactsSource.h"
 
-void FactsSource::SetPath(std::string path, FactsRead earlier)
+void FactsSource::SetPath(std::string path, const LogRecord* records, int32 count,
+	FactsRead earlier)
 {
 	std::lock_guard<std::mutex> hold(fLock);
 	fPath = std::move(path);
+	fRecords = records;
+	fCount = records != nullptr ? count : 0;
 	fEarlier = std::move(earlier);
 	fRead = {};
 	fTable.store(nullptr, std::memory_order_release);
@@ -30,30 +33,42 @@ void FactsSource::ReadNow() const
 {
 	if (fTable.load(std::memory_order_relaxed) != nullptr)
 		return;
+	FactsRead read;
+	read.table = nullptr;
+	read.records = fCount;
+	if (fCount > 0) {
+		read.firstStart = fRecords[0].time;
+		read.lastStart = fRecords[(fCount - 1) / 2 * 2].time;
+	}
 	auto table = std::make_shared<BootFactsTable>();
-	node_ref node;
-	off_t end = 0;
 	off_t size = 0;
-	if (!fPath.empty() && get_node_at(fPath.c_str(), &node, &size) == B_OK
+	if (!fPath.empty() && get_node_at(fPath.c_str(), &read.node, &size) == B_OK
 		&& size <= BootFactsTable::kMaxSize) {
-		const bool goOn = fEarlier.table != nullptr && node == fEarlier.node && size >= fEarlier.end;
+		const bool goOn = fEarlier.table != nullptr && read.node == fEarlier.node
+			&& size >= fEarlier.end && read.records == fEarlier.records
+			&& read.firstStart == fEarlier.firstStart && read.lastStart == fEarlier.lastStart;
 		if (goOn && size == fEarlier.end) {
 			fRead = fEarlier;
 			fTable.store(fRead.table.get(), std::memory_order_release);
 			return;
 		}
+		std::vector<int64> starts;
+		starts.reserve(static_cast<size_t>(fCount + 1) / 2);
+		for (int32 i = 0; i < fCount; i += 2)
+			starts.push_back(fRecords[i].time);
 		if (goOn) {
 			*table = *fEarlier.table;
-			end = table->LoadFrom(fPath, fEarlier.end);
+			read.end = table->LoadFrom(fPath, fEarlier.end);
 		}
 		node_ref after;
-		off_t sizeAfter = 0;
-		if (!goOn || get_node_at(fPath.c_str(), &after, &sizeAfter) != B_OK || !(after == node)) {
+		if (!goOn || get_node_at(fPath.c_str(), &after, &size) != B_OK || !(after == read.node)) {
 			*table = BootFactsTable();
-			end = table->LoadFrom(fPath, 0);
-			get_node_at(fPath.c_str(), &node, &sizeAfter);
+			table->KeepOnly(std::move(starts));
+			read.end = table->LoadFrom(fPath, 0);
+			get_node_at(fPath.c_str(), &read.node, &size);
 		}
 	}
-	fRead = {table, node, end};
+	read.table = table;
+	fRead = read;
 	fTable.store(table.get(), std::memory_order_release);
 }

@@ -76,17 +76,24 @@ public:
 			return -1;
 		return fRecords[static_cast<int64>(n) * 2 + 1].kind;
 	}
-	// Whether entry n was touched by the repair of a misaligned log
-	// (LogRepair.h): its start or its end record was inserted by it, so that
-	// its times say nothing sure. Readers show it as damaged and leave it out
-	// of the figures; false when there is no entry n.
+	// Whether entry n's times say nothing sure: the repair of a misaligned
+	// log (LogRepair.h) inserted its start or its end record, a record of it
+	// is not one this program writes (IsLogRecord), or its records stand
+	// where the other kind belongs (a misaligned log not mended). Readers
+	// show it as damaged and leave it out of the figures; false when there
+	// is no entry n.
 	bool IsDamaged(int32 n) const
 	{
 		if (!HasEntry(n))
 			return false;
 		const int64 first = static_cast<int64>(n) * 2;
-		return is_repair_record(fRecords[first])
-			|| (first + 1 < fCount && is_repair_record(fRecords[first + 1]));
+		const LogRecord& start = fRecords[first];
+		if (is_repair_record(start) || !IsLogRecord(start) || start.kind != LOG_START)
+			return true;
+		if (first + 1 >= fCount)
+			return false;
+		const LogRecord& end = fRecords[first + 1];
+		return is_repair_record(end) || !IsLogRecord(end) || end.kind == LOG_START;
 	}
 	// The time of entry n's end record; only for an entry that has one.
 	int64 EndRecordTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2 + 1].time; }

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "DecimalText.h"
+#include "EntryKind.h"
 #include "LogHistory.h"
-#include "LogRecord.h"
 
 namespace {
 
@@ -71,15 +71,17 @@ std::string RunEndText(const LogHistory& log, int32 n)
 {
 	if (n < 0 || n >= log.Entries())
 		return {};
-	if (log.IsRunning(n))
-		return "running";
-	const std::string when = clock_time(log.EndRecordTime(n));
-	switch (log.GetShutdown(n)) {
-		case LOG_CRASH:
-			return "ended in a crash; last sign of life " + when;
-		case LOG_SHUTDOWN:
-			return "shut down at " + when;
-		default:
-			return "ended by a record of an unknown kind at " + when;
+	switch (KindOf(log, n)) {
+		case EntryKind::Running:
+			return "running";
+		case EntryKind::Crash:
+			return "ended in a crash; last sign of life " + clock_time(log.EndRecordTime(n));
+		case EntryKind::Shutdown:
+			return "shut down at " + clock_time(log.EndRecordTime(n));
+		case EntryKind::Damaged:
+			return "damaged: its times say nothing sure, and it counts in no figure";
+		case EntryKind::Future:
+			return "stamped after the present (a clock set wrong): it counts in no figure";
 	}
+	return {};
 }

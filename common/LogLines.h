@@ -17,7 +17,8 @@ constexpr size_t kLogLineSize = 64;
 // answers its length; 0, writing nothing, when there is no entry n.
 size_t FormatLogLine(const LogHistory& log, int32 n, char* text);
 
-// How entry n ended, for the line's tooltip: "ended in a crash; last sign
-// of life 19:16:32", "shut down at 19:16:32", "running"; empty when there
-// is no entry n. The time is the end record's, local.
+// How entry n ended (its EntryKind), for the line's tooltip: "ended in a
+// crash; last sign of life 19:16:32", "shut down at 19:16:32", "running",
+// or why it counts in no figure (damaged, future); empty when there is no
+// entry n. The time is the end record's, local.
 std::string RunEndText(const LogHistory& log, int32 n);

@@ -27,6 +27,15 @@ inline bool is_repair_record(const LogRecord& record)
 	return record.reserved[0] == kRepairMark;
 }
 
+// Whether record is one this program writes: a known kind, its reserved
+// bytes zero but for the repair's mark in the first.
+inline bool IsLogRecord(const LogRecord& record)
+{
+	return record.kind >= LOG_START && record.kind <= LOG_CRASH
+		&& (record.reserved[0] == 0 || record.reserved[0] == kRepairMark) && record.reserved[1] == 0
+		&& record.reserved[2] == 0;
+}
+
 // Whether record belongs at position: a start at an even one, an end (any
 // other kind) at an odd one.
 inline bool in_place(const LogRecord& record, uint64 position)

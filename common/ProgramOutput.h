@@ -8,6 +8,9 @@
 
 // As printf(), to standard output, or into the capture of the calling thread.
 void PrintOutput(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether PrintOutput() outside a capture reaches standard output (at the
+// start, it does); a program whose standard output carries data turns it off.
+void SetPrintOutput(bool on);
 
 // While one lives, its thread's PrintOutput() goes into it. One per thread.
 class CapturedOutput {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "EntryKind.h"
 #include "LogHistory.h"
 
 namespace {
@@ -13,6 +14,8 @@ double percent_of(int64 part, int64 whole)
 	return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
 }
 
+UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, bool wholeLog);
+
 } // namespace
 
 UptimeSummary SummarizeLog(const LogHistory& log)
@@ -20,22 +23,7 @@ UptimeSummary SummarizeLog(const LogHistory& log)
 	const int64 now = log.Now();
 	int64 duration = 0;
 	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : now;
-	UptimeSummary summary = SummarizeLog(log, first, now);
-	// Entries stamped after the present (a clock set wrong) lie outside every
-	// span that ends now: they count as boots, with their ends, as every list
-	// of entries shows them, and apart in futureBoots; their times in no
-	// figure of time.
-	for (int32 n = 0; n < log.Entries(); n++) {
-		if (log.IsDamaged(n) || log.GetTimestamp(n, &duration) <= now)
-			continue;
-		summary.futureBoots++;
-		summary.boots++;
-		if (log.GetShutdown(n) == LOG_SHUTDOWN)
-			summary.shutdowns++;
-		else if (log.GetShutdown(n) == LOG_CRASH)
-			summary.crashes++;
-	}
-	return summary;
+	return Summarize(log, first, now, true);
 }
 
 UptimeSummary SummarizeLog(const myLogfile& log)
@@ -50,6 +38,13 @@ UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
 
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd)
 {
+	return Summarize(log, spanStart, spanEnd, false);
+}
+
+namespace {
+
+UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, bool wholeLog)
+{
 	const EntryFacts& facts = log.Facts();
 	UptimeSummary summary;
 	summary.hasFacts = facts.Any();
@@ -59,9 +54,11 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 	int64 duration = 0;
 	if (entries > 0)
 		summary.firstRecord = log.GetTimestamp(0, &duration);
-	if (spanEnd <= spanStart)
+	// The whole log counts its entries even when its present lies at or
+	// before its first record.
+	if (spanEnd <= spanStart && !wholeLog)
 		return summary;
-	summary.spanSeconds = spanEnd - spanStart;
+	summary.spanSeconds = std::max<int64>(spanEnd - spanStart, 0);
 
 	// Everything in the span before covered is accounted for as run or
 	// downtime; a run is counted from covered on, so overlapping (damaged)
@@ -72,24 +69,32 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 	int64 downtimeSum = 0;
 	int64 shortest = -1;
 	int64 runAsleepSum = 0;
+	int64 measuredRuns = 0;
 	for (int32 n = 0; n < entries; n++) {
 		const int64 start = log.GetTimestamp(n, &duration);
 		const int64 end = start + std::max<int64>(duration, 0);
-		const int32 endKind = log.GetShutdown(n);
-		// Only the last entry can lack its end record.
-		const bool running = n == entries - 1 && log.Count() % 2 == 1;
-		if (log.IsDamaged(n)) {
-			if (start >= spanStart && start <= spanEnd)
+		const EntryKind kind = KindOf(log, n);
+		const bool running = kind == EntryKind::Running;
+		if (kind == EntryKind::Future) {
+			if (wholeLog)
+				summary.futureBoots++;
+			continue;
+		}
+		// The whole log counts every entry, also one stamped before the
+		// first record (a clock set back), as every chart and list does.
+		const bool startsInSpan = wholeLog || (start >= spanStart && start <= spanEnd);
+		if (kind == EntryKind::Damaged) {
+			if (startsInSpan)
 				summary.damaged++;
 			continue;
 		}
 
-		if (start >= spanStart && start <= spanEnd)
+		if (startsInSpan)
 			summary.boots++;
-		if (!running && end >= spanStart && end <= spanEnd) {
-			if (endKind == LOG_SHUTDOWN) {
+		if (!running && (wholeLog || (end >= spanStart && end <= spanEnd))) {
+			if (kind == EntryKind::Shutdown) {
 				summary.shutdowns++;
-			} else if (endKind == LOG_CRASH) {
+			} else {
 				summary.crashes++;
 				summary.lastCrash = std::max(summary.lastCrash, end);
 			}
@@ -98,10 +103,16 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 		// The run's part inside the span.
 		const int64 from = std::max(start, spanStart);
 		const int64 to = std::min(end, spanEnd);
-		if (to < from)
+		// A run wholly outside the span counts in the whole log's runs,
+		// but in none of their lengths.
+		if (to < from) {
+			if (wholeLog)
+				summary.runs++;
 			continue;
+		}
 		const int64 length = to - from;
 		summary.runs++;
+		measuredRuns++;
 		runSum += length;
 		runAsleepSum += facts.AsleepWithin(n, from, to);
 		summary.longestRunSeconds = std::max(summary.longestRunSeconds, length);
@@ -133,16 +144,18 @@ UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd
 	summary.downtimeSeconds = summary.spanSeconds - summary.uptimeSeconds;
 	summary.uptimePercent = percent_of(summary.uptimeSeconds, summary.spanSeconds);
 	summary.downtimePercent = percent_of(summary.downtimeSeconds, summary.spanSeconds);
-	summary.averageRunSeconds = summary.runs > 0 ? runSum / summary.runs : 0;
+	summary.averageRunSeconds = measuredRuns > 0 ? runSum / measuredRuns : 0;
 	summary.shortestRunSeconds = std::max<int64>(shortest, 0);
 	summary.averageDowntimeSeconds = summary.downtimes > 0 ? downtimeSum / summary.downtimes : 0;
 	summary.awakeSeconds = summary.uptimeSeconds - summary.asleepSeconds;
 	summary.asleepPercent = percent_of(summary.asleepSeconds, summary.spanSeconds);
 	summary.awakePercent = percent_of(summary.awakeSeconds, summary.spanSeconds);
 	summary.averageAwakeRunSeconds =
-		summary.runs > 0 ? (runSum - runAsleepSum) / summary.runs : 0;
+		measuredRuns > 0 ? (runSum - runAsleepSum) / measuredRuns : 0;
 	return summary;
 }
+
+} // namespace
 
 std::string DurationText(int64 seconds)
 {

@@ -17,17 +17,17 @@ struct UptimeSummary {
 	int64 spanEnd = 0;
 	int64 spanSeconds = 0;
 
-	// Entries that start within the span, the running one included. Damaged
-	// entries (myLogfile::IsDamaged) count in damaged only, in no other
-	// figure: their times say nothing sure.
+	// Entries that start within the span, the running one included (of the
+	// whole log: every entry), as KindOf (EntryKind.h) reads them. Damaged
+	// entries count in damaged only, in no other figure: their times say
+	// nothing sure.
 	int64 boots = 0;
 	int64 damaged = 0;
-	// Of the boots, those stamped after the present (a clock set wrong);
-	// counted by the summary of the whole log only, with their ends, and
-	// in no figure of time.
+	// Entries stamped after the present (a clock set wrong); counted by the
+	// summary of the whole log only, and in no other figure.
 	int64 futureBoots = 0;
-	// Entries ended within the span by a shutdown record, and by a crash
-	// record. An end record of any other kind counts as neither.
+	// Entries ended within the span (of the whole log: every ended entry) by
+	// a shutdown record, and by a crash record.
 	int64 shutdowns = 0;
 	int64 crashes = 0;
 	// The time of the last crash record within the span; 0 when none.
@@ -44,9 +44,11 @@ struct UptimeSummary {
 	// Seconds run by the entries that have ended, within the span.
 	int64 finishedRunSeconds = 0;
 
-	// Over the runs within the span: the average and the longest count the
-	// running entry so far, the shortest only runs that have ended (0 when
-	// none has). A run whose end precedes its start lasted 0 seconds.
+	// Over the runs within the span (of the whole log: every run, but one
+	// wholly outside its span, as of a clock set back, counts in no length):
+	// the average and the longest count the running entry so far, the
+	// shortest only runs that have ended (0 when none has). A run whose end
+	// precedes its start lasted 0 seconds.
 	int64 runs = 0;
 	int64 averageRunSeconds = 0;
 	int64 longestRunSeconds = 0;

@@ -114,7 +114,10 @@ public:
 	// After LoadToRam: the facts are read on from an earlier read of the
 	// sidecar (FactsReadSoFar()), only what was appended since, when it is
 	// the same file.
-	void ReadFactsOnFrom(FactsRead earlier) { facts.SetPath(FactsPath(), std::move(earlier)); }
+	void ReadFactsOnFrom(FactsRead earlier)
+	{
+		facts.SetPath(FactsPath(), records, anzahl, std::move(earlier));
+	}
 	// What the read of the facts found; nothing while they were not read.
 	FactsRead FactsReadSoFar() const { return facts.ReadSoFar(); }
 	// The local calendar the log converts its times with, one per thread
@@ -122,8 +125,11 @@ public:
 	static LocalTime& Calendar() { return LogHistory::Calendar(); }
 
 private:
+	// The sidecar for the records just loaded, to be read when asked for:
+	// only their boots' facts.
+	void LoadFacts();
 	// The steps of the write side whose failures are reported.
-	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
+	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, CAP, MEND, STEP_COUNT };
 
 	LogHistory AtPresent() const
 	{
@@ -133,7 +139,9 @@ private:
 	bool InPlace() const;
 	status_t OpenLog();
 	status_t Reconcile();
-	void Mend();
+	status_t Check();
+	status_t Mend(bool* replaced);
+	void Said(Step step, status_t status, const std::string& text);
 	status_t Carry(const StartPlan& plan);
 	void RememberStart();
 	bool Failed(Step step, status_t status);
@@ -151,6 +159,10 @@ private:
 	int64 bootTime = 0;
 	bool started = false;       // this boot's start record is in the log
 	bool unsynced = false;      // a change is still to be forced to the disk
+	bool checked = false;       // the open log was found to alternate, or mended
+	// The log stopped at its cap ends with an end record: a heartbeat then
+	// stamps no run.
+	bool heartbeatSafe = false;
 	LogRecord start{};          // this boot's start record
 	int64 remembered = -1;      // the start time the boot identity keeps
 	bool stateReported = false; // its failure to keep it was said

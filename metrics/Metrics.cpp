@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "EntryKind.h"
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 
@@ -152,8 +153,8 @@ std::string LabelValue(const std::string& text)
 LogMetrics MetricsOf(const myLogfile& log, int64 present)
 {
 	int64 duration = 0;
-	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : present;
-	const UptimeSummary summary = SummarizeLog(log, first, present);
+	const LogHistory history = LogHistory::Of(log, present);
+	const UptimeSummary summary = SummarizeLog(history);
 	LogMetrics metrics;
 	metrics.boots = summary.boots;
 	metrics.shutdowns = summary.shutdowns;
@@ -162,7 +163,7 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	const int32 entries = log.Entries();
 	if (summary.running) {
 		metrics.bootTimestamp = summary.runningStart;
-		metrics.previousBootCrashed = entries >= 2 && log.GetShutdown(entries - 2) == LOG_CRASH;
+		metrics.previousBootCrashed = entries >= 2 && KindOf(history, entries - 2) == EntryKind::Crash;
 		if (*metrics.previousBootCrashed) {
 			const int64 crashStart = log.GetTimestamp(entries - 2, &duration);
 			metrics.crashKnownTimestamp = std::max(summary.runningStart, crashStart + duration);

@@ -1,5 +1,6 @@
 #include "CsvReport.h"
 
+#include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
@@ -48,7 +49,7 @@ void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs
 		const LogRun run = RunOf(*runs, i);
 		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "",
 			IsoLocalTime(run.start), run.endKind == kRunning ? "" : IsoLocalTime(run.end),
-			std::to_string(run.duration), EntryEndKindName(*runs, i)},
+			std::to_string(run.duration), EntryKindName(KindOf(*runs, i))},
 			facts ? CsvRunFacts(*runs, i, run) : noFacts);
 	}
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KernelReport.h"
+#include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
@@ -95,7 +96,7 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 		else
 			out << "\"" << IsoLocalTime(run.end) << "\"";
 		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
-			<< EntryEndKindName(runs, i) << "\"" << JsonRunFacts(runs, i, run) << "}";
+			<< EntryKindName(KindOf(runs, i)) << "\"" << JsonRunFacts(runs, i, run) << "}";
 	}
 	out << (entries == 0 ? "]" : "\n\t]");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "EntryKind.h"
 #include "HtmlReport.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
@@ -37,7 +38,8 @@ std::vector<KernelRow> KernelRows(const LogHistory& log)
 	std::map<std::string, int64> runSeconds;
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
-		if (log.IsDamaged(n))
+		const EntryKind kind = KindOf(log, n);
+		if (!Counts(kind))
 			continue;
 		const LogRun run = RunOf(log, n);
 		const BootFacts* facts = log.Facts().Of(n);
@@ -49,7 +51,7 @@ std::vector<KernelRow> KernelRows(const LogHistory& log)
 			row.lastBoot = run.start;
 		}
 		row.boots++;
-		if (run.endKind == LOG_CRASH)
+		if (kind == EntryKind::Crash)
 			row.crashes++;
 		row.firstBoot = std::min(row.firstBoot, run.start);
 		row.lastBoot = std::max(row.lastBoot, run.start);

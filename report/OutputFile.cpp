@@ -5,11 +5,9 @@
 #include "ReportStream.h"
 #include "TemporaryFiles.h"
 
-std::string WriteWholeFile(const std::string& path, const void* data, size_t size,
-	int standardOutput)
+std::string WriteWholeFile(const std::string& path, const void* data, size_t size)
 {
 	kit::WriteRules rules;
-	rules.standardOutput = standardOutput;
 	rules.temporary = [](const char* temporary, bool made) {
 		made ? temporary_files::Add(temporary) : temporary_files::Forget(temporary);
 	};

@@ -3,16 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "EntryFacts.h"
+#include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "SummaryLines.h"
 #include "TextReport.h"
 #include "UptimeSummary.h"
-
-const char* EntryEndKindName(const LogHistory& log, int32 n)
-{
-	return log.IsDamaged(n) ? "damaged" : EndKindName(log.GetShutdown(n));
-}
 
 std::string PrintableText(const std::string& text)
 {

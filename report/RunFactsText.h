@@ -12,10 +12,6 @@ class LogHistory;
 struct LogRun;
 struct UptimeSummary;
 
-// How entry n ended for the runs of the formats: "damaged" for an entry the
-// repair touched, else EndKindName (LogRuns.h).
-const char* EntryEndKindName(const LogHistory& log, int32 n);
-
 // What a --list line gets after its own text and end kind: with facts
 // " - asleep 1:00:00 - kernel 6.1.0-18-amd64 - boot id 1f0e..." (those the
 // sidecar knows of the entry).

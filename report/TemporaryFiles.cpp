@@ -72,7 +72,8 @@ bool MakeDirectory(std::string* pattern)
 	return true;
 }
 
-int SpawnChild(const char* program, char* const argv[], char* const envp[])
+int SpawnChild(const char* program, char* const argv[], char* const envp[], int input,
+	int output)
 {
 	std::lock_guard<std::mutex> guard(sLock);
 	pid_t pid = -1;
@@ -83,7 +84,14 @@ int SpawnChild(const char* program, char* const argv[], char* const envp[])
 	sigemptyset(&none);
 	posix_spawnattr_setsigmask(&attributes, &none);
 	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-	const int error = posix_spawn(&pid, program, nullptr, &attributes, argv, envp);
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	if (input >= 0)
+		posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+	if (output >= 0)
+		posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+	const int error = posix_spawn(&pid, program, &actions, &attributes, argv, envp);
+	posix_spawn_file_actions_destroy(&actions);
 	posix_spawnattr_destroy(&attributes);
 	if (error != 0) {
 		errno = error;

@@ -19,9 +19,11 @@ int MakeFile(std::string* pattern);
 bool MakeDirectory(std::string* pattern);
 // Starts program with argv and the environment envp (posix_spawn) as a
 // child that ends with the run: a termination signal is passed on to it,
-// and waited for, before the files go. Answers its pid, or -1 with errno
-// set. Forget it once it is waited for.
-int SpawnChild(const char* program, char* const argv[], char* const envp[]);
+// and waited for, before the files go. input and output, unless -1, become
+// its standard input and output. Answers its pid, or -1 with errno set.
+// Forget it once it is waited for.
+int SpawnChild(const char* program, char* const argv[], char* const envp[], int input = -1,
+	int output = -1);
 void ForgetChild(int pid);
 
 // From now on SIGINT, SIGTERM and SIGHUP end the process promptly, with exit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "LogRuns.h"
@@ -74,7 +75,7 @@ void append_list(ReportStream& out, const WindowReading& window, const LogHistor
 	for (int32 n = 0; n < entries && !out.Failed(); n++) {
 		size_t length = 2 + FormatLogLine(log, n, line + 2);
 		line[length++] = ' ';
-		const std::string_view kind = EntryEndKindName(log, n);
+		const std::string_view kind = EntryKindName(KindOf(log, n));
 		kind.copy(line + length, kind.size());
 		length += kind.size();
 		out.Append(std::string_view(line, length));

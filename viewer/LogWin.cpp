@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DamagedMark.h"
+#include "EntryKind.h"
 #include "KobboDefs.h"
 #include "LogLines.h"
 #include "KobboMenuBar.h"
@@ -25,11 +26,12 @@ LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
 	: fLog(log),
 	  fEntry(entry)
 {
-	if (log->IsRunning(entry)) {
+	const EntryKind kind = KindOf(*log, entry);
+	if (kind == EntryKind::Running) {
 		DisplayText();
 		SetTextColor(kRunningColor);
 		SetMark(B_DOT_ITEM_MARK);
-	} else if (log->GetShutdown(entry) == LOG_CRASH) {
+	} else if (kind == EntryKind::Crash) {
 		SetTextColor(kCrashColor);
 		SetMark(B_CROSS_ITEM_MARK);
 	}
@@ -45,11 +47,11 @@ void LogLineItem::Refresh()
 const char* LogLineItem::DisplayText() const
 {
 	if (fText == nullptr) {
-		std::unique_ptr<char[]> text(new char[kLogLineSize + sizeof kDamagedMark]);
+		std::unique_ptr<char[]> text(new char[kLogLineSize + kKindMarkSize]);
 		if (FormatLogLine(*fLog, fEntry, text.get()) == 0)
 			return nullptr;
-		if (fLog->IsDamaged(fEntry))
-			std::strcat(text.get(), kDamagedMark);
+		if (const char* mark = KindMark(KindOf(*fLog, fEntry)))
+			std::strcat(text.get(), mark);
 		fText = std::move(text);
 	}
 	return fText.get();

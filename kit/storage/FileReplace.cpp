@@ -172,8 +172,6 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 	int hop = 0;
 	for (;; hop++) {
 		if (int own = rules.kind == WriteTo::Output ? own_descriptor(current) : -1; own >= 0) {
-			if (own == 1 && rules.standardOutput >= 0)
-				own = rules.standardOutput;
 			fFd = fcntl(own, F_DUPFD_CLOEXEC, 0);
 			if (fFd < 0)
 				return FailErrno("");

@@ -71,9 +71,6 @@ struct WriteRules {
 	// Takes the writer's lock (flock) on the new file before the rename; it
 	// is held until the FileWriter is destroyed.
 	bool lockNewFile = false;
-	// The descriptor that "/dev/stdout" (descriptor 1) stands for, where the
-	// program moved its standard output away from 1; -1 for 1 itself.
-	int standardOutput = -1;
 	// Told the temporary file's path when it is made (made true) and when it
 	// is renamed or removed (made false), for removal on a signal meanwhile.
 	void (*temporary)(const char* path, bool made) = nullptr;

@@ -270,8 +270,8 @@ TEST_F(Charts, ShutdownReasonsCountCrashesAndShutdowns)
 		{"one running entry", {{100, 0}}, {0, 0}},
 		{"an end record of kind 0 counts nowhere", {{100, 0}, {200, 0}, {300, 0}, {400, 1}},
 			{0, 1}},
-		{"an end record of negative kind ends the count",
-			{{100, 0}, {200, -1}, {300, 0}, {400, 1}}, {0, 0}},
+		{"an end record of negative kind is damaged: counted nowhere, the count goes on",
+			{{100, 0}, {200, -1}, {300, 0}, {400, 1}}, {0, 1}},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -471,10 +471,10 @@ TEST_F(Charts, SecondsAfterTheLastColumnAreDroppedWithALine)
 		std::vector<uint32> values;
 		const char* output;
 	} cases[] = {
-		{"finished entry after the present day", DayTimeline, DayColumnCount,
+		{"finished entry after the present is future: no column, no line", DayTimeline,
+			DayColumnCount,
 			Finished(Utc("1999-12-25 10:00:00"), 60) + Finished(Utc("1999-12-28 10:00:00"), 3600),
-			"1999-12-25 12:00:00", "1999-12-25 12:00:00", {60},
-			"ERROR: 3600 secs left and no day's any more\n"},
+			"1999-12-25 12:00:00", "1999-12-25 12:00:00", {60}, ""},
 		{"running entry past midnight after counting", DayTimeline, DayColumnCount,
 			Running(Utc("1999-12-24 22:00:00")), "1999-12-24 23:00:00", "1999-12-25 01:00:00",
 			{7200}, "ERROR: 3600 secs left and no day's any more\n"},

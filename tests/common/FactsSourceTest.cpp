@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include "FactsSource.h"
+#include "HostRecord.h"
 #include "TempDir.h"
 
 namespace {
 
 const char kBoot[] = "{\"boot\":1000,\"kernel\":\"a\"}\n";
 const char kMore[] = "{\"boot\":2000,\"kernel\":\"b\"}\n";
+// The log's boots: 5 (only the earlier read's table knows it), 1000, 2000.
+const LogRecord kLog[] = {Record(5, LOG_START), Record(6, LOG_SHUTDOWN), Record(1000, LOG_START),
+	Record(1001, LOG_SHUTDOWN), Record(2000, LOG_START)};
+const int32 kRecords = 5;
 
 TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 {
@@ -21,13 +26,15 @@ TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 	struct Case {
 		const char* name;
 		Change change;
+		int32 records;     // of the log read now
 		bool keptEarlier;  // the earlier table's own boot is still there
 		bool shared;       // the earlier table itself is the result
 	} cases[] = {
-		{"unchanged: the same table", NOTHING, true, true},
-		{"appended: read on", APPENDED, true, false},
-		{"replaced by another file: read whole", REPLACED, false, false},
-		{"cut shorter: read whole", CUT, false, false},
+		{"unchanged: the same table", NOTHING, kRecords, true, true},
+		{"appended: read on", APPENDED, kRecords, true, false},
+		{"replaced by another file: read whole", REPLACED, kRecords, false, false},
+		{"cut shorter: read whole", CUT, kRecords, false, false},
+		{"a log of other boots: read whole", NOTHING, kRecords - 1, false, false},
 	};
 	IsolatedEnvironment env;
 	const std::string path = env.Dir().File("Uptraq.facts");
@@ -36,7 +43,7 @@ TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 		std::remove(path.c_str());
 		std::ofstream(path) << kBoot;
 		FactsSource first;
-		first.SetPath(path);
+		first.SetPath(path, kLog, kRecords);
 		ASSERT_NE(first.Table().Find(1000), nullptr);
 		FactsRead earlier = first.ReadSoFar();
 		auto marked = std::make_shared<BootFactsTable>(*earlier.table);
@@ -54,7 +61,7 @@ TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 		}
 
 		FactsSource next;
-		next.SetPath(path, earlier);
+		next.SetPath(path, kLog, c.records, earlier);
 		EXPECT_EQ(next.ReadSoFar().table, nullptr) << "nothing read before it is asked for";
 		const BootFactsTable& table = next.Table();
 		EXPECT_EQ(table.Find(5) != nullptr, c.keptEarlier);

@@ -71,14 +71,14 @@ const SummaryCase kCases[] = {
 	{"OverlappingEntries", "overlapping entries count each moment once, under 100 percent",
 		{{t0, LOG_START}, {t0 + 1000, LOG_SHUTDOWN}, {t0 + 500, LOG_START}, {t0 + 800, LOG_SHUTDOWN}},
 		t0 + 1000, {2, 2, 0, 1000, 0, 650, 1000, 300, 0, 0, 0, false, 0, 0}},
-	{"LogBeginsWithAnEnd", "a log beginning with an end record pairs by position",
+	{"LogBeginsWithAnEnd", "a log beginning with an end record pairs by position, its first entry damaged",
 		{{t0, LOG_SHUTDOWN}, {t0 + 100, LOG_START}, {t0 + 200, LOG_START}}, t0 + 300,
-		{2, 0, 0, 200, 100, 100, 100, 100, 1, 100, 100, true, 100, 0}},
-	{"EndKindOutOfRange", "an end kind out of range is neither shutdown nor crash, and no running entry",
+		{1, 0, 0, 100, 200, 100, 100, 0, 0, 0, 0, true, 100, 0}},
+	{"EndKindOutOfRange", "an end kind out of range makes its entry damaged, counted in no figure",
 		{{t0, LOG_START}, {t0 + 100, static_cast<int8>(-1)}, {t0 + 200, LOG_START}, {t0 + 300, 7}},
-		t0 + 400, {2, 0, 0, 200, 200, 100, 100, 100, 1, 100, 100, false, 0, 0}},
-	{"PresentBeforeFirstRecord", "a present before the first record: an empty span, one boot",
-		{{t0, LOG_START}}, t0 - 10, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
+		t0 + 400, {0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, false, 0, 0}},
+	{"PresentBeforeFirstRecord", "a present before the first record: an empty span, its boot future",
+		{{t0, LOG_START}}, t0 - 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
 };
 
 TEST_P(Summary, GivesTheFiguresOfItsLog)
@@ -112,17 +112,17 @@ TEST_P(Summary, GivesTheFiguresOfItsLog)
 INSTANTIATE_TEST_SUITE_P(Logs, Summary, testing::ValuesIn(kCases),
 	[](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
-// Boots stamped after the present count as boots, as the lists show them,
-// and are told apart; their times count in no figure of time.
-TEST_F(Summary, BootsInTheFutureAreCountedAndFlagged)
+// Boots stamped after the present are told apart and count in no other
+// figure, as in every chart.
+TEST_F(Summary, BootsInTheFutureAreFlaggedAndCountedInNoFigure)
 {
 	const UptimeSummary s = Summarize({{t0, LOG_START}, {t0 + 600, LOG_SHUTDOWN},
 		{t0 + kDay, LOG_START}, {t0 + kDay + 60, LOG_CRASH}, {t0 + 2 * kDay, LOG_START}},
 		t0 + 1000);
-	EXPECT_EQ(s.boots, 3);
+	EXPECT_EQ(s.boots, 1);
 	EXPECT_EQ(s.futureBoots, 2);
 	EXPECT_EQ(s.shutdowns, 1);
-	EXPECT_EQ(s.crashes, 1);
+	EXPECT_EQ(s.crashes, 0);
 	EXPECT_EQ(s.uptimeSeconds, 600);
 	EXPECT_EQ(s.spanSeconds, 1000);
 	EXPECT_FALSE(s.running) << "the running entry lies in the future";

@@ -201,23 +201,6 @@ TEST(FileWrite, AnOwnDescriptorIsWrittenWhereItStands)
 	}
 }
 
-// A program that moved its standard output (the report keeps descriptor 1
-// on /dev/null for the windows' prints) names where "/dev/stdout" goes.
-TEST(FileWrite, StandardOutputIsWhereTheProgramKeepsIt)
-{
-	int pipeEnds[2];
-	ASSERT_EQ(pipe(pipeEnds), 0);
-	kit::WriteRules rules;
-	rules.standardOutput = pipeEnds[1];
-	EXPECT_EQ(Write("/dev/stdout", rules), B_OK);
-	close(pipeEnds[1]);
-	std::vector<uint8> got(16);
-	const ssize_t length = read(pipeEnds[0], got.data(), got.size());
-	got.resize(length > 0 ? static_cast<size_t>(length) : 0);
-	close(pipeEnds[0]);
-	EXPECT_EQ(got, kNew);
-}
-
 // A program's own entry in a directory (the metrics textfile, the daemon's
 // state): whatever is there is replaced, never followed or fed.
 TEST(FileWrite, AProgramsOwnEntryIsReplacedWhateverItIs)

@@ -159,6 +159,22 @@ off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset)
 	return lineEnd;
 }
 
+BootFactsTable::BootFactsTable(const BootFactsTable& other)
+	: fBoots(other.fBoots),
+	  fFiltered(other.fFiltered),
+	  fWanted(other.fWanted)
+{
+}
+
+BootFactsTable& BootFactsTable::operator=(const BootFactsTable& other)
+{
+	fBoots = other.fBoots;
+	fFiltered = other.fFiltered;
+	fWanted = other.fWanted;
+	fLast = nullptr;
+	return *this;
+}
+
 void BootFactsTable::KeepOnly(std::vector<int64> starts)
 {
 	std::sort(starts.begin(), starts.end());

@@ -42,6 +42,12 @@ struct BootFacts {
 
 class BootFactsTable {
 public:
+	BootFactsTable() = default;
+	// A copy finds its boots in its own map: the boot last added to is not
+	// taken along.
+	BootFactsTable(const BootFactsTable& other);
+	BootFactsTable& operator=(const BootFactsTable& other);
+
 	// The largest sidecar read, as the largest log: a larger file is
 	// damaged, and gives no facts.
 	static constexpr off_t kMaxSize = off_t{64} << 20;

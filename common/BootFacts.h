@@ -68,7 +68,13 @@ public:
 	// nothing new, or the file is missing, not a regular file, over
 	// kMaxSize or shorter than offset; a caller that sees the file shrink
 	// or replaced (another inode) loads it again with Load.
-	off_t LoadFrom(const std::string& path, off_t offset);
+	// until (when not negative): only the lines that begin before it.
+	off_t LoadFrom(const std::string& path, off_t offset, off_t until = -1);
+	// Takes over the facts of later, read from the part of the same file
+	// after what this table read: later's sleeps join a boot's, and its
+	// boot line (its boot id or kernel, when it has either) takes the
+	// place of this one's.
+	void Absorb(BootFactsTable&& later);
 	// From now on keep the facts only of the boots whose start records are
 	// stamped with one of starts (the log's, read just before): a sidecar
 	// full of boots the log does not hold then costs nothing. A caller that

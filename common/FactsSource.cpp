@@ -1,5 +1,67 @@
 #include "FactsSource.h"
 
+#include <File.h>
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A sidecar of several MiB is read in parts, each on a thread of its own,
+// and the parts' tables joined: a program showing the facts waits a part's
+// time, not the whole file's.
+const off_t kPartSize = off_t{2} << 20;
+const int kMaxParts = 4;
+
+// Where the first line that begins at or after at begins; -1 when no line
+// ends within the piece looked at.
+off_t line_start_after(BFile& file, off_t at)
+{
+	char piece[64 << 10];
+	const ssize_t got = file.ReadAt(at - 1, piece, sizeof piece);
+	const void* newline = got > 0 ? std::memchr(piece, '\n', static_cast<size_t>(got)) : nullptr;
+	return newline != nullptr ? at + (static_cast<const char*>(newline) - piece) : -1;
+}
+
+// Reads the sidecar at path, size bytes, whole into table, keeping the
+// facts of the boots at starts; answers where its last whole line ends.
+off_t read_whole(const std::string& path, off_t size, const std::vector<int64>& starts,
+	BootFactsTable* table)
+{
+	std::vector<off_t> bounds{0};
+	BFile file;
+	const int parts = static_cast<int>(std::min<off_t>(kMaxParts, size / kPartSize));
+	if (parts > 1 && file.SetToRegularFile(path.c_str(), B_READ_ONLY, true) == B_OK) {
+		for (int k = 1; k < parts; k++) {
+			const off_t bound = line_start_after(file, size / parts * k);
+			if (bound > bounds.back() && bound < size)
+				bounds.push_back(bound);
+		}
+	}
+	bounds.push_back(-1);
+	std::vector<BootFactsTable> later(bounds.size() - 2);
+	std::vector<std::thread> readers;
+	off_t end = 0;
+	for (size_t k = 0; k < later.size(); k++) {
+		later[k].KeepOnly(starts);
+		readers.emplace_back([&, k] {
+			const off_t partEnd = later[k].LoadFrom(path, bounds[k + 1], bounds[k + 2]);
+			if (k + 1 == later.size())
+				end = partEnd;
+		});
+	}
+	table->KeepOnly(starts);
+	const off_t firstEnd = table->LoadFrom(path, 0, bounds[1]);
+	for (std::thread& reader : readers)
+		reader.join();
+	for (BootFactsTable& part : later)
+		table->Absorb(std::move(part));
+	return later.empty() ? firstEnd : std::max(end, firstEnd);
+}
+
+} // namespace
+
 void FactsSource::SetPath(std::string path, const LogRecord* records, int32 count,
 	FactsRead earlier)
 {
@@ -59,9 +121,11 @@ void FactsSource::ReadNow() const
 		if (goOn) {
 			*table = *fEarlier.table;
 			read.end = table->LoadFrom(fPath, fEarlier.end);
+		} else {
+			read.end = read_whole(fPath, size, starts, table.get());
 		}
 		node_ref after;
-		if (!goOn || get_node_at(fPath.c_str(), &after, &size) != B_OK || !(after == read.node)) {
+		if (get_node_at(fPath.c_str(), &after, &size) != B_OK || !(after == read.node)) {
 			*table = BootFactsTable();
 			table->KeepOnly(std::move(starts));
 			read.end = table->LoadFrom(fPath, 0);

@@ -3,6 +3,7 @@
 // earlier read's table holds a boot the file does not, so that a read on
 // keeps it and a whole read drops it.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -70,6 +71,54 @@ TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 		EXPECT_EQ(next.ReadSoFar().end, c.change == CUT ? 0 : static_cast<off_t>(
 			std::string(kBoot).size() + (c.change == NOTHING ? 0 : std::string(kMore).size())));
 	}
+}
+
+} // namespace
+
+namespace {
+
+// A sidecar of several MiB is read in parts on threads and the parts
+// joined: the facts are those of one read from start to end, also for the
+// boots whose lines lie in more than one part.
+TEST(FactsSource, ALargeSidecarReadInPartsIsReadWhole)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	std::vector<LogRecord> log;
+	{
+		std::ofstream out(path);
+		for (int64 boot = 1000; boot < 1000 + 40000 * 10; boot += 10) {
+			log.push_back(Record(boot, LOG_START));
+			log.push_back(Record(boot + 9, LOG_SHUTDOWN));
+			out << boot_facts_line(boot, "id-" + std::to_string(boot), std::string(60, 'k'));
+			out << sleep_facts_line(boot, {boot + 1, boot + 2});
+		}
+		// Lines of early boots again at the end: a sleep written twice, a
+		// later sleep, a boot line taking the first one's place.
+		out << sleep_facts_line(1000, {1001, 1002}) << sleep_facts_line(1000, {1004, 1005});
+		out << boot_facts_line(1010, "id-again", "kernel-again");
+		out << "{\"boot\":1020,\"asleep\":";  // torn
+	}
+	ASSERT_GT(std::filesystem::file_size(path), 5u << 20);
+	FactsSource parts;
+	parts.SetPath(path, log.data(), static_cast<int32>(log.size()));
+	const BootFactsTable& table = parts.Table();
+	BootFactsTable whole;
+	whole.Load(path);
+	ASSERT_EQ(table.Count(), whole.Count());
+	for (size_t i = 0; i < log.size(); i += 2) {
+		const BootFacts* mine = table.Find(log[i].time);
+		const BootFacts* expected = whole.Find(log[i].time);
+		ASSERT_NE(mine, nullptr);
+		EXPECT_EQ(mine->bootId, expected->bootId);
+		EXPECT_EQ(mine->kernel, expected->kernel);
+		EXPECT_EQ(mine->sleeps, expected->sleeps);
+	}
+	EXPECT_EQ(table.Find(1000)->sleeps.size(), 2u);
+	EXPECT_EQ(table.Find(1010)->kernel, "kernel-again");
+	std::ifstream in(path);
+	const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(parts.ReadSoFar().end, static_cast<off_t>(text.rfind('\n') + 1));
 }
 
 } // namespace

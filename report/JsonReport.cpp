@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KernelReport.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
 #include "RunFactsText.h"
+#include "RunList.h"
 #include "TimeText.h"
 #include "TextReport.h"
 
@@ -129,13 +129,17 @@ std::string member_text(const char* name, Json value)
 // of a hundred thousand boots would otherwise spend most of its time in the
 // allocations of the document. Their texts (times, kind names) need no
 // escaping.
-void append_runs(ReportStream& out, const LogHistory& runs)
+void append_runs(ReportStream& out, const RunList& list)
 {
 	out << "[";
-	const int32 entries = runs.Entries();
-	for (int32 i = 0; i < entries && !out.Failed(); i++) {
+	const LogHistory& runs = list.log;
+	bool first = true;
+	for (const int32 i : list.entries) {
+		if (out.Failed())
+			break;
 		const LogRun run = RunOf(runs, i);
-		out << (i == 0 ? "\n" : ",\n");
+		out << (first ? "\n" : ",\n");
+		first = false;
 		out << "\t\t{\"start\": \"" << IsoLocalTime(run.start) << "\", \"end\": ";
 		if (run.endKind == kRunning)
 			out << "null";
@@ -144,20 +148,20 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
 			<< EntryKindName(KindOf(runs, i)) << "\"" << JsonRunFacts(runs, i, run) << "}";
 	}
-	out << (entries == 0 ? "]" : "\n\t]");
+	out << (list.entries.empty() ? "]" : "\n\t]");
 }
 
 } // namespace
 
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const LogHistory* runs, ReportStream& out, const std::vector<KernelRow>* kernels)
+	const RunList* runs, ReportStream& out, const Json& sections)
 {
 	Json summaryObject = summary_object(summary);
 	append_facts_members(summary, &summaryObject);
 	out << "{\n" << member_text("summary", std::move(summaryObject)) << ",\n\t\"charts\": ";
 	append_charts(out, windows);
-	if (kernels != nullptr)
-		out << ",\n" << member_text("kernels", KernelJson(*kernels));
+	for (const auto& [name, section] : sections.items())
+		out << ",\n" << member_text(name.c_str(), section);
 	if (runs != nullptr) {
 		out << ",\n\t\"runs\": ";
 		append_runs(out, *runs);

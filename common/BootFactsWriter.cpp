@@ -43,7 +43,12 @@ BootFactsWriter::BootFactsWriter(std::string path)
 
 status_t BootFactsWriter::Failed(Step step, status_t status)
 {
-	if (fReported[step] != status) {
+	if (fReported[step] != status && status == B_FILE_TOO_LARGE) {
+		std::fprintf(stderr, "%s: cannot %s: it would pass %d MiB, the most its readers load; "
+			"the facts of later boots are not kept until its older lines are moved to an archive\n",
+			fPath.c_str(), kStepTexts[step], static_cast<int>(BootFactsTable::kMaxSize >> 20));
+		fReported[step] = status;
+	} else if (fReported[step] != status) {
 		std::fprintf(stderr, "%s: cannot %s: %s\n", fPath.c_str(), kStepTexts[step],
 			status_text(status));
 		fReported[step] = status;

@@ -9,6 +9,7 @@
 
 #include "LogLoadText.h"
 #include "LogLock.h"
+#include "TemporaryFiles.h"
 #include "myLogfile.h"
 
 namespace {
@@ -103,7 +104,8 @@ int64 LogRewrite::FirstRecordTime() const
 	return record_time(first);
 }
 
-bool LogRewrite::Prepend(const BootList& boots, std::string* error)
+bool LogRewrite::Prepend(const BootList& boots, std::string* error,
+	const std::function<void()>& beforeRename)
 {
 	std::vector<uint8> bytes = RecordsOf(boots);
 	bytes.insert(bytes.end(), fBytes.begin(), fBytes.end());
@@ -121,26 +123,20 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error)
 	rules.lockNewFile = true;
 	rules.newMode = 0644;
 	rules.exactMode = fCreated;
+	rules.temporary = temporary_files::KeepTemporary;
 	kit::FileWriter log;
 	if (log.Open(fPath.c_str(), rules) != B_OK || log.Write(bytes.data(), bytes.size()) != B_OK) {
 		*error = log.Reason();
 		return false;
 	}
-	// The log as it was gets a second name before it loses its own, and
-	// takes the kept name only once the new log is in place: an import that
-	// fails leaves an older kept log as it was.
-	const std::string kept = BeforeImportPath(fPath);
-	const std::string keeping = kept + ".new";
-	if (!fCreated && !LinkReplacedLog(keeping, error))
+	// The log as it is takes the kept name before the new log takes its
+	// own, so that the undo is under that name whenever the import stops.
+	if (!fCreated && !KeepReplacedLog(error))
 		return false;
+	if (beforeRename)
+		beforeRename();
 	if (log.Commit() != B_OK) {
 		*error = log.Reason();
-		if (!fCreated)
-			unlink(keeping.c_str());
-		return false;
-	}
-	if (!fCreated && rename(keeping.c_str(), kept.c_str()) != 0) {
-		*error = errno_reason("the log is imported, but the log it replaced is not kept as " + kept);
 		return false;
 	}
 	return true;
@@ -151,18 +147,30 @@ std::string BeforeImportPath(const std::string& logPath)
 	return logPath + ".before-import";
 }
 
-// The log as it was under another name, the same file by a second link: its
-// bytes, owner, mode and times, for undoing the import with mv. The link is
-// made exclusively, never through what lies at name.
-bool LogRewrite::LinkReplacedLog(const std::string& name, std::string* error) const
+// The log as it is under the kept name, the same file by a second link: its
+// bytes, owner, mode and times, for undoing the import with mv. The link
+// is made exclusively under a name of its own, never through what lies
+// there, and renamed over an older kept log at once.
+bool LogRewrite::KeepReplacedLog(std::string* error) const
 {
-	if (unlink(name.c_str()) != 0 && errno != ENOENT) {
-		*error = errno_reason("cannot remove " + name);
+	const std::string kept = BeforeImportPath(fPath);
+	const std::string keeping = kept + ".new";
+	if (unlink(keeping.c_str()) != 0 && errno != ENOENT) {
+		*error = errno_reason("cannot remove " + keeping);
 		return false;
 	}
-	if (link(fPath.c_str(), name.c_str()) != 0) {
-		*error = errno_reason("cannot keep the log as " + name);
+	temporary_files::Add(keeping);
+	if (link(fPath.c_str(), keeping.c_str()) != 0) {
+		*error = errno_reason("cannot keep the log as " + keeping);
+		temporary_files::Forget(keeping);
 		return false;
 	}
+	if (rename(keeping.c_str(), kept.c_str()) != 0) {
+		*error = errno_reason("cannot keep the log as " + kept);
+		unlink(keeping.c_str());
+		temporary_files::Forget(keeping);
+		return false;
+	}
+	temporary_files::Forget(keeping);
 	return true;
 }

@@ -1,13 +1,15 @@
-// The files and directories the report makes for one run only. They are
-// removed when the run ends, also when a termination signal ends it.
+// The files and directories a program makes for one run only (the
+// report's pictures' runtime directory, a file's temporary before its
+// rename). They are removed when the run ends, also when a termination
+// signal ends it.
 #pragma once
 
 #include <string>
 
 namespace temporary_files {
 
-// Keeps path for removal on a signal; the latest added is removed first, so
-// that a directory goes after what it holds.
+// Keeps path for removal on a signal; the latest added is removed first. A
+// directory goes with what it holds (a child's lock and socket).
 void Add(const std::string& path);
 // Forgets path: its owner removed it or gave it its final name.
 void Forget(const std::string& path);
@@ -31,5 +33,9 @@ void ForgetChild(int pid);
 // other thread starts: it blocks the signals for every thread and waits for
 // them on a thread of its own.
 void EndOnTerminationSignals();
+
+// The rules' hook (kit::WriteRules::temporary) that keeps a writer's
+// temporary file for removal on a signal.
+void KeepTemporary(const char* path, bool made);
 
 } // namespace temporary_files

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/wait.h>
 #include <cstdio>
 #include <mutex>
@@ -31,8 +32,10 @@ std::vector<int> sChildren;
 		while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
 		}
 	}
-	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path)
-		std::remove(path->c_str());
+	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path) {
+		std::error_code ignored;
+		std::filesystem::remove_all(*path, ignored);
+	}
 	_exit(128 + signal);
 }
 
@@ -111,7 +114,8 @@ void EndOnTerminationSignals()
 {
 	const sigset_t set = kit::termination_signals();
 	if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) {
-		std::fputs("uptraq-report: cannot block the termination signals\n", stderr);
+		std::fprintf(stderr, "%s: cannot block the termination signals\n",
+			program_invocation_short_name);
 		return;
 	}
 	std::thread([set] {
@@ -120,6 +124,11 @@ void EndOnTerminationSignals()
 		}
 		remove_all_and_exit(signal);
 	}).detach();
+}
+
+void KeepTemporary(const char* path, bool made)
+{
+	made ? Add(path) : Forget(path);
 }
 
 } // namespace temporary_files

@@ -109,6 +109,14 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error,
 {
 	std::vector<uint8> bytes = RecordsOf(boots);
 	bytes.insert(bytes.end(), fBytes.begin(), fBytes.end());
+	if (static_cast<off_t>(bytes.size()) > myLogfile::kMaxLoadSize) {
+		*error = "the log " + fPath + " with the " + std::to_string(boots.size())
+			+ " imported boots would be larger than "
+			+ std::to_string(myLogfile::kMaxLoadSize >> 20)
+			+ " MiB, the most its readers load: nothing is imported; move the log's older part "
+			  "to an archive first";
+		return false;
+	}
 
 	// The new log keeps the old one's owner, mode and times: the daemon takes
 	// the modification time for the last sign of life of a boot that crashed.

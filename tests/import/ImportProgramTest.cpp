@@ -302,6 +302,13 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 			"symbolic link"},
 		{"a FIFO named as wtmp waited on", {"--no-journal", "--wtmp=" + env.Dir().File("fifo")},
 			nullptr, "not a regular file"},
+		{"a wtmp of gigabytes read into memory", {"--no-journal", "--wtmp=" + env.Dir().File("huge")},
+			[](const std::string& log, const std::string&) {
+				const std::string huge = std::filesystem::path(log).parent_path() / "huge";
+				WriteBytes(huge, {});
+				ASSERT_EQ(truncate(huge.c_str(), off_t{8} << 30), 0);
+			},
+			"is larger than 256 MiB, the most uptraq-import reads of a wtmp file"},
 		{"a log larger than the readers' cap read whole",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {
@@ -314,6 +321,12 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0);
 			},
 			"is larger than 64 MiB"},
+		{"a log that the imported boots would push past the readers' cap",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) - 8), 0);
+			},
+			"imported boots would be larger than 64 MiB, the most its readers load"},
 		{"a FIFO at the log read as one",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {

@@ -60,7 +60,12 @@ status_t BootFactsWriter::Failed(Step step, status_t status)
 
 status_t BootFactsWriter::Open()
 {
-	status_t status = open_log_as_writer(fPath.c_str(), &fFile);
+	std::string refusal;
+	status_t status = open_log_as_writer(fPath.c_str(), &fFile, B_CREATE_FILE, &refusal);
+	if (!refusal.empty() && fReported[OPEN] != status) {
+		std::fprintf(stderr, "%s\n", refusal.c_str());
+		fReported[OPEN] = status;
+	}
 	if (status == B_OK)
 		status = fFile.GetNodeRef(&fNode);
 	if (status != B_OK) {

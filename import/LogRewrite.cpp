@@ -72,12 +72,14 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 	fPath = path;
 	struct stat before{};
 	fCreated = lstat(path.c_str(), &before) != 0 && errno == ENOENT;
-	const status_t status = forWriting ? open_log_as_writer(path.c_str(), &fLog)
-									   : fLog.SetToRegularFile(path.c_str(), B_READ_ONLY);
+	std::string refusal;
+	const status_t status = forWriting
+		? open_log_as_writer(path.c_str(), &fLog, B_CREATE_FILE, &refusal)
+		: fLog.SetToRegularFile(path.c_str(), B_READ_ONLY);
 	if (status == B_ENTRY_NOT_FOUND && !forWriting)
 		return LogOpen::Ok;  // nothing recorded yet, and nothing to be written
 	if (status != B_OK) {
-		*error = open_failure(path, status);
+		*error = !refusal.empty() ? refusal : open_failure(path, status);
 		return status == B_BUSY ? LogOpen::Busy : LogOpen::Failed;
 	}
 	// Read only once the lock is held, so that no writer changes it meanwhile;

@@ -352,6 +352,25 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 	}
 }
 
+// Given, as root, the log made a hard link to another user's file, the
+// import refuses it in words and that file stays as it was.
+TEST_F(ImportProgram, AHardLinkToAnotherUsersFileAtTheLogIsRefused)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root, to link another user's file";
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}});
+	const std::string victim = env.Dir().File("victim");
+	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
+	WriteBytes(victim, recorded);
+	ASSERT_EQ(chown(victim.c_str(), 65534, 65534), 0);
+	ASSERT_EQ(link(victim.c_str(), env.LogPath().c_str()), 0);
+	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err, "uptraq-import: " + env.LogPath() + " is a hard link of user 65534, who does "
+		"not own its directory; nothing is written through another user's link\n");
+	EXPECT_EQ(ReadBytes(victim), recorded);
+}
+
 TEST_F(ImportProgram, AnUnusableCommandLineGivesOneLineAndTheUsageAndExitStatusTwo)
 {
 	struct Case {

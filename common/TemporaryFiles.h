@@ -1,18 +1,22 @@
 // The files and directories a program makes for one run only (the
 // report's pictures' runtime directory, a file's temporary before its
-// rename). They are removed when the run ends, also when a termination
-// signal ends it.
+// rename, an import's kept log before its rename). They are removed when
+// the run ends, also when a termination signal ends it.
 #pragma once
 
+#include <FileReplace.h>
+#include <functional>
 #include <string>
 
 namespace temporary_files {
 
-// Keeps path for removal on a signal; the latest added is removed first. A
-// directory goes with what it holds (a child's lock and socket).
-void Add(const std::string& path);
 // Forgets path: its owner removed it or gave it its final name.
 void Forget(const std::string& path);
+// Makes the file or directory at path by calling create (which answers a
+// descriptor or 0, or -1 with errno set) and keeps path for removal in the
+// same step: a signal finds it kept from the moment it exists. The latest
+// kept is removed first, so that a directory goes after what it holds.
+int Make(const std::string& path, const std::function<int()>& create);
 // Makes the file of pattern ("...XXXXXX", which it completes) as mkostemp
 // does, kept for removal from the moment it exists. Answers its descriptor
 // (close-on-exec), or -1 with errno set.
@@ -34,8 +38,8 @@ void ForgetChild(int pid);
 // them on a thread of its own.
 void EndOnTerminationSignals();
 
-// The rules' hook (kit::WriteRules::temporary) that keeps a writer's
-// temporary file for removal on a signal.
-void KeepTemporary(const char* path, bool made);
+// Sets rules' hooks (kit::WriteRules::keepTemporary, forgetTemporary) to
+// keep a writer's temporary file for removal on a signal.
+void KeepTemporaries(kit::WriteRules* rules);
 
 } // namespace temporary_files

@@ -133,7 +133,7 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error,
 	rules.lockNewFile = true;
 	rules.newMode = 0644;
 	rules.exactMode = fCreated;
-	rules.temporary = temporary_files::KeepTemporary;
+	temporary_files::KeepTemporaries(&rules);
 	kit::FileWriter log;
 	if (log.Open(fPath.c_str(), rules) != B_OK || log.Write(bytes.data(), bytes.size()) != B_OK) {
 		*error = log.Reason();
@@ -169,10 +169,8 @@ bool LogRewrite::KeepReplacedLog(std::string* error) const
 		*error = errno_reason("cannot remove " + keeping);
 		return false;
 	}
-	temporary_files::Add(keeping);
-	if (link(fPath.c_str(), keeping.c_str()) != 0) {
+	if (temporary_files::Make(keeping, [&] { return link(fPath.c_str(), keeping.c_str()); }) != 0) {
 		*error = errno_reason("cannot keep the log as " + keeping);
-		temporary_files::Forget(keeping);
 		return false;
 	}
 	if (rename(keeping.c_str(), kept.c_str()) != 0) {

@@ -11,6 +11,7 @@ jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON
 cmake --build build -j "$jobs"
+scripts/check-test-names.sh build
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 # The Debian packages: built, checked, installed on this machine and purged.
@@ -42,6 +43,7 @@ fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DUPTRAQ_SANITIZE=ON -DUPTRAQ_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
+scripts/check-test-names.sh build-sanitize
 reports=$(pwd)/build-sanitize/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"

@@ -228,6 +228,12 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 		"uptraq-import: would add 4 boots before the log's first record (01.03.2024 08:20:00): "
 		"0 from the journal, 2 from wtmp, 2 known to both\n");
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT + 30000, 0}}));
+
+	// Its lines are all it does: lines that cannot be written are a failure.
+	const ReportRun full = RunProgram(UPTRAQ_IMPORT_PATH, {"--dry-run", "--journal-directory="
+		+ JournalDirectory(), "--wtmp=" + WtmpPath()}, {"TZ=UTC"}, "/dev/full");
+	EXPECT_EQ(full.status, 1);
+	EXPECT_EQ(full.err, "uptraq-import: cannot write: No space left on device\n");
 }
 
 TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMessage)

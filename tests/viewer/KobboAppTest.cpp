@@ -419,6 +419,8 @@ TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
 {
 	const std::string settings = env.SettingsPath();
 	const std::string choices = env.Dir().File("config/Uptraq_choices");
+	// A directory where each file belongs refuses its write.
+	std::filesystem::remove(settings);
 	ASSERT_TRUE(std::filesystem::create_directories(settings));
 	ASSERT_TRUE(std::filesystem::create_directories(choices));
 	for (bool bySignal : {false, true}) {

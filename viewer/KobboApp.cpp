@@ -49,6 +49,49 @@ const char kAboutCredits[] =
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
 
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+// The frames of a first start, without saved ones: the windows arranged as
+// "Arrange windows" arranges them, over the screen of the first default
+// frame, with the decoration assumed until windows are shown.
+SlotFrames first_start_frames()
+{
+	SlotFrames frames = DefaultFrames();
+	const std::vector<BRect> tiles
+		= TileWindows(kWindowSlotCount, area_of(frames[0]), kit::current_window_decoration());
+	for (size_t k = 0; k < tiles.size() && k < frames.size(); k++) {
+		if (IsUsableFrame(tiles[k]))
+			frames[k] = tiles[k];
+	}
+	return frames;
+}
+
 } // namespace
 
 KobboApp::KobboApp(const char* logPath)
@@ -63,7 +106,9 @@ KobboApp::KobboApp(const char* logPath)
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
-	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	const ssize_t read = ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	if (read == B_ENTRY_NOT_FOUND || read == B_BAD_VALUE)
+		frames = first_start_frames();
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
@@ -89,11 +134,39 @@ KobboApp::~KobboApp()
 	WatchDescriptor(-1, kLogReloaded);
 	chartsAhead.reset();  // it reads the log and asks the reload
 	reload.reset();
+	if (!framesSaved)
+		SaveFrames();
+	delete logfile;
+}
+
+int KobboApp::Finish()
+{
+	if (!framesSaved)
+		SaveFrames();
+	return unsaved.empty() ? 0 : 1;
+}
+
+void KobboApp::SaveFrames()
+{
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		frames[k] = slots[k].frame;
-	WriteFrames(SettingsPath(true).Path(), frames);
-	delete logfile;
+	const std::string path = SettingsPath(true).Path();
+	std::string reason;
+	Saved(path, WriteFrames(path.c_str(), frames, &reason), reason);
+	framesSaved = true;
+}
+
+void KobboApp::Saved(const std::string& path, status_t status, const std::string& reason)
+{
+	if (status == B_OK) {
+		unsaved.erase(path);
+		return;
+	}
+	const std::string text = !reason.empty() ? reason
+		: "cannot write " + path + ": " + status_text(status);
+	std::fprintf(stderr, "uptraq: %s\n", text.c_str());
+	unsaved[path] = text;
 }
 
 // The log's loading, then the start's charts (the summary's figures among
@@ -226,6 +299,15 @@ bool KobboApp::QuitRequested()
 		if (slots[k].window != nullptr)
 			KeepFrame(k, slots[k].window->Frame());
 	}
+	SaveFrames();
+	if (!unsaved.empty() && QuitSignal() == 0) {
+		std::string text = "Uptraq could not save what it keeps between runs:\n";
+		for (const auto& [path, reason] : unsaved)
+			text += "\n" + reason;
+		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go();
+	}
 	return BApplication::QuitRequested();
 }
 
@@ -265,36 +347,6 @@ void KobboApp::Pulse()
 	}
 }
 
-namespace {
-
-void place(BWindow* window, BRect frame)
-{
-	window->MoveTo(frame.left, frame.top);
-	window->ResizeTo(frame.Width(), frame.Height());
-}
-
-// The available area of the screen that holds most of frame; the first
-// screen's when none does.
-BRect area_of(BRect frame)
-{
-	const std::vector<BRect> screens = kit::screen_frames();
-	const std::vector<BRect> areas = kit::available_screen_frames();
-	if (areas.empty())
-		return BRect();
-	size_t best = 0;
-	float bestShare = -1;
-	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
-		const BRect common = screens[k] & frame;
-		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
-		if (share > bestShare) {
-			best = k;
-			bestShare = share;
-		}
-	}
-	return areas[best];
-}
-
-} // namespace
 
 void KobboApp::ArrangeWindows()
 {
@@ -324,7 +376,9 @@ void KobboApp::DefaultPlaces()
 void KobboApp::TurnSleepAsOff()
 {
 	SetSleepAsOff(!SleepAsOff());
-	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	const std::string path = ChoicesPath(true).Path();
+	std::string reason;
+	Saved(path, WriteSleepAsOff(path.c_str(), SleepAsOff(), &reason), reason);
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
 		if (!SpreadsTime(kSlotTable[k]))

@@ -69,9 +69,10 @@ public:
 	// Adds times the seconds of the local interval [from, to).
 	void Add(int64 from, int64 to, int64 times)
 	{
-		// Most runs end in the column they start in.
+		// Most runs end in the column they start in. (A change of the clock
+		// adds a backward interval: the hour it skipped.)
 		const int64 period = floor_div<Period>(from);
-		if (to - period * Period <= Period) {
+		if (to >= from && to - period * Period <= Period) {
 			fPart[ColumnOf(period)] += times * (to - from);
 			return;
 		}

@@ -6,12 +6,10 @@
 
 HistoryWithin::HistoryWithin(const LogHistory& log, int64 since, int64 until)
 {
-	int32 firstEntry = 0;
-	fRecords = RecordsWithin(log, since, until, &firstEntry);
+	fRecords = RecordsWithin(log, since, until, &fEntries);
 	const int64 recorded = log.Count() > 0 ? std::max(since, log.GetFirstTimestamp()) : since;
-	// The range's first run may start at the range: its facts are its
-	// boot's.
+	// A run the range cut keeps its boot's facts.
 	fHistory = LogHistory(fRecords.data(), static_cast<int32>(fRecords.size()), until)
-				   .WithFacts(log.Facts().From(firstEntry))
+				   .WithFacts(log.Facts().Of(fEntries))
 				   .WithSpanStart(std::min(recorded, until));
 }

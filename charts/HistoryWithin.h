@@ -24,5 +24,7 @@ public:
 
 private:
 	std::vector<LogRecord> fRecords;
+	// The log's number of each entry kept.
+	std::vector<int32> fEntries;
 	LogHistory fHistory{nullptr, 0, 0};
 };

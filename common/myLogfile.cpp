@@ -1,5 +1,7 @@
 #include "myLogfile.h"
 
+#include "LogCheck.h"
+
 #include "LogHistory.h"
 
 #include <FileReplace.h>
@@ -387,6 +389,7 @@ void myLogfile::LoadToRam()
 	anzahl = -1;
 	free(records);
 	records = nullptr;
+	notALog.clear();
 	factsTable.Load(boot_facts_path(path.Path()));
 	// A FIFO there would hold the open until a writer came.
 	loadStatus = reader.SetToRegularFile(path.Path(), B_READ_ONLY, true);
@@ -436,6 +439,13 @@ void myLogfile::LoadToRam()
 	anzahl = static_cast<int32>(count);
 	for (int32 i = 0; i < anzahl; i++)
 		records[i].time = static_cast<uint32>(record_time(records[i]));
+	notALog = ::NotALogReason(records, anzahl);
+	if (!notALog.empty()) {
+		loadStatus = B_BAD_TYPE;
+		anzahl = -1;
+		free(records);
+		records = nullptr;
+	}
 }
 
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const

@@ -314,6 +314,13 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0);
 			},
 			"is larger than 64 MiB"},
+		{"a text at the log, no log, refused with nothing written",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+				WriteBytes(log, std::vector<uint8>(text.begin(), text.end()));
+			},
+			"is not an Uptraq log: record 1 has kind 58"},
 		{"a FIFO at the log read as one",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {

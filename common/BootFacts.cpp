@@ -57,12 +57,12 @@ int64 BootFacts::AsleepWithin(int64 from, int64 to) const
 bool BootFactsTable::AddLine(const char* text, size_t size)
 {
 	BootFactsLine line;
-	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot)
+	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot || !Wanted(line.boot))
 		return false;
 	if (line.hasAsleep || line.hasAwake) {
 		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake || line.asleep < line.boot)
 			return false;
-		std::vector<SleepSpan>& sleeps = fBoots[line.boot].sleeps;
+		std::vector<SleepSpan>& sleeps = At(line.boot).sleeps;
 		const SleepSpan sleep{line.asleep, line.awake};
 		// The same sleep written again after a reopen takes no more room.
 		if (sleeps.empty() || !(sleeps.back() == sleep))
@@ -71,7 +71,7 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 	}
 	if (line.badText)
 		return false;
-	BootFacts& facts = fBoots[line.boot];
+	BootFacts& facts = At(line.boot);
 	facts.bootId = std::move(line.bootId);
 	facts.kernel = std::move(line.kernel);
 	return true;
@@ -82,13 +82,24 @@ bool BootFactsTable::AddLine(const std::string& line)
 	return AddLine(line.data(), line.size());
 }
 
+BootFacts& BootFactsTable::At(int64 start)
+{
+	// A boot's lines come together: its sleeps follow its boot line.
+	if (fLast == nullptr || fLastStart != start) {
+		fLast = &fBoots[start];
+		fLastStart = start;
+	}
+	return *fLast;
+}
+
 void BootFactsTable::Load(const std::string& path)
 {
 	fBoots.clear();
+	fLast = nullptr;
 	LoadFrom(path, 0);
 }
 
-off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset)
+off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset, off_t until)
 {
 	BFile file;
 	off_t size = 0;
@@ -140,12 +151,68 @@ off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset)
 			while (from < end && *from == '\n')
 				from++;
 			lineEnd = at + (from - chunk.data());
+			if (until >= 0 && lineEnd >= until)
+				break;
 		}
 		at += got;
+		if (until >= 0 && lineEnd >= until)
+			break;
 	}
 	for (auto& [start, facts] : fBoots)
 		tidy(&facts.sleeps);
 	return lineEnd;
+}
+
+void BootFactsTable::Absorb(BootFactsTable&& later)
+{
+	fBoots.merge(later.fBoots);
+	// What is left in later: boots both tables hold.
+	for (auto& [start, facts] : later.fBoots) {
+		BootFacts& mine = fBoots[start];
+		if (!facts.bootId.empty() || !facts.kernel.empty()) {
+			mine.bootId = std::move(facts.bootId);
+			mine.kernel = std::move(facts.kernel);
+		}
+		mine.sleeps.insert(mine.sleeps.end(), facts.sleeps.begin(), facts.sleeps.end());
+		tidy(&mine.sleeps);
+	}
+	later.fBoots.clear();
+	later.fLast = nullptr;
+	fLast = nullptr;
+}
+
+BootFactsTable::BootFactsTable(const BootFactsTable& other)
+	: fBoots(other.fBoots),
+	  fFiltered(other.fFiltered),
+	  fWanted(other.fWanted)
+{
+}
+
+BootFactsTable& BootFactsTable::operator=(const BootFactsTable& other)
+{
+	fBoots = other.fBoots;
+	fFiltered = other.fFiltered;
+	fWanted = other.fWanted;
+	fLast = nullptr;
+	return *this;
+}
+
+void BootFactsTable::KeepOnly(std::vector<int64> starts)
+{
+	std::sort(starts.begin(), starts.end());
+	fWanted = std::move(starts);
+	fFiltered = true;
+}
+
+void BootFactsTable::KeepAll()
+{
+	fWanted.clear();
+	fFiltered = false;
+}
+
+bool BootFactsTable::Wanted(int64 start) const
+{
+	return !fFiltered || std::binary_search(fWanted.begin(), fWanted.end(), start);
 }
 
 const BootFacts* BootFactsTable::Find(int64 start) const

@@ -8,6 +8,9 @@
 
 // As printf(), to standard output, or into the capture of the calling thread.
 void PrintOutput(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether PrintOutput() outside a capture reaches standard output (at the
+// start, it does); a program whose standard output carries data turns it off.
+void SetPrintOutput(bool on);
 
 // While one lives, its thread's PrintOutput() goes into it. One per thread.
 class CapturedOutput {
@@ -24,3 +27,8 @@ private:
 	friend void PrintOutput(const char* format, ...);
 	std::string fText;
 };
+
+// Flushes standard output and tells whether everything written to it got
+// out; when not, says so on standard error as "program: cannot write: ...".
+// A program whose output is all it does then exits 1.
+bool OutputWritten(const char* program);

@@ -72,23 +72,25 @@ void* room_for_records(size_t size)
 }
 
 // Whether the size bytes of file alternate start, end from the first record
-// on (or cannot be read: then nothing is to be mended).
-bool alternates(BFile& file, off_t size)
+// on; a failed read answers its status.
+status_t alternates(BFile& file, off_t size, bool* aligned)
 {
 	LogRecord piece[8192];
 	const off_t records = size / kRecordSize;
+	*aligned = false;
 	for (off_t at = 0; at < records;) {
 		const size_t count = static_cast<size_t>(std::min<off_t>(records - at, 8192));
-		if (file.ReadAt(at * kRecordSize, piece, count * sizeof(LogRecord))
-			!= static_cast<ssize_t>(count * sizeof(LogRecord)))
-			return true;
+		const ssize_t got = file.ReadAt(at * kRecordSize, piece, count * sizeof(LogRecord));
+		if (got != static_cast<ssize_t>(count * sizeof(LogRecord)))
+			return got < 0 ? static_cast<status_t>(got) : B_IO_ERROR;
 		for (size_t i = 0; i < count; i++) {
 			if (!in_place(piece[i], static_cast<uint64>(at) + i))
-				return false;
+				return B_OK;
 		}
 		at += static_cast<off_t>(count);
 	}
-	return true;
+	*aligned = true;
+	return B_OK;
 }
 
 bool same_record(const LogRecord& a, const LogRecord& b)
@@ -155,47 +157,117 @@ status_t myLogfile::WriteStart()
 		return status;
 	}
 	Succeeded(OPEN);
-	Mend();
 	return Reconcile();
+}
+
+// Says text once for step until the step works again (Said with B_OK,
+// which says text, when given, as the news that it works again).
+void myLogfile::Said(Step step, status_t status, const std::string& text)
+{
+	if (status == B_OK) {
+		if (reported[step] != B_OK && !text.empty())
+			std::fprintf(stderr, "%s: %s\n", path.Path(), text.c_str());
+		reported[step] = B_OK;
+		return;
+	}
+	if (reported[step] == status)
+		return;
+	std::fprintf(stderr, "%s: %s\n", path.Path(), text.c_str());
+	reported[step] = status;
+}
+
+// The log is appended to only once it was found to alternate start, end, or
+// was mended: appending to a misaligned log would pair the new records
+// wrongly. A failure is said once and retried at each heartbeat.
+status_t myLogfile::Check()
+{
+	bool replaced = false;
+	const status_t status = Mend(&replaced);
+	if (status != B_OK)
+		return status;
+	if (replaced) {
+		const status_t reopened = OpenLog();
+		if (reopened != B_OK)
+			return Failed(OPEN, reopened), reopened;
+		file.GetNodeRef(&fileNode);
+	}
+	checked = true;
+	Said(MEND, B_OK, "checked; recording into it again");
+	return B_OK;
 }
 
 // The log is read whole and, when its records no longer alternate, replaced
 // by the mended log (LogRepair.h), with the same owner, mode and times: the
-// modification time is the last heartbeat of a boot that crashed. Reconcile
-// then opens the new file. A failure leaves the log as it was, and said.
-void myLogfile::Mend()
+// modification time is the last heartbeat of a boot that crashed. The
+// caller then opens the new file. A failure leaves the log as it was, and
+// said.
+status_t myLogfile::Mend(bool* replaced)
 {
+	*replaced = false;
+	const std::string cap = std::to_string(kMaxLoadSize >> 20) + " MiB";
+	const std::string archive = "move its older part to an archive (see uptraqd(8))";
 	off_t size = 0;
 	time_t modified = 0;
-	if (file.GetSize(&size) != B_OK || size > kMaxLoadSize
-		|| file.GetModificationTime(&modified) != B_OK)
-		return;
+	status_t status = file.GetSize(&size);
+	if (status == B_OK)
+		status = file.GetModificationTime(&modified);
+	if (status != B_OK) {
+		Said(MEND, status, std::string("cannot check that its records alternate: ")
+			+ status_text(status) + "; nothing is recorded until it can be");
+		return status;
+	}
+	if (size > kMaxLoadSize) {
+		Said(MEND, B_FILE_TOO_LARGE, "it is larger than " + cap
+			+ ", the most its readers load: nothing is recorded into it; " + archive);
+		return B_FILE_TOO_LARGE;
+	}
 	// Read in pieces first: a log that alternates, as nearly all do, is only
 	// looked at, never held whole.
-	if (alternates(file, size))
-		return;
+	bool aligned = false;
+	status = alternates(file, size, &aligned);
+	if (status != B_OK) {
+		Said(MEND, status, std::string("cannot check that its records alternate: ")
+			+ status_text(status) + "; nothing is recorded until it can be");
+		return status;
+	}
+	if (aligned)
+		return B_OK;
 	std::vector<uint8> bytes(static_cast<size_t>(size));
-	if (file.ReadAt(0, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-		return;
+	const ssize_t got = file.ReadAt(0, bytes.data(), bytes.size());
+	if (got != static_cast<ssize_t>(bytes.size())) {
+		status = got < 0 ? static_cast<status_t>(got) : B_IO_ERROR;
+		Said(MEND, status, std::string("cannot read its misaligned records to mend them: ")
+			+ status_text(status) + "; nothing is recorded until it can be");
+		return status;
+	}
 	size_t inserted = 0;
 	const std::vector<uint8> mended = MendedLog(bytes.data(), bytes.size(), &inserted);
 	if (inserted == 0)
-		return;
+		return B_OK;
+	if (static_cast<off_t>(mended.size()) > kMaxLoadSize) {
+		Said(MEND, B_FILE_TOO_LARGE, "its records no longer alternate, and mended it would be "
+			"larger than " + cap + ", the most its readers load: it is left as it is and nothing "
+			"is recorded into it; " + archive);
+		return B_FILE_TOO_LARGE;
+	}
 	kit::WriteRules rules;
 	rules.kind = kit::WriteTo::OwnEntry;
 	rules.keepOwner = true;
 	const timespec times[2] = {{modified, 0}, {modified, 0}};
 	rules.times = times;
 	std::string reason;
-	if (kit::write_file(path.Path(), mended.data(), mended.size(), rules, &reason) != B_OK) {
-		std::fprintf(stderr, "%s: cannot mend its misaligned records: %s\n", path.Path(),
-			reason.c_str());
-		return;
+	status = kit::write_file(path.Path(), mended.data(), mended.size(), rules, &reason);
+	if (status != B_OK) {
+		Said(MEND, status, "cannot mend its misaligned records: " + reason
+			+ "; nothing is recorded until it can be");
+		return status;
 	}
 	std::fprintf(stderr,
 		"%s: its records no longer alternated start, end; %zu marked record%s inserted, "
 		"nothing removed (see uptraqd(8))\n",
 		path.Path(), inserted, inserted == 1 ? "" : "s");
+	*replaced = true;
+	return B_OK;
 }
 
 // Opens the log as its writer, creating it when missing. A log made just now
@@ -235,6 +307,12 @@ status_t myLogfile::Reconcile()
 			return Failed(OPEN, status), status;
 		Succeeded(OPEN);
 		file.GetNodeRef(&fileNode);
+		checked = false;
+	}
+	if (!checked) {
+		const status_t status = Check();
+		if (status != B_OK)
+			return status;
 	}
 
 	StartFacts facts;
@@ -284,9 +362,17 @@ status_t myLogfile::Carry(const StartPlan& plan)
 		Succeeded(CUT);
 		unsynced = true;
 	}
+	// The log never grows past what its readers load: what fits of the
+	// plan is written (a crash record ending the last run), this boot's
+	// start waits until the log's older part is archived.
+	int32 count = plan.count;
+	const bool capped = plan.writeAt + int64{plan.count} * kRecordSize > kMaxLoadSize;
+	if (capped)
+		count = static_cast<int32>(std::clamp<int64>((kMaxLoadSize - plan.writeAt) / kRecordSize, 0,
+			plan.count));
 	// Each record is one 8-byte write. A failed or short write leaves at
 	// most a torn tail, which the next attempt cuts off.
-	for (int32 i = 0; i < plan.count; i++) {
+	for (int32 i = 0; i < count; i++) {
 		const ssize_t put = file.WriteAt(plan.writeAt + i * kRecordSize, &plan.records[i], kRecordSize);
 		unsynced = true;
 		if (put != kRecordSize) {
@@ -295,7 +381,7 @@ status_t myLogfile::Carry(const StartPlan& plan)
 			return Failed(WRITE, status), status;
 		}
 	}
-	if (plan.count > 0)
+	if (count > 0)
 		Succeeded(WRITE);
 	// Every change is forced to the disk before the log is left alone, so
 	// that a power failure right after it does not lose the record.
@@ -306,6 +392,15 @@ status_t myLogfile::Carry(const StartPlan& plan)
 		Succeeded(SYNC);
 		unsynced = false;
 	}
+	if (capped) {
+		started = false;
+		heartbeatSafe = (plan.count == 2 && count == 1) || plan.outcome == StartOutcome::APPEND_START;
+		Said(CAP, B_FILE_TOO_LARGE, "cannot record this boot's start: the log would pass "
+			+ std::to_string(kMaxLoadSize >> 20) + " MiB, the most its readers load; move its "
+			"older part to an archive (see uptraqd(8))");
+		return B_FILE_TOO_LARGE;
+	}
+	Said(CAP, B_OK, "below its cap again; this boot is recorded");
 	start = plan.start;
 	started = true;
 	fileSize = plan.endSize;
@@ -346,8 +441,13 @@ void myLogfile::Touch()
 {
 	if (boot == nullptr)
 		return;
-	if (!InPlace() && Reconcile() != B_OK)
-		return;
+	if (!InPlace()) {
+		const status_t status = Reconcile();
+		// A log at its cap that ends with an end record still beats: what
+		// it means then is only that the daemon runs.
+		if (status != B_OK && !(status == B_FILE_TOO_LARGE && heartbeatSafe))
+			return;
+	}
 	RememberStart();
 	const status_t status = file.SetModificationTime(real_time_clock());
 	if (status != B_OK)
@@ -368,6 +468,12 @@ void myLogfile::WriteShutdown()
 {
 	if (boot == nullptr || Reconcile() != B_OK)
 		return;
+	if (fileSize + kRecordSize > kMaxLoadSize) {
+		Said(CAP, B_FILE_TOO_LARGE, "cannot record the shutdown: the log would pass "
+			+ std::to_string(kMaxLoadSize >> 20) + " MiB, the most its readers load; move its "
+			"older part to an archive (see uptraqd(8))");
+		return;
+	}
 	const LogRecord shutdown = make_record(real_time_clock(), LOG_SHUTDOWN);
 	const ssize_t put = file.WriteAt(fileSize, &shutdown, kRecordSize);
 	if (put != kRecordSize) {
@@ -381,6 +487,11 @@ void myLogfile::WriteShutdown()
 	started = false;
 }
 
+std::string myLogfile::FactsPath() const
+{
+	return path.Path() != nullptr ? boot_facts_path(path.Path()) : std::string();
+}
+
 void myLogfile::LoadToRam()
 {
 	// The log belongs to the recording service: the reader only reads it and
@@ -390,7 +501,11 @@ void myLogfile::LoadToRam()
 	free(records);
 	records = nullptr;
 	notALog.clear();
-	factsTable.Load(boot_facts_path(path.Path()));
+	// The facts follow whatever was loaded, on every way out.
+	struct FactsAfter {
+		myLogfile* log;
+		~FactsAfter() { log->LoadFacts(); }
+	} factsAfter{this};
 	// A FIFO there would hold the open until a writer came.
 	loadStatus = reader.SetToRegularFile(path.Path(), B_READ_ONLY, true);
 	if (loadStatus != B_OK)
@@ -446,6 +561,11 @@ void myLogfile::LoadToRam()
 		free(records);
 		records = nullptr;
 	}
+}
+
+void myLogfile::LoadFacts()
+{
+	facts.SetPath(FactsPath(), records, anzahl);
 }
 
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const

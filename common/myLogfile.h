@@ -114,24 +114,40 @@ public:
 	// nothing is loaded.
 	const LogRecord* Records() const { return records; }
 	// The boot facts of the loaded entries: the sidecar beside the log
-	// (BootFacts.h), read by LoadToRam; none when it cannot be read.
-	EntryFacts Facts() const { return EntryFacts(factsTable, records, anzahl); }
+	// (BootFacts.h), read when they are first asked for (FactsSource.h);
+	// none when it cannot be read.
+	EntryFacts Facts() const { return EntryFacts(facts, records, anzahl); }
+	// After LoadToRam: the facts are read on from an earlier read of the
+	// sidecar (FactsReadSoFar()), only what was appended since, when it is
+	// the same file.
+	void ReadFactsOnFrom(FactsRead earlier)
+	{
+		facts.SetPath(FactsPath(), records, anzahl, std::move(earlier));
+	}
+	// What the read of the facts found; nothing while they were not read.
+	FactsRead FactsReadSoFar() const { return facts.ReadSoFar(); }
 	// The local calendar the log converts its times with, one per thread
 	// (LogHistory's).
 	static LocalTime& Calendar() { return LogHistory::Calendar(); }
 
 private:
+	// The sidecar for the records just loaded, to be read when asked for:
+	// only their boots' facts.
+	void LoadFacts();
 	// The steps of the write side whose failures are reported.
-	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, STEP_COUNT };
+	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, CAP, MEND, STEP_COUNT };
 
 	LogHistory AtPresent() const
 	{
 		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr)));
 	}
+	std::string FactsPath() const;
 	bool InPlace() const;
 	status_t OpenLog();
 	status_t Reconcile();
-	void Mend();
+	status_t Check();
+	status_t Mend(bool* replaced);
+	void Said(Step step, status_t status, const std::string& text);
 	status_t Carry(const StartPlan& plan);
 	void RememberStart();
 	bool Failed(Step step, status_t status);
@@ -139,7 +155,7 @@ private:
 
 	int32 anzahl = 0;
 	LogRecord* records = nullptr;
-	BootFactsTable factsTable;
+	FactsSource facts;
 	status_t loadStatus = B_NO_INIT;
 	std::string notALog;
 	BPath path;
@@ -150,6 +166,10 @@ private:
 	int64 bootTime = 0;
 	bool started = false;       // this boot's start record is in the log
 	bool unsynced = false;      // a change is still to be forced to the disk
+	bool checked = false;       // the open log was found to alternate, or mended
+	// The log stopped at its cap ends with an end record: a heartbeat then
+	// stamps no run.
+	bool heartbeatSafe = false;
 	LogRecord start{};          // this boot's start record
 	int64 remembered = -1;      // the start time the boot identity keeps
 	bool stateReported = false; // its failure to keep it was said

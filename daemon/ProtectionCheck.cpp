@@ -15,6 +15,14 @@ int CheckProtection()
 		return 1;
 	}
 	const int32 last = log.Entries() - 1;
+	// Another boot needs room for its start and end records.
+	const bool full = (int64{log.Count()} + 2) * kRecordSize > myLogfile::kMaxLoadSize;
+	if (full && (last < 0 || !log.IsRunning(last))) {
+		std::printf("uptraqd: %s is full: %d MiB, the most its readers load, leaves no room for "
+					"this boot; move its older part to an archive (see uptraqd(8))\n",
+			log.FilePath(), static_cast<int>(myLogfile::kMaxLoadSize >> 20));
+		return 1;
+	}
 	if (last < 0 || !log.IsRunning(last)) {
 		std::printf("uptraqd: %s has no running entry: uptraqd is not recording\n",
 			log.FilePath());

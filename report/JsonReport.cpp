@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KernelReport.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
 #include "RunFactsText.h"
+#include "RunList.h"
 #include "TimeText.h"
 #include "TextReport.h"
 
@@ -65,31 +65,81 @@ void append_facts_members(const UptimeSummary& summary, Json* object)
 		(*object)["future_boots"] = summary.futureBoots;
 }
 
-Json chart_object(const WindowReading& chart)
+// A JSON string as the document's dump writes it: plain printable ASCII as
+// it stands, anything else through the JSON library.
+void append_string(ReportStream& out, const std::string& text)
 {
-	Json columns = Json::array();
-	for (const ColumnReading& column : chart.columns) {
-		Json object = {{"caption", column.caption}, {"value", column.value},
-			{"divisor", column.divisor}, {"quantity", column.quantity}, {"label", column.label}};
-		if (chart.role == WindowRole::Timeline)
-			object["date"] = column.date;
-		columns.push_back(std::move(object));
+	for (const char c : text) {
+		if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+			out << Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+			return;
+		}
 	}
-	return {{"title", chart.title}, {"unit", chart.unit}, {"display", UnitText(chart)},
-		{"columns", std::move(columns)}};
+	out << "\"" << text << "\"";
+}
+
+// The charts are written directly too, as the document's dump would lay them
+// out: their columns (a day timeline has one a day) would otherwise cost the
+// report most of its time and memory in the document's allocations.
+void append_charts(ReportStream& out, const std::vector<WindowReading>& windows)
+{
+	const char* next = "[\n";
+	for (const WindowReading& chart : windows) {
+		if (!IsChart(chart.role))
+			continue;
+		out << next << "\t\t{\n\t\t\t\"title\": ";
+		next = ",\n";
+		append_string(out, chart.title);
+		out << ",\n\t\t\t\"unit\": ";
+		append_string(out, chart.unit);
+		out << ",\n\t\t\t\"display\": ";
+		append_string(out, UnitText(chart));
+		out << ",\n\t\t\t\"columns\": ";
+		const char* nextColumn = "[\n";
+		for (const ColumnReading& column : chart.columns) {
+			out << nextColumn << "\t\t\t\t{\n\t\t\t\t\t\"caption\": ";
+			nextColumn = ",\n";
+			append_string(out, column.caption);
+			out << ",\n\t\t\t\t\t\"value\": " << std::to_string(column.value)
+				<< ",\n\t\t\t\t\t\"divisor\": " << std::to_string(column.divisor)
+				<< ",\n\t\t\t\t\t\"quantity\": " << std::to_string(column.quantity)
+				<< ",\n\t\t\t\t\t\"label\": ";
+			append_string(out, column.label);
+			if (chart.role == WindowRole::Timeline) {
+				out << ",\n\t\t\t\t\t\"date\": ";
+				append_string(out, column.date);
+			}
+			out << "\n\t\t\t\t}";
+		}
+		out << (chart.columns.empty() ? "[]" : "\n\t\t\t]") << "\n\t\t}";
+	}
+	out << (next[0] == '[' ? "[]" : "\n\t]");
+}
+
+// One member of the document, laid out at its depth: "\t\"name\": value".
+std::string member_text(const char* name, Json value)
+{
+	const std::string text = Json{{name, std::move(value)}}.dump(1, '\t', false,
+		Json::error_handler_t::replace);
+	// Inside the braces and the newlines next to them.
+	return text.substr(2, text.size() - 4);
 }
 
 // The runs are written directly rather than built as one document: a log
 // of a hundred thousand boots would otherwise spend most of its time in the
 // allocations of the document. Their texts (times, kind names) need no
 // escaping.
-void append_runs(ReportStream& out, const LogHistory& runs)
+void append_runs(ReportStream& out, const RunList& list)
 {
 	out << "[";
-	const int32 entries = runs.Entries();
-	for (int32 i = 0; i < entries && !out.Failed(); i++) {
+	const LogHistory& runs = list.log;
+	bool first = true;
+	for (const int32 i : list.entries) {
+		if (out.Failed())
+			break;
 		const LogRun run = RunOf(runs, i);
-		out << (i == 0 ? "\n" : ",\n");
+		out << (first ? "\n" : ",\n");
+		first = false;
 		out << "\t\t{\"start\": \"" << IsoLocalTime(run.start) << "\", \"end\": ";
 		if (run.endKind == kRunning)
 			out << "null";
@@ -98,32 +148,23 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
 			<< EntryKindName(KindOf(runs, i)) << "\"" << JsonRunFacts(runs, i, run) << "}";
 	}
-	out << (entries == 0 ? "]" : "\n\t]");
+	out << (list.entries.empty() ? "]" : "\n\t]");
 }
 
 } // namespace
 
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const LogHistory* runs, ReportStream& out, const std::vector<KernelRow>* kernels)
+	const RunList* runs, ReportStream& out, const Json& sections)
 {
-	Json charts = Json::array();
-	for (const WindowReading& window : windows) {
-		if (IsChart(window.role))
-			charts.push_back(chart_object(window));
-	}
 	Json summaryObject = summary_object(summary);
 	append_facts_members(summary, &summaryObject);
-	Json document = {{"summary", std::move(summaryObject)}, {"charts", std::move(charts)}};
-	if (kernels != nullptr)
-		document["kernels"] = KernelJson(*kernels);
-	std::string text = document.dump(1, '\t', false, Json::error_handler_t::replace);
-	if (runs == nullptr) {
-		out << text << "\n";
-		return;
+	out << "{\n" << member_text("summary", std::move(summaryObject)) << ",\n\t\"charts\": ";
+	append_charts(out, windows);
+	for (const auto& [name, section] : sections.items())
+		out << ",\n" << member_text(name.c_str(), section);
+	if (runs != nullptr) {
+		out << ",\n\t\"runs\": ";
+		append_runs(out, *runs);
 	}
-	// Into the document's closing brace: its last member gets a comma.
-	text.pop_back();
-	out << text << ",\n\t\"runs\": ";
-	append_runs(out, *runs);
 	out << "\n}\n";
 }

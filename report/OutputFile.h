@@ -7,14 +7,10 @@
 #include <string>
 #include <vector>
 
-// Answers why path could not be written, or an empty text. standardOutput
-// is the descriptor "/dev/stdout" stands for where the program moved its
-// standard output away from descriptor 1 (ReportOutput); -1 for 1 itself.
-std::string WriteWholeFile(const std::string& path, const void* data, size_t size,
-	int standardOutput = -1);
+// Answers why path could not be written, or an empty text.
+std::string WriteWholeFile(const std::string& path, const void* data, size_t size);
 
-inline std::string WriteWholeFile(const std::string& path, const std::string& text,
-	int standardOutput = -1)
+inline std::string WriteWholeFile(const std::string& path, const std::string& text)
 {
-	return WriteWholeFile(path, text.data(), text.size(), standardOutput);
+	return WriteWholeFile(path, text.data(), text.size());
 }

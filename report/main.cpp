@@ -1,21 +1,24 @@
 // uptraq-report: the uptime summary and the viewer's charts, computed from
 // the log by the chart model, reported in one of the formats of the format
 // table; the charts as pictures are drawn by the viewer's program.
+#include <FileReplace.h>
 #include <Resources.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "ChartModel.h"
 #include "LogSource.h"
 #include "OutputFile.h"
 #include "PictureFiles.h"
+#include "ProgramOutput.h"
 #include "ReportFormats.h"
 #include "ReportLog.h"
 #include "ReportOptions.h"
-#include "ReportOutput.h"
 #include "ReportStream.h"
 #include "TemporaryFiles.h"
 #include "ViewerPictures.h"
@@ -44,13 +47,29 @@ int write_failed(int error, const char* what = "cannot write the report: ")
 	return fail(what + std::string(std::strerror(error)));
 }
 
+// Whether standard output is open. When it is not, /dev/null takes its
+// descriptor, so that no file the report opens is taken for it.
+bool standard_output_open()
+{
+	if (fcntl(STDOUT_FILENO, F_GETFD) >= 0)
+		return true;
+	const int discard = open("/dev/null", O_WRONLY);
+	if (discard >= 0 && discard != STDOUT_FILENO)
+		close(discard);
+	return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
 	temporary_files::EndOnTerminationSignals();
 	signal(SIGPIPE, SIG_IGN);
-	ReportOutput output;
+	// Standard output carries the report and nothing else, and standard
+	// error only what went wrong, so that a job run from cron says nothing
+	// when all is well: the chart functions' diagnostic lines are not printed.
+	SetPrintOutput(false);
+	const bool outputOpen = standard_output_open();
 
 	const ParsedOptions parsed = ParseOptions(argc, argv);
 	if (!parsed.Ok()) {
@@ -59,7 +78,10 @@ int main(int argc, char** argv)
 	}
 	const ReportOptions& options = parsed.options;
 	if (options.help || options.version) {
-		if (!output.Write(options.help ? UsageText() : version_text()))
+		const std::string text = options.help ? UsageText() : version_text();
+		if (!outputOpen)
+			return write_failed(EBADF, "cannot write: ");
+		if (!kit::write_all(STDOUT_FILENO, text.data(), text.size()))
 			return write_failed(errno, "cannot write: ");
 		return 0;
 	}
@@ -77,8 +99,11 @@ int main(int argc, char** argv)
 	if (std::string reason = log.Load(options, source, now); !reason.empty())
 		return fail(reason);
 	if (!options.pngDirectory.empty()) {
+		const std::vector<WindowReading> charts = ReadWindows(options, log.History(),
+			[](const ReportOptions&, WindowRole role) { return IsChart(role); });
 		bool failed = false;
-		const std::string reason = DrawPicturesWithViewer(argc, argv, now, &failed);
+		const std::string reason = DrawPicturesWithViewer(charts, options.pngDirectory,
+			options.width, options.height, &failed);
 		if (failed)
 			return reason.empty() ? 1 : fail(reason);
 	}
@@ -89,13 +114,13 @@ int main(int argc, char** argv)
 	if (format.file != nullptr) {
 		ReportStream page;
 		format.write(input, page);
-		if (std::string reason = WriteWholeFile(options.*format.file, page.Text(), output.Descriptor()); !reason.empty())
+		if (std::string reason = WriteWholeFile(options.*format.file, page.Text()); !reason.empty())
 			return fail(reason);
 		return 0;
 	}
-	if (output.Descriptor() < 0)
+	if (!outputOpen)
 		return write_failed(EBADF);
-	ReportStream out(output.Descriptor());
+	ReportStream out(STDOUT_FILENO);
 	format.write(input, out);
 	if (!out.Flush())
 		return write_failed(out.Error());

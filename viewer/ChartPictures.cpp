@@ -6,8 +6,6 @@
 #include <WindowImage.h>
 #include <algorithm>
 
-#include "OutputFile.h"
-#include "PictureFiles.h"
 #include "StatistikView.h"
 
 namespace {
@@ -90,17 +88,17 @@ std::vector<PicturePage> PagesOf(const WindowReading& chart, int32 width)
 	return pages;
 }
 
-std::string SaveChartPictures(const std::vector<WindowReading>& charts,
-	const std::string& directory, int32 width, int32 height)
+std::string DrawChartPictures(const std::vector<WindowReading>& charts, int32 width,
+	int32 height, const PictureSink& take)
 {
-	for (const WindowReading& chart : charts) {
+	for (size_t index = 0; index < charts.size(); index++) {
+		const WindowReading& chart = charts[index];
 		for (const PicturePage& page : PagesOf(chart, width)) {
-			const std::string path = PicturePath(directory, chart.slot, chart.title, page.page);
 			ChartPicture picture(chart, page.first, page.count, page.title, width, height);
 			std::vector<uint8> png;
 			if (kit::WindowImage(picture.Window()).EncodePNG(&png) != B_OK)
-				return "cannot draw the picture " + path;
-			if (std::string reason = WriteWholeFile(path, png.data(), png.size()); !reason.empty())
+				return "cannot draw the picture of " + page.title;
+			if (std::string reason = take(index, page.page, png); !reason.empty())
 				return reason;
 		}
 	}

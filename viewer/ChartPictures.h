@@ -1,8 +1,10 @@
-// --png: each chart drawn alone under its title by the viewer's own chart
-// view, at a size where every column shows without scrolling. A timeline too
-// long for one picture is drawn in pages of consecutive columns.
+// The report's pictures: each chart drawn alone under its title by the
+// viewer's own chart view, at a size where every column shows without
+// scrolling. A timeline too long for one picture is drawn in pages of
+// consecutive columns.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +47,12 @@ struct PicturePage {
 };
 std::vector<PicturePage> PagesOf(const WindowReading& chart, int32 width);
 
-// Draws every chart into directory as PicturePath names it, each file
-// written whole or not at all. Answers why a picture could not be written,
-// or an empty text.
-std::string SaveChartPictures(const std::vector<WindowReading>& charts,
-	const std::string& directory, int32 width, int32 height);
+// Takes one picture: the index of its chart, its page (PicturePage::page)
+// and its PNG bytes. Answers why it could not take it, or an empty text.
+using PictureSink = std::function<std::string(size_t chart, int32 page,
+	const std::vector<uint8>& png)>;
+
+// Draws every page of every chart, in order, into take. Answers why a
+// picture could not be drawn or taken, or an empty text.
+std::string DrawChartPictures(const std::vector<WindowReading>& charts, int32 width,
+	int32 height, const PictureSink& take);

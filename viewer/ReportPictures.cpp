@@ -1,17 +1,18 @@
 #include "ReportPictures.h"
 
 #include <Application.h>
+#include <FileReplace.h>
+#include <TerminationSignals.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include "ChartModel.h"
 #include "ChartPictures.h"
-#include "ReportFormats.h"
-#include "ReportLog.h"
-#include "ReportOptions.h"
-#include "TemporaryFiles.h"
+#include "PictureRequest.h"
 
 namespace {
 
@@ -25,35 +26,49 @@ int fail(const std::string& reason)
 	return 1;
 }
 
+// Answers false, with errno set, when standard input could not be read to
+// its end.
+bool read_all(int fd, std::string* text)
+{
+	char buffer[65536];
+	for (;;) {
+		const ssize_t got = read(fd, buffer, sizeof buffer);
+		if (got == 0)
+			return true;
+		if (got < 0) {
+			if (errno == EINTR)
+				continue;
+			return false;
+		}
+		text->append(buffer, static_cast<size_t>(got));
+	}
+}
+
 } // namespace
 
-int DrawReportPictures(int argc, char** argv)
+int DrawReportPictures(int argc, char**)
 {
-	temporary_files::EndOnTerminationSignals();
-	if (argc < 2)
-		return fail("no present given for the pictures");
-	char* end = nullptr;
-	const long long now = std::strtoll(argv[1], &end, 10);
-	if (end == argv[1] || *end != '\0')
-		return fail(std::string("not a present: ") + argv[1]);
-	// The present stands where the program's name stood.
-	const ParsedOptions parsed = ParseOptions(argc - 1, argv + 1);
-	if (!parsed.Ok())
-		return fail(parsed.error);
-	const ReportOptions& options = parsed.options;
-	LogSource source;
-	if (std::string reason = source.Use(options.logFile); !reason.empty())
-		return fail(reason);
-	ReportLog log;
-	if (std::string reason = log.Load(options, source, now); !reason.empty())
+	if (argc != 1)
+		return fail("the picture mode takes its charts on standard input, and no argument");
+	std::string text;
+	if (!read_all(STDIN_FILENO, &text))
+		return fail(std::string("cannot read the charts to draw: ") + std::strerror(errno));
+	PictureRequest request;
+	if (std::string reason = DecodePictureRequest(text, &request); !reason.empty())
 		return fail(reason);
 
 	BApplication application(kSignature);
-	const std::vector<WindowReading> charts = ReadWindows(options, log.History(),
-		[](const ReportOptions&, WindowRole role) { return IsChart(role); });
-	if (std::string reason = SaveChartPictures(charts, options.pngDirectory, options.width,
-			options.height);
-		!reason.empty())
-		return fail(reason);
-	return 0;
+	// Nothing to clean up: a termination signal (the report passes its own
+	// on) ends the drawing at once instead of waiting in the unused loop.
+	const sigset_t termination = kit::termination_signals();
+	pthread_sigmask(SIG_UNBLOCK, &termination, nullptr);
+	const std::string reason = DrawChartPictures(request.charts, request.width, request.height,
+		[](size_t chart, int32 page, const std::vector<uint8>& png) -> std::string {
+			const std::string header = PictureFrameHeader({chart, page, png.size()});
+			if (!kit::write_all(STDOUT_FILENO, header.data(), header.size())
+				|| !kit::write_all(STDOUT_FILENO, png.data(), png.size()))
+				return std::string("cannot hand back the pictures: ") + std::strerror(errno);
+			return {};
+		});
+	return reason.empty() ? 0 : fail(reason);
 }

@@ -12,7 +12,6 @@
 
 #include "KobboApp.h"
 #include "ReportPictures.h"
-#include "ViewerPictures.h"
 #include "Resources.h"
 
 namespace {

@@ -140,4 +140,43 @@ TEST_F(LogRepairAtStart, TheDaemonsStartMendsTheLogAndReadersTellTheDamagedEntry
 	EXPECT_EQ(summary.runningStart, B) << "the running entry starts at this boot";
 }
 
+// Given a misaligned log the repair cannot mend within the cap the readers
+// load (over it already, or pushed over it by the marked records), the
+// daemon's start says so, naming the file and the cap, leaves the log as
+// it is and appends nothing to it.
+TEST_F(LogRepairAtStart, AMisalignedLogTheCapLeavesNoRoomToMendIsToldAndNotWritten)
+{
+	const off_t cap = myLogfile::kMaxLoadSize;
+	struct Case {
+		const char* name;
+		off_t size;  // of the log: shutdown records after a first start
+		const char* says;
+	} cases[] = {
+		{"one record over the cap", cap + 8, ": it is larger than 64 MiB, the most its readers load"},
+		{"at the cap, mended past it", cap, ": its records no longer alternate, and mended it would "
+			"be larger than 64 MiB"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		{
+			std::vector<uint8> log(static_cast<size_t>(c.size), 0);
+			const std::vector<uint8> end = LogBytes({{B - 7000, 1}});
+			for (size_t at = 8; at + 8 <= log.size(); at += 8)
+				std::copy(end.begin(), end.end(), log.begin() + at);
+			const std::vector<uint8> first = LogBytes({{B - 9000, 0}});
+			std::copy(first.begin(), first.end(), log.begin());
+			WriteBytes(env.LogPath(), log);
+		}
+		myLogfile writer;
+		testing::internal::CaptureStderr();
+		EXPECT_NE(writer.WriteStart(), B_OK);
+		writer.Touch();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(said.find(env.LogPath() + c.says), 0u) << said;
+		EXPECT_NE(said.find("move its older part to an archive"), std::string::npos) << said;
+		EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
+		EXPECT_EQ(static_cast<off_t>(ReadBytes(env.LogPath()).size()), c.size) << "left as it was";
+	}
+}
+
 } // namespace

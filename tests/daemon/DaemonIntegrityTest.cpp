@@ -404,6 +404,43 @@ TEST_F(DaemonIntegrity, FailedStartIsReportedAndRetried)
 	umount2(mount.c_str(), MNT_DETACH);
 }
 
+// Given a log 8 bytes short of the 64 MiB its readers load, ending in a run
+// that crashed, the daemon writes the crash record that fits and not this
+// boot's start: the log never passes the cap, the refusal is said once, and
+// --check says why nothing records.
+TEST_F(DaemonIntegrity, ALogAtItsCapIsNeverPassed)
+{
+	const off_t cap = off_t{64} << 20;
+	{
+		std::vector<Rec> pair = {{kBootDay - 90000, 0}, {kBootDay - 89000, 1}};
+		const std::vector<uint8> pairBytes = bytes_of(pair);
+		std::ofstream out(env.LogPath(), std::ios::binary | std::ios::trunc);
+		for (off_t at = 0; at + 16 <= cap - 8; at += 16)
+			out.write(reinterpret_cast<const char*>(pairBytes.data()), 16);
+		out.write(reinterpret_cast<const char*>(pairBytes.data()), 8);
+	}
+	ASSERT_EQ(std::filesystem::file_size(env.LogPath()), static_cast<uintmax_t>(cap - 8));
+	const std::string refusal = "cannot record this boot's start: the log would pass 64 MiB";
+	auto daemon = Start(kBootDay, Launch().Boot("second"));
+	ASSERT_TRUE(WaitFor([&] { return read_text(Err()).find(refusal) != std::string::npos; }))
+		<< read_text(Err());
+	EXPECT_TRUE(daemon->Running());
+	EXPECT_EQ(std::filesystem::file_size(env.LogPath()), static_cast<uintmax_t>(cap));
+	const std::vector<Rec> log = Log();
+	EXPECT_EQ(log.back().kind, 2) << "the crashed run is ended";
+
+	auto check = Start(kBootDay, Launch().Boot("second").Arguments({"--check"}).ErrTo(
+		env.Dir().File("check.err")));
+	EXPECT_EQ(check->Wait(), 1);
+	EXPECT_NE(read_text(Out()).find(env.LogPath() + " is full: 64 MiB, the most its readers load"),
+		std::string::npos) << read_text(Out());
+
+	Quit(*daemon);
+	EXPECT_EQ(std::filesystem::file_size(env.LogPath()), static_cast<uintmax_t>(cap));
+	const std::string said = read_text(Err());
+	EXPECT_EQ(said.find(refusal), said.rfind(refusal)) << "said once: " << said;
+}
+
 // Given a symbolic link or a FIFO at the log's path, the daemon opens
 // nothing through it and does not hang.
 TEST_F(DaemonIntegrity, LinkOrFifoAtTheLogPathIsRefused)

@@ -90,9 +90,25 @@ def run(command, env, trace, inject=None, quit_when_running=False):
     return process.returncode, err.decode(errors="replace")
 
 
+UNFINISHED = re.compile(r"^(\d+)\s+(.*) <unfinished \.\.\.>$")
+RESUMED = re.compile(r"^(\d+)\s+<\.\.\. \w+ resumed>(.*)$")
+
+
 def calls(trace):
+    """The traced calls, a call that another process's call interrupted in
+    the trace (the report writes pictures while the viewer draws) joined
+    again."""
+    pending = {}
     with open(trace) as lines:
         for line in lines:
+            line = line.rstrip("\n")
+            unfinished = UNFINISHED.match(line)
+            if unfinished:
+                pending[unfinished.group(1)] = unfinished.group(2)
+                continue
+            resumed = RESUMED.match(line)
+            if resumed and resumed.group(1) in pending:
+                line = resumed.group(1) + " " + pending.pop(resumed.group(1)) + resumed.group(2)
             found = LINE.match(line)
             if found:
                 yield found.group(1), found.group(2), int(found.group(3))

@@ -5,7 +5,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "PictureFiles.h"
+#include <map>
+#include <utility>
+
 #include "ReportFixture.h"
 #include "KobboDefs.h"
 #include "ChartPictures.h"
@@ -76,9 +78,15 @@ protected:
 		return charts;
 	}
 
-	QImage Picture(const WindowReading& chart, int32 page = 0) const
+	// Draws charts, keeping each picture by its chart's index and page.
+	std::string Draw(const std::vector<WindowReading>& charts, int32 width, int32 height)
 	{
-		return QImage(QString::fromStdString(PicturePath(dir.Path(), chart.slot, chart.title, page)));
+		return DrawChartPictures(charts, width, height,
+			[this](size_t chart, int32 page, const std::vector<uint8>& png) {
+				drawn[{chart, page}] = QImage::fromData(png.data(), static_cast<int>(png.size()),
+					"PNG");
+				return std::string();
+			});
 	}
 
 	// Whether a row of the title band holds a dark pixel of its text.
@@ -93,39 +101,41 @@ protected:
 		return false;
 	}
 
-	TempDir dir;
+	std::map<std::pair<size_t, int32>, QImage> drawn;
 };
 
 TEST_F(Pictures, ShowEachChartAloneUnderItsTitleWithEveryColumnAndTheBarsWhereLaid)
 {
 	const std::vector<WindowReading> charts = Charts();
 	ASSERT_EQ(charts.size(), 8u);
-	ASSERT_EQ(SaveChartPictures(charts, dir.Path(), 0, 0), "");
-	for (const WindowReading& chart : charts) {
+	ASSERT_EQ(Draw(charts, 0, 0), "");
+	ASSERT_EQ(drawn.size(), charts.size());
+	for (size_t index = 0; index < charts.size(); index++) {
+		const WindowReading& chart = charts[index];
 		SCOPED_TRACE(chart.title);
-		const QImage image = Picture(chart);
+		const QImage image = drawn[{index, 0}];
 		ASSERT_FALSE(image.isNull());
 		const int pitch = chart.role == WindowRole::Timeline ? 20 : 48;
 		EXPECT_EQ(image.width(), std::max(640, static_cast<int>(chart.columns.size()) * pitch));
 		EXPECT_EQ(image.height(), 480);
 		EXPECT_TRUE(HasTitle(image));
 
-		ChartPicture drawn(chart, 0, chart.columns.size(), chart.title, 0, 0);
-		ASSERT_EQ(drawn.Chart()->Elements(), static_cast<int32>(chart.columns.size()));
+		ChartPicture picture(chart, 0, chart.columns.size(), chart.title, 0, 0);
+		ASSERT_EQ(picture.Chart()->Elements(), static_cast<int32>(chart.columns.size()));
 		// No column lies beyond the picture: nothing scrolls.
-		EXPECT_LE(drawn.Chart()->Bar(drawn.Chart()->Elements() - 1)->Frame().right,
-			drawn.Chart()->Bounds().right);
-		EXPECT_GT(ExpectBarsWhereLaid(image, *drawn.Chart()), 0);
+		EXPECT_LE(picture.Chart()->Bar(picture.Chart()->Elements() - 1)->Frame().right,
+			picture.Chart()->Bounds().right);
+		EXPECT_GT(ExpectBarsWhereLaid(image, *picture.Chart()), 0);
 	}
 }
 
 TEST_F(Pictures, AtAGivenSizeAreDrawnAtThatSize)
 {
 	const std::vector<WindowReading> charts = Charts();
-	ASSERT_EQ(SaveChartPictures(charts, dir.Path(), 800, 600), "");
-	for (const WindowReading& chart : charts) {
-		SCOPED_TRACE(chart.title);
-		const QImage image = Picture(chart);
+	ASSERT_EQ(Draw(charts, 800, 600), "");
+	for (size_t index = 0; index < charts.size(); index++) {
+		SCOPED_TRACE(charts[index].title);
+		const QImage image = drawn[{index, 0}];
 		EXPECT_EQ(image.width(), 800);
 		EXPECT_EQ(image.height(), 600);
 	}
@@ -155,11 +165,15 @@ TEST(PicturePages, ALongTimelineIsDrawnInPagesOfConsecutiveColumns)
 	EXPECT_EQ(PagesOf(profile, 400).size(), 1u);
 }
 
-TEST_F(Pictures, ThatCannotBeWrittenSayWhich)
+TEST_F(Pictures, ThatCannotBeTakenStopTheDrawingAndSayWhy)
 {
-	const std::string gone = dir.File("gone");
-	EXPECT_EQ(SaveChartPictures(Charts(), gone, 0, 0),
-		"cannot write " + gone + "/0-hours-per-day-1-week.png: No such file or directory");
+	int taken = 0;
+	EXPECT_EQ(DrawChartPictures(Charts(), 0, 0,
+		[&taken](size_t, int32, const std::vector<uint8>&) {
+			taken++;
+			return std::string("no room");
+		}), "no room");
+	EXPECT_EQ(taken, 1);
 }
 
 } // namespace

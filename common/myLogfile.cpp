@@ -1,5 +1,7 @@
 #include "myLogfile.h"
 
+#include "LogCheck.h"
+
 #include "LogHistory.h"
 
 #include <FileReplace.h>
@@ -505,6 +507,7 @@ void myLogfile::LoadToRam()
 	anzahl = -1;
 	free(records);
 	records = nullptr;
+	notALog.clear();
 	// The facts follow whatever was loaded, on every way out.
 	struct FactsAfter {
 		myLogfile* log;
@@ -558,6 +561,13 @@ void myLogfile::LoadToRam()
 	anzahl = static_cast<int32>(count);
 	for (int32 i = 0; i < anzahl; i++)
 		records[i].time = static_cast<uint32>(record_time(records[i]));
+	notALog = ::NotALogReason(records, anzahl);
+	if (!notALog.empty()) {
+		loadStatus = B_BAD_TYPE;
+		anzahl = -1;
+		free(records);
+		records = nullptr;
+	}
 }
 
 void myLogfile::LoadFacts()

@@ -11,7 +11,7 @@ int CheckProtection()
 	myLogfile log;
 	log.LoadToRam();
 	if (log.LoadStatus() != B_OK) {
-		std::printf("uptraqd: %s\n", LoadProblemText(log.LoadStatus(), log.FilePath()).c_str());
+		std::printf("uptraqd: %s\n", LoadProblemText(log, log.FilePath()).c_str());
 		return 1;
 	}
 	const int32 last = log.Entries() - 1;

@@ -7,6 +7,7 @@
 
 #include <FileReplace.h>
 
+#include "LogCheck.h"
 #include "LogLoadText.h"
 #include "LogLock.h"
 #include "TemporaryFiles.h"
@@ -92,6 +93,14 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 	}
 	if (lstat(path.c_str(), &fStatus) != 0 || !read_whole(fLog, &fBytes)) {
 		*error = errno_reason("cannot read the log " + path);
+		return LogOpen::Failed;
+	}
+	// Boots put before a file that is no log would make it none either.
+	std::vector<LogRecord> records(fBytes.size() / sizeof(LogRecord));
+	std::memcpy(records.data(), fBytes.data(), records.size() * sizeof(LogRecord));
+	if (std::string reason = NotALogReason(records.data(), static_cast<int64>(records.size()));
+		!reason.empty()) {
+		*error = NotALogText(path.c_str(), reason);
 		return LogOpen::Failed;
 	}
 	return LogOpen::Ok;

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
 	// Counters that drop to 0 would read as a reset: a log that did not
 	// load publishes nothing and leaves the previous file as it was.
 	if (log.LoadStatus() != B_OK && log.LoadStatus() != B_ENTRY_NOT_FOUND)
-		return fail(LoadProblemText(log.LoadStatus(), path.c_str()));
+		return fail(LoadProblemText(log, path.c_str()));
 	const std::string text = MetricsText(MetricsOf(log, time(nullptr)));
 
 	if (directory.empty())

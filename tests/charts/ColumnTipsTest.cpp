@@ -47,7 +47,7 @@ TEST_F(ColumnTips, SayEachChartsColumnInFullWithItsUnits)
 		{KIND_AVERAGE_RUNTIME, 5, "1 to 2 hours: 2 runs, 50 % of all"},
 		{KIND_AVERAGE_RUNTIME, 8, "12 hours to 1 day: 1 run, 25 % of all"},
 		{KIND_AVERAGE_RUNTIME, 0, "under 1 minute: 0 runs, 0 % of all"},
-		{KIND_HOURS_WEEK, 0, "Sunday: 10 min per day on average, 1 Sunday"},
+		{KIND_HOURS_WEEK, 0, "Sunday: 5 min per day on average, 2 Sundays"},
 		{KIND_HOURS_WEEK, 6, "Saturday: 30 min per day on average, 2 Saturdays"},
 		{KIND_HOURS_YEAR, 0, "January: 1 h 28 min per day on average, 10 days of January"},
 		{KIND_MINUTES_DAY, 0, "00:00 to 01:00: 13 min per day on average, 10 days"},

@@ -333,6 +333,13 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) - 8), 0);
 			},
 			"imported boots would be larger than 64 MiB, the most its readers load"},
+		{"a text at the log, no log, refused with nothing written",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+				WriteBytes(log, std::vector<uint8>(text.begin(), text.end()));
+			},
+			"is not an Uptraq log: record 1 has kind 58"},
 		{"a FIFO at the log read as one",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {

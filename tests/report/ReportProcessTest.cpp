@@ -345,9 +345,9 @@ TEST_F(ReportProgram, ABadRangeIsAnUnusableCommandLine)
 		const char* line;
 	} cases[] = {
 		{{"--since", "yesterday"},
-			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 		{{"--until", "2000-02-30"},
-			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 		{{"--since", "2000-01-05T12:00", "--until", "2000-01-05 12:00"},
 			"uptraq-report: --since must come before --until"},
 		{{"--metrics", "--since", "2000-01-05"},

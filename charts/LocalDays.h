@@ -6,6 +6,7 @@
 #pragma once
 
 #include <SupportDefs.h>
+#include <algorithm>
 #include <vector>
 
 #include "LocalTime.h"
@@ -59,11 +60,13 @@ public:
 	// the last time was.
 	size_t IndexOf(int64 when, size_t near) const
 	{
-		while (near < fAt.size() && fAt[near] <= when)
-			near++;
-		while (near > 0 && fAt[near - 1] > when)
-			near--;
-		return near;
+		for (size_t step = 0; step < 2; step++, near++) {
+			if (near > fAt.size() || (near > 0 && fAt[near - 1] > when))
+				break;
+			if (near == fAt.size() || when < fAt[near])
+				return near;
+		}
+		return static_cast<size_t>(std::upper_bound(fAt.begin(), fAt.end(), when) - fAt.begin());
 	}
 
 private:

@@ -101,6 +101,8 @@ KobboApp::KobboApp(const char* logPath)
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
 	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
+	if (logfile->FilePath() != nullptr)
+		reload = std::make_unique<LogReload>(logfile->FilePath());
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -115,8 +117,7 @@ KobboApp::KobboApp(const char* logPath)
 
 	// Records added from now on are shown: the log's path is watched
 	// (the file may come to be later), and read again on its thread.
-	if (logfile->FilePath() != nullptr) {
-		reload = std::make_unique<LogReload>(logfile->FilePath());
+	if (reload != nullptr) {
 		WatchDescriptor(reload->Fd(), kLogReloaded);
 		watch_node(logfile->FilePath(), B_WATCH_NAME | B_WATCH_STAT, this);
 	}
@@ -131,8 +132,8 @@ KobboApp::~KobboApp()
 {
 	stop_watching(this);
 	WatchDescriptor(-1, kLogReloaded);
+	chartsAhead.reset();  // it reads the log and asks the reload
 	reload.reset();
-	chartsAhead.reset();  // it reads the log
 	if (!framesSaved)
 		SaveFrames();
 	delete logfile;
@@ -178,14 +179,27 @@ void KobboApp::ComputeChartsAhead()
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [log, &row] {
-			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
+		jobs.push_back({row.kind, [this, log, &row] {
+			const int64 now = time(nullptr);
+			// The summary waits for no facts: its rows of sleep follow.
+			if (row.role == SlotRole::Summary) {
+				summaryLacksFacts = true;
+				if (!factsRead)
+					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
+			}
+			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
 		}});
 	}
 	// The boot facts are read beside the first windows: only the summary,
 	// the log window's lines and sleep as off need them.
+	LogReload* reloading = reload.get();
 	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
-		std::move(jobs), [loading] { loading->Facts().Any(); });
+		std::move(jobs), [this, loading, reloading] {
+			loading->Facts().Any();
+			factsRead = true;
+			if (summaryLacksFacts && reloading != nullptr)
+				reloading->Request(loading->FactsReadSoFar());
+		});
 }
 
 void KobboApp::MessageReceived(BMessage* message)

@@ -14,6 +14,7 @@
 
 #include "Alert.h"
 #include "BalkenWin.h"
+#include "BootFacts.h"
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "ShadowBox.h"
@@ -703,6 +704,28 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_EQ(app->Slot(k).window->Frame(), shownFrames[static_cast<size_t>(k)]) << k;
 	EXPECT_EQ(SlotFramesNow(), frames);
+}
+
+// The summary computed at the start does not wait for the boot facts: read
+// after it (a sidecar of several MiB, most of it boots the log does not
+// hold), they come to the summary all the same.
+TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
+{
+	std::string facts;
+	for (int64 boot = 100; facts.size() < (size_t{6} << 20); boot += 10)
+		facts += boot_facts_line(boot, "00000000-0000-0000-0000-000000000000", "6.1.0-18-amd64");
+	// The running boot (10.01. 10:00) slept from 10:30 to 11:00.
+	facts += "{\"boot\":947498400,\"asleep\":947500200,\"awake\":947502000}\n";
+	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
+	Start();
+	const BWindow* summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+	ASSERT_NE(summary, nullptr);
+	EXPECT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+		return SummaryValue(summary, "time asleep") == "0:30:00";
+	}, std::chrono::seconds(60))) << SummaryValue(summary, "time asleep");
+	EXPECT_EQ(SummaryValue(summary, "startups"), "3");
 }
 
 // A timeline opens at its newest column, at the right edge, and a reload

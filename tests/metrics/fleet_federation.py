@@ -320,8 +320,8 @@ def main(metrics, rules, recording, dashboard):
 
         wait_for("every machine's figures on the single server",
                  lambda: single.query(queries["machines"]) == {"": 4.0})
-        assert same(single.query(queries["kernel view"]), KERNEL_VIEW), single.query(
-            queries["kernel view"])
+        for view in ("kernel view", "panel: Crashes per boot by kernel release, 30 days"):
+            assert same(single.query(queries[view]), KERNEL_VIEW), (view, single.query(queries[view]))
         asleep = single.query('uptraq_recent_asleep_seconds{window="24h"}')
         assert asleep == {"a1:9100": 8 * HOUR, "a2:9100": 0, "b1:9100": 0}, asleep
         awake = single.query(queries["availability 24h"])[""]

@@ -5,6 +5,7 @@
 
 #include <Application.h>
 #include <memory>
+#include <string>
 
 #include "Settings.h"
 
@@ -47,6 +48,9 @@ public:
 private:
 	// Opens the slot's window at the slot's frame, or brings it to the front.
 	void OpenSlot(int32 index);
+	// The slot's open window says what it shows: its title (WindowTitle.h)
+	// and its menu's sleep choice (KobboMenuBar.h), for the log now shown.
+	void ShowChoice(int32 index);
 	void WindowClosed(const BMessage* message);
 	// Opens the next slot's window of the start, unless a menu already did.
 	void OpenNextAtStart();
@@ -70,6 +74,8 @@ private:
 	void ShowReloaded();
 
 	myLogfile* logfile = nullptr;
+	// The path of the log shown when it is not the system's; else empty.
+	std::string otherLog;
 	std::unique_ptr<ChartsAhead> chartsAhead;
 	std::unique_ptr<LogReload> reload;
 	// In slot order.

@@ -497,6 +497,21 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 	}
 }
 
+// A viewer of a log other than the system's names it in every title, so
+// that its windows differ from the system viewer's.
+TEST_F(ViewerApp, AViewerOfAnotherLogNamesItInEveryTitle)
+{
+	const std::string copy = env.Dir().File("copy.log");
+	WriteBytes(copy, ReadBytes(env.LogPath()));
+	app = std::make_unique<KobboApp>(copy.c_str());
+	Settle();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_EQ(std::string(app->Slot(k).window->Title()),
+			std::string(kSlotRows[k].title) + " \u2014 " + copy);
+	}
+}
+
 // Given no settings file, the first start arranges the windows as "Arrange
 // windows" does: over the screen's available area, none overlapping another
 // (decoration included), in slot order row by row; the file waits for Quit.
@@ -546,16 +561,6 @@ TEST_F(ViewerApp, TheFirstStartArrangesTheWindowsOverTheScreen)
 } // namespace
 
 namespace {
-
-// The texts of a text window's list, as shown.
-std::vector<std::string> ShownLines(const BWindow* window)
-{
-	std::vector<std::string> lines;
-	const BListView* list = TextListOf(window);
-	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-		lines.push_back(list->ItemAt(i)->DisplayText());
-	return lines;
-}
 
 std::string SummaryValue(const BWindow* window, const std::string& label)
 {

@@ -11,6 +11,7 @@ jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON
 cmake --build build -j "$jobs"
+scripts/check-test-names.sh build
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 # The Debian packages: built, checked, installed on this machine and purged.
@@ -24,6 +25,7 @@ if [ "${UPTRAQ_TEST_FUZZ:-1}" != 0 ]; then
 	fuzz/run.sh log 30
 	fuzz/run.sh settings 30
 	fuzz/run.sh history 30
+	fuzz/run.sh facts 30
 fi
 
 [ "${UPTRAQ_TEST_SANITIZE:-1}" != 0 ] || exit 0
@@ -41,6 +43,7 @@ fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON \
 	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DUPTRAQ_SANITIZE=ON -DUPTRAQ_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
+scripts/check-test-names.sh build-sanitize
 reports=$(pwd)/build-sanitize/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"

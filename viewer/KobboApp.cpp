@@ -147,7 +147,7 @@ KobboApp::~KobboApp()
 // The log's loading, then the start's charts (the summary's figures among
 // them) in the order their windows open: the first one's while Qt connects
 // to the display, each next one while the windows before it are built and
-// drawn.
+// drawn. The boot facts are read on another thread meanwhile.
 void KobboApp::ComputeChartsAhead()
 {
 	myLogfile* loading = logfile;
@@ -158,8 +158,10 @@ void KobboApp::ComputeChartsAhead()
 			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
 		}});
 	}
-	chartsAhead
-		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs));
+	// The boot facts are read beside the first windows: only the summary,
+	// the log window's lines and sleep as off need them.
+	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
+		std::move(jobs), [loading] { loading->Facts().Any(); });
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -280,7 +282,7 @@ void KobboApp::LogChanged(const BMessage* message)
 	const bool added = opcode == B_STAT_CHANGED && (fields & B_STAT_SIZE) != 0;
 	const bool replaced = opcode == B_ENTRY_CREATED || opcode == B_ENTRY_MOVED;
 	if ((added || replaced) && reload != nullptr)
-		reload->Request();
+		reload->Request(logfile->FactsReadSoFar());
 }
 
 void KobboApp::ShowReloaded()

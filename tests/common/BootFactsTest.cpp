@@ -106,6 +106,19 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 	}
 }
 
+TEST(BootFactsReader, ACopyAddsToItselfOnly)
+{
+	BootFactsTable table;
+	ASSERT_TRUE(table.AddLine(std::string(kBoot, sizeof kBoot - 2)));
+	for (BootFactsTable copy : {BootFactsTable(table), BootFactsTable()}) {
+		if (copy.Count() == 0)
+			copy = table;
+		ASSERT_TRUE(copy.AddLine(std::string(kSleep, sizeof kSleep - 2)));
+		EXPECT_EQ(copy.Find(1000)->sleeps.size(), 1u);
+		EXPECT_TRUE(table.Find(1000)->sleeps.empty()) << "the original is untouched";
+	}
+}
+
 TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)
 {
 	IsolatedEnvironment env;
@@ -235,6 +248,13 @@ TEST(BootFactsLines, WrittenLinesReadBackAndTextsAreEscaped)
 	EXPECT_EQ(table.Find(5)->bootId, "id \"x\"\n");
 	EXPECT_EQ(table.Find(5)->kernel, "6.1\\rt");
 	EXPECT_EQ(boot_facts_line(7, "", ""), "{\"boot\":7}\n");
+	// Bytes that are no UTF-8 (a kernel named in Latin-1): each replaced,
+	// the line still one that reads back.
+	const std::string latin = boot_facts_line(8, "", "6.1-caf\xe9-\xff");
+	EXPECT_EQ(latin, "{\"boot\":8,\"kernel\":\"6.1-caf\xef\xbf\xbd-\xef\xbf\xbd\"}\n");
+	EXPECT_TRUE(table.AddLine(latin.substr(0, latin.size() - 1)));
+	ASSERT_NE(table.Find(8), nullptr);
+	EXPECT_EQ(table.Find(8)->kernel, "6.1-caf\xef\xbf\xbd-\xef\xbf\xbd");
 	EXPECT_EQ(boot_facts_path("/var/log/Uptraq.log"), "/var/log/Uptraq.facts");
 }
 

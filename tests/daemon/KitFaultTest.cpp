@@ -70,7 +70,10 @@ TEST(KitFaults, AreSaidOnceAndTheDaemonStillRecordsAndEnds)
 		if (c.signal > 0) {
 			const pid_t tracee = TraceeOf(daemon.Pid());
 			ASSERT_GT(tracee, 0);
-			EXPECT_EQ(ProcessBlocks(tracee, c.signal), c.signalsThroughTheLoop);
+			// A file being written holds the signals for that moment only.
+			EXPECT_TRUE(WaitFor([&] {
+				return ProcessBlocks(tracee, c.signal) == c.signalsThroughTheLoop;
+			}));
 			kill(tracee, c.signal);
 		}
 		EXPECT_EQ(daemon.Wait(), c.status);

@@ -158,9 +158,13 @@ TEST_F(NodeMonitor, AppendsAndTouchesAreHeardAsStatChanges)
 			 EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
 		 }, 2},
 		{"two writes in one turn of the loop", [&] { append(log, 4); append(log, 4); }, 3},
+		// inotify tells it as an attribute change too, but neither size nor
+		// time changed: nothing to tell, and the append after it comes alone.
+		{"the mode changed only", [&] { EXPECT_EQ(chmod(log.c_str(), 0600), 0); }, 3},
+		{"a record appended after it", [&] { append(log); }, 4},
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"a stat size time", "a stat time",
-		"a stat size time"}));
+		"a stat size time", "a stat size time"}));
 }
 
 // Given a log replaced by a rename (by hand, and as the kit's atomic replace

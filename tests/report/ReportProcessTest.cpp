@@ -15,12 +15,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "Process.h"
 #include "ReportProcess.h"
 #include "TempDir.h"
 
 namespace {
 
 const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
+// How long a report given its ending may take to end, on a loaded machine.
+const std::chrono::seconds kEndLimit(60);
 
 class ReportProgram : public testing::Test {
 protected:
@@ -170,9 +173,8 @@ TEST_F(ReportProgram, AReaderThatGoesAwayEndsTheReportQuietly)
 	const std::string fifo = env.Dir().File("out");
 	const int reader = OpenFifo(fifo);
 	ASSERT_GE(reader, 0);
-	const int pid = StartProgram(UPTRAQ_REPORT_PATH, {"--list", "--log", large}, Environment(),
-		fifo);
-	ASSERT_GT(pid, 0);
+	ChildProcess report(UPTRAQ_REPORT_PATH, Environment(), {"--list", "--log", large},
+		{"/dev/null", fifo, "/dev/null"});
 	// As head -c 10 does: reads a little, then goes.
 	char start[10];
 	size_t got = 0;
@@ -186,7 +188,7 @@ TEST_F(ReportProgram, AReaderThatGoesAwayEndsTheReportQuietly)
 	}
 	ASSERT_EQ(std::string(start, got), "summary\n  ");
 	close(reader);
-	EXPECT_EQ(WaitForExit(pid), 128 + SIGPIPE);
+	EXPECT_EQ(report.Wait(kEndLimit), 128 + SIGPIPE);
 	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 }
 
@@ -265,7 +267,7 @@ TEST_F(ReportProgram, StandardErrorStaysEmptyWithoutDisplayOrRuntimeDirectory)
 	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()}, environment);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.err, "");
-	EXPECT_NE(run.out.find("uptraq_crashes_total 1\n"), std::string::npos) << run.out;
+	EXPECT_NE(run.out.find("uptraq_log_crashes 1\n"), std::string::npos) << run.out;
 	// A report that builds the windows, all of them.
 	ReportRun text = RunProgram(UPTRAQ_REPORT_PATH, {"--timelines", "--list", "--log", SampleLog()},
 		environment);
@@ -454,8 +456,8 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 			std::vector<std::string> arguments = {"--json", "--list", "--log", large};
 			if (pictures)
 				arguments.insert(arguments.end(), {"--png", directory});
-			const int pid = StartProgram(UPTRAQ_REPORT_PATH, arguments, Environment(), fifo);
-			ASSERT_GT(pid, 0);
+			ChildProcess report(UPTRAQ_REPORT_PATH, Environment(), arguments,
+				{"/dev/null", fifo, "/dev/null"});
 			// Under way: a picture begun, or the report in the pipe, which it
 			// cannot finish while nobody reads.
 			auto underWay = [&] {
@@ -467,8 +469,8 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 			while (!underWay() && std::chrono::steady_clock::now() < deadline)
 				std::this_thread::sleep_for(std::chrono::milliseconds(2));
 			ASSERT_TRUE(underWay());
-			kill(pid, signal);
-			EXPECT_EQ(WaitForExit(pid), 128 + signal);
+			report.Signal(signal);
+			EXPECT_EQ(report.Wait(kEndLimit), 128 + signal);
 			close(reader);
 			EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 			for (const std::string& name : Names(directory))

@@ -385,7 +385,8 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	auto viewer = Start();
 	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	// Another program's window over the whole screen.
-	x.Run("xmessage -geometry 1280x1024+0+0 -name cover cover >/dev/null 2>&1 &");
+	ChildProcess cover("/usr/bin/xmessage", {x.Variable()},
+		{"-geometry", "1280x1024+0+0", "-name", "cover", "cover"}, {"/dev/null", "/dev/null", "/dev/null"});
 	ASSERT_TRUE(WaitFor([&] { return !x.Windows().empty() && x.Windows().front().title == "cover"; }));
 
 	auto second = Start();

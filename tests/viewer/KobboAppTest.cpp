@@ -714,7 +714,7 @@ TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
 	EXPECT_EQ(app->Log(), loaded) << "a touch is no reason to read the log again";
 }
 
-// "Default places" puts every window back where a first start opens it, a
+// "Default places" puts every window back in the cascade of default frames, a
 // closed one too when it opens again; like "Arrange windows" it leaves the
 // settings file to Quit.
 TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)

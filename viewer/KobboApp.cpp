@@ -137,11 +137,39 @@ KobboApp::~KobboApp()
 	WatchDescriptor(-1, kLogReloaded);
 	reload.reset();
 	chartsAhead.reset();  // it reads the log
+	if (!framesSaved)
+		SaveFrames();
+	delete logfile;
+}
+
+int KobboApp::Finish()
+{
+	if (!framesSaved)
+		SaveFrames();
+	return unsaved.empty() ? 0 : 1;
+}
+
+void KobboApp::SaveFrames()
+{
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		frames[k] = slots[k].frame;
-	WriteFrames(SettingsPath(true).Path(), frames);
-	delete logfile;
+	const std::string path = SettingsPath(true).Path();
+	std::string reason;
+	Saved(path, WriteFrames(path.c_str(), frames, &reason), reason);
+	framesSaved = true;
+}
+
+void KobboApp::Saved(const std::string& path, status_t status, const std::string& reason)
+{
+	if (status == B_OK) {
+		unsaved.erase(path);
+		return;
+	}
+	const std::string text = !reason.empty() ? reason
+		: "cannot write " + path + ": " + status_text(status);
+	std::fprintf(stderr, "uptraq: %s\n", text.c_str());
+	unsaved[path] = text;
 }
 
 // The log's loading, then the start's charts (the summary's figures among
@@ -272,6 +300,15 @@ bool KobboApp::QuitRequested()
 		if (slots[k].window != nullptr)
 			KeepFrame(k, slots[k].window->Frame());
 	}
+	SaveFrames();
+	if (!unsaved.empty() && QuitSignal() == 0) {
+		std::string text = "Uptraq could not save what it keeps between runs:\n";
+		for (const auto& [path, reason] : unsaved)
+			text += "\n" + reason;
+		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go();
+	}
 	return BApplication::QuitRequested();
 }
 
@@ -341,7 +378,9 @@ void KobboApp::DefaultPlaces()
 void KobboApp::TurnSleepAsOff()
 {
 	SetSleepAsOff(!SleepAsOff());
-	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	const std::string path = ChoicesPath(true).Path();
+	std::string reason;
+	Saved(path, WriteSleepAsOff(path.c_str(), SleepAsOff(), &reason), reason);
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
 		if (!SpreadsTime(kSlotTable[k])) {

@@ -335,7 +335,11 @@ TEST_F(BootFactsWrite, OneWriterNoLinkAndTheCap)
 	}
 	BootFactsWriter capped(full);
 	ASSERT_EQ(capped.Ready(&fresh), B_OK);
+	testing::internal::CaptureStderr();
 	EXPECT_EQ(capped.Append(kSleep), B_FILE_TOO_LARGE);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), full + ": cannot append to it: it would pass "
+		"64 MiB, the most its readers load; the facts of later boots are not kept until its older "
+		"lines are moved to an archive\n") << "the cap has its own words";
 	struct stat info{};
 	stat(full.c_str(), &info);
 	EXPECT_EQ(info.st_size, BootFactsTable::kMaxSize - 10) << "nothing written past the cap";

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -15,6 +17,7 @@
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "ShadowBox.h"
+#include "SleepChoice.h"
 #include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
@@ -405,6 +408,51 @@ TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
 	EXPECT_TRUE(shown);
 	EXPECT_EQ(BAlert::Current(), nullptr);
 	EXPECT_EQ(app->CountWindows(), kWindowSlotCount) << "the About box opens no window";
+}
+
+// Given a settings file and a choices file that cannot be written (a
+// directory stands at each path), each failure is said on standard error
+// when it happens; a quit from the menu then shows one alert naming each
+// file and why, and the run's exit status is 1; a quit that a termination
+// signal asked for asks nobody.
+TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
+{
+	const std::string settings = env.SettingsPath();
+	const std::string choices = env.Dir().File("config/Uptraq_choices");
+	ASSERT_TRUE(std::filesystem::create_directories(settings));
+	ASSERT_TRUE(std::filesystem::create_directories(choices));
+	for (bool bySignal : {false, true}) {
+		SCOPED_TRACE(bySignal ? "asked by SIGTERM" : "from the menu");
+		Start();
+		testing::internal::CaptureStderr();
+		app->PostMessage(MSG_SLEEP_AS_OFF);
+		Settle();
+		std::string shown;
+		AlertDriver driver([&](BAlert* alert) {
+			shown = alert->Text();
+			EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
+			alert->Press(0);
+			return false;
+		});
+		if (bySignal) {
+			BMessage quit(B_QUIT_REQUESTED);
+			quit.AddInt32("signal", SIGTERM);
+			app->PostMessage(&quit);
+		} else {
+			app->Slot(0).window->KeyMenuBar()->FindItem(B_QUIT_REQUESTED)->Invoke();
+		}
+		Settle();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(Quitted());
+		for (const std::string& path : {settings, choices}) {
+			EXPECT_NE(said.find("uptraq: cannot write " + path + ": "), std::string::npos) << said;
+			EXPECT_EQ(shown.find("cannot write " + path + ": ") != std::string::npos, !bySignal)
+				<< shown;
+		}
+		EXPECT_EQ(app->Finish(), 1);
+		app.reset();
+		SetSleepAsOff(false);
+	}
 }
 
 TEST_F(ViewerApp, AboutBoxHeldOpenDelaysQueuedClosesAndTheNextBoxUntilDismissed)

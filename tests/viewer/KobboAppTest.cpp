@@ -419,6 +419,7 @@ TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
 {
 	const std::string settings = env.SettingsPath();
 	const std::string choices = env.Dir().File("config/Uptraq_choices");
+	ASSERT_TRUE(std::filesystem::remove(settings)) << "the fixture's saved frames";
 	ASSERT_TRUE(std::filesystem::create_directories(settings));
 	ASSERT_TRUE(std::filesystem::create_directories(choices));
 	for (bool bySignal : {false, true}) {

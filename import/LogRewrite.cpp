@@ -7,6 +7,7 @@
 
 #include <FileReplace.h>
 
+#include "InitSystem.h"
 #include "LogCheck.h"
 #include "LogLoadText.h"
 #include "LogLock.h"
@@ -30,9 +31,9 @@ std::string open_failure(const std::string& path, status_t status)
 	case B_IS_A_DIRECTORY:
 		return "the log " + path + " is not a regular file";
 	case B_BUSY:
-		return "the log " + path
-			+ " is being recorded by uptraqd; stop the service first "
-			  "(systemctl stop uptraqd), import, then start it again";
+		return "the log " + path + " is being recorded by uptraqd; stop it first ("
+			+ StopRecorderCommand(SystemdRuns())
+			+ ", which writes its shutdown record), import, then start it again";
 	default:
 		return "cannot open the log " + path + ": " + status_text(status);
 	}

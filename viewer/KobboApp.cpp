@@ -17,6 +17,8 @@
 #include "SleepChoice.h"
 #include "WindowSlots.h"
 #include "WindowTiling.h"
+#include "WindowTitle.h"
+#include "KobboMenuBar.h"
 #include "myLogfile.h"
 
 namespace {
@@ -100,6 +102,8 @@ KobboApp::KobboApp(const char* logPath)
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
+	if (logPath != nullptr)
+		otherLog = logPath;
 	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
 	if (logfile->FilePath() != nullptr)
 		reload = std::make_unique<LogReload>(logfile->FilePath());
@@ -258,7 +262,18 @@ void KobboApp::OpenSlot(int32 index)
 		return;
 	}
 	slot.window = kSlotTable[index].create(slot.frame, logfile);
+	ShowChoice(index);
 	slot.window->Show();
+}
+
+void KobboApp::ShowChoice(int32 index)
+{
+	BWindow* window = slots[index].window;
+	if (window == nullptr)
+		return;
+	const LogHistory log = LogHistory::Of(*logfile, time(nullptr));
+	window->SetTitle(WindowTitle(kSlotTable[index], AwakeCharts(log), otherLog).c_str());
+	ShowSleepChoice(window->KeyMenuBar(), log.Facts().Any());
 }
 
 // One window a message, each drawn before the next one is built: the first
@@ -334,6 +349,7 @@ void KobboApp::ShowReloaded()
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		if (auto* window = dynamic_cast<LiveWindow*>(slots[k].window))
 			window->ShowLog(logfile, result->contents[static_cast<size_t>(k)]);
+		ShowChoice(k);
 	}
 	delete previous;
 }
@@ -381,8 +397,16 @@ void KobboApp::TurnSleepAsOff()
 	Saved(path, WriteSleepAsOff(path.c_str(), SleepAsOff(), &reason), reason);
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
-		if (!SpreadsTime(kSlotTable[k]))
+		if (!SpreadsTime(kSlotTable[k])) {
+			// The summary's last line says the choice.
+			if (kSlotTable[k].role == WindowRole::Summary) {
+				ChartsAhead::Take(kSlotTable[k].kind);
+				if (auto* live = dynamic_cast<LiveWindow*>(window))
+					live->ShowPresent(time(nullptr));
+			}
+			ShowChoice(k);
 			continue;
+		}
 		ChartsAhead::Take(kSlotTable[k].kind);
 		if (window == nullptr)
 			continue;

@@ -6,6 +6,7 @@
 #include <Application.h>
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "Settings.h"
 
@@ -57,6 +58,9 @@ public:
 private:
 	// Opens the slot's window at the slot's frame, or brings it to the front.
 	void OpenSlot(int32 index);
+	// The slot's open window says what it shows: its title (WindowTitle.h)
+	// and its menu's sleep choice (KobboMenuBar.h), for the log now shown.
+	void ShowChoice(int32 index);
 	void WindowClosed(const BMessage* message);
 	// Opens the next slot's window of the start, unless a menu already did.
 	void OpenNextAtStart();
@@ -84,6 +88,8 @@ private:
 	void Saved(const std::string& path, status_t status, const std::string& reason);
 
 	myLogfile* logfile = nullptr;
+	// The path of the log shown when it is not the system's; else empty.
+	std::string otherLog;
 	std::unique_ptr<ChartsAhead> chartsAhead;
 	std::unique_ptr<LogReload> reload;
 	// The summary computed ahead without the boot facts, which were not

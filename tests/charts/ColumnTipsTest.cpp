@@ -83,6 +83,24 @@ TEST(SpokenDuration, SaysHoursAndMinutesOrMinutesAndSeconds)
 	EXPECT_EQ(SpokenDuration(-5), "0 s");
 }
 
+// With boot facts the line's tooltip also names the kernel and the boot id,
+// and the command that shows the boot's journal ("why did it crash?").
+TEST_F(ColumnTips, ALogLineNamesItsKernelAndTheJournalOfItsBoot)
+{
+	BootFactsTable table;
+	ASSERT_TRUE(table.AddLine(R"({"boot":946688400,"boot_id":"4c1f-9a","kernel":"6.1.0-18"})"));
+	ASSERT_TRUE(table.AddLine(R"({"boot":946771200,"boot_id":"","kernel":"6.1\u0007"})"));
+	const LogHistory withFacts = log.WithFacts(
+		EntryFacts(table, kSample.data(), static_cast<int32>(kSample.size())));
+	EXPECT_EQ(RunToolTip(withFacts, 0),
+		"shut down at 02:00:00\nkernel 6.1.0-18\n"
+		"boot id 4c1f-9a; its journal: journalctl -b 4c1f-9a");
+	EXPECT_EQ(RunToolTip(withFacts, 1),
+		"ended in a crash; last sign of life 00:10:00\nkernel 6.1?");
+	EXPECT_EQ(RunToolTip(withFacts, 2), RunEndText(withFacts, 2)) << "no facts of that boot";
+	EXPECT_EQ(RunToolTip(log, 0), "shut down at 02:00:00");
+}
+
 TEST_F(ColumnTips, ALogLineSaysHowItsRunEnded)
 {
 	EXPECT_EQ(RunEndText(log, 0), "shut down at 02:00:00");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "InitSystem.h"
 #include "HistoryFixture.h"
 #include "ImportProgram.h"
 #include "Process.h"
@@ -258,7 +259,9 @@ TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMes
 
 	const ReportRun refused = Import(BothSources());
 	EXPECT_EQ(refused.status, 4);
-	EXPECT_NE(refused.err.find("stop the service first"), std::string::npos) << refused.err;
+	// In the words of this machine's init system.
+	EXPECT_NE(refused.err.find("stop it first (" + StopRecorderCommand(SystemdRuns())
+		+ ", which writes its shutdown record)"), std::string::npos) << refused.err;
 	EXPECT_EQ(ReadBytes(env.LogPath()), running);
 
 	// Once the service has stopped, the history goes before its records.

@@ -946,5 +946,14 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         webhooks.close()
 
 
+def end_on(number, _frame):
+    """A termination signal (ctest's on a timeout, an interrupted run) ends
+    the test through its finally: the stopped exporter is woken and ended,
+    the temporary directories go."""
+    raise SystemExit(128 + number)
+
+
 if __name__ == "__main__":
+    for ending in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(ending, end_on)
     sys.exit(main(*sys.argv[1:]))

@@ -420,8 +420,7 @@ TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
 {
 	const std::string settings = env.SettingsPath();
 	const std::string choices = env.Dir().File("config/Uptraq_choices");
-	// A directory where each file belongs refuses its write.
-	std::filesystem::remove(settings);
+	ASSERT_TRUE(std::filesystem::remove(settings)) << "the fixture's saved frames";
 	ASSERT_TRUE(std::filesystem::create_directories(settings));
 	ASSERT_TRUE(std::filesystem::create_directories(choices));
 	for (bool bySignal : {false, true}) {
@@ -548,6 +547,21 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 	}
 }
 
+// A viewer of a log other than the system's names it in every title, so
+// that its windows differ from the system viewer's.
+TEST_F(ViewerApp, AViewerOfAnotherLogNamesItInEveryTitle)
+{
+	const std::string copy = env.Dir().File("copy.log");
+	WriteBytes(copy, ReadBytes(env.LogPath()));
+	app = std::make_unique<KobboApp>(copy.c_str());
+	Settle();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_EQ(std::string(app->Slot(k).window->Title()),
+			std::string(kSlotRows[k].title) + " \u2014 " + copy);
+	}
+}
+
 // Given no settings file, the first start arranges the windows as "Arrange
 // windows" does: over the screen's available area, none overlapping another
 // (decoration included), in slot order row by row; the file waits for Quit.
@@ -597,16 +611,6 @@ TEST_F(ViewerApp, TheFirstStartArrangesTheWindowsOverTheScreen)
 } // namespace
 
 namespace {
-
-// The texts of a text window's list, as shown.
-std::vector<std::string> ShownLines(const BWindow* window)
-{
-	std::vector<std::string> lines;
-	const BListView* list = TextListOf(window);
-	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-		lines.push_back(list->ItemAt(i)->DisplayText());
-	return lines;
-}
 
 std::string SummaryValue(const BWindow* window, const std::string& label)
 {
@@ -782,7 +786,7 @@ TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
 	EXPECT_EQ(app->Log(), loaded) << "a touch is no reason to read the log again";
 }
 
-// "Default places" puts every window back where a first start opens it, a
+// "Default places" puts every window back in the cascade of default frames, a
 // closed one too when it opens again; like "Arrange windows" it leaves the
 // settings file to Quit.
 TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)

@@ -47,10 +47,12 @@ const Slot kSlots[kWindowSlotCount] = {
 	{"endless month", BRect(280, 280, 380, 430), "ctrl+shift+m"},
 };
 
+// A slot's title, or one with the " — FILE" of a viewer of another log.
 bool IsViewerTitle(const std::string& title)
 {
+	const std::string shown = title.substr(0, title.find(" \u2014 "));
 	for (const Slot& slot : kSlots) {
-		if (title == slot.title)
+		if (shown == slot.title)
 			return true;
 	}
 	return false;

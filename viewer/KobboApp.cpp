@@ -49,6 +49,49 @@ const char kAboutCredits[] =
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
 
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+// The frames of a first start, without saved ones: the windows arranged as
+// "Arrange windows" arranges them, over the screen of the first default
+// frame, with the decoration assumed until windows are shown.
+SlotFrames first_start_frames()
+{
+	SlotFrames frames = DefaultFrames();
+	const std::vector<BRect> tiles
+		= TileWindows(kWindowSlotCount, area_of(frames[0]), kit::current_window_decoration());
+	for (size_t k = 0; k < tiles.size() && k < frames.size(); k++) {
+		if (IsUsableFrame(tiles[k]))
+			frames[k] = tiles[k];
+	}
+	return frames;
+}
+
 } // namespace
 
 KobboApp::KobboApp(const char* logPath)
@@ -58,10 +101,14 @@ KobboApp::KobboApp(const char* logPath)
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
 	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
+	if (logfile->FilePath() != nullptr)
+		reload = std::make_unique<LogReload>(logfile->FilePath());
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
-	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	const ssize_t read = ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	if (read == B_ENTRY_NOT_FOUND || read == B_BAD_VALUE)
+		frames = first_start_frames();
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
@@ -70,8 +117,7 @@ KobboApp::KobboApp(const char* logPath)
 
 	// Records added from now on are shown: the log's path is watched
 	// (the file may come to be later), and read again on its thread.
-	if (logfile->FilePath() != nullptr) {
-		reload = std::make_unique<LogReload>(logfile->FilePath());
+	if (reload != nullptr) {
 		WatchDescriptor(reload->Fd(), kLogReloaded);
 		watch_node(logfile->FilePath(), B_WATCH_NAME | B_WATCH_STAT, this);
 	}
@@ -86,8 +132,8 @@ KobboApp::~KobboApp()
 {
 	stop_watching(this);
 	WatchDescriptor(-1, kLogReloaded);
+	chartsAhead.reset();  // it reads the log and asks the reload
 	reload.reset();
-	chartsAhead.reset();  // it reads the log
 	if (!framesSaved)
 		SaveFrames();
 	delete logfile;
@@ -126,19 +172,34 @@ void KobboApp::Saved(const std::string& path, status_t status, const std::string
 // The log's loading, then the start's charts (the summary's figures among
 // them) in the order their windows open: the first one's while Qt connects
 // to the display, each next one while the windows before it are built and
-// drawn.
+// drawn. The boot facts are read on another thread meanwhile.
 void KobboApp::ComputeChartsAhead()
 {
 	myLogfile* loading = logfile;
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [log, &row] {
-			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
+		jobs.push_back({row.kind, [this, log, &row] {
+			const int64 now = time(nullptr);
+			// The summary waits for no facts: its rows of sleep follow.
+			if (row.role == SlotRole::Summary) {
+				summaryLacksFacts = true;
+				if (!factsRead)
+					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
+			}
+			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
 		}});
 	}
-	chartsAhead
-		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs));
+	// The boot facts are read beside the first windows: only the summary,
+	// the log window's lines and sleep as off need them.
+	LogReload* reloading = reload.get();
+	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
+		std::move(jobs), [this, loading, reloading] {
+			loading->Facts().Any();
+			factsRead = true;
+			if (summaryLacksFacts && reloading != nullptr)
+				reloading->Request(loading->FactsReadSoFar());
+		});
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -257,7 +318,7 @@ void KobboApp::LogChanged(const BMessage* message)
 	const bool added = opcode == B_STAT_CHANGED && (fields & B_STAT_SIZE) != 0;
 	const bool replaced = opcode == B_ENTRY_CREATED || opcode == B_ENTRY_MOVED;
 	if ((added || replaced) && reload != nullptr)
-		reload->Request();
+		reload->Request(logfile->FactsReadSoFar());
 }
 
 void KobboApp::ShowReloaded()
@@ -286,36 +347,6 @@ void KobboApp::Pulse()
 	}
 }
 
-namespace {
-
-void place(BWindow* window, BRect frame)
-{
-	window->MoveTo(frame.left, frame.top);
-	window->ResizeTo(frame.Width(), frame.Height());
-}
-
-// The available area of the screen that holds most of frame; the first
-// screen's when none does.
-BRect area_of(BRect frame)
-{
-	const std::vector<BRect> screens = kit::screen_frames();
-	const std::vector<BRect> areas = kit::available_screen_frames();
-	if (areas.empty())
-		return BRect();
-	size_t best = 0;
-	float bestShare = -1;
-	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
-		const BRect common = screens[k] & frame;
-		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
-		if (share > bestShare) {
-			best = k;
-			bestShare = share;
-		}
-	}
-	return areas[best];
-}
-
-} // namespace
 
 void KobboApp::ArrangeWindows()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <Application.h>
+#include <atomic>
 #include <memory>
 
 #include "Settings.h"
@@ -85,6 +86,11 @@ private:
 	myLogfile* logfile = nullptr;
 	std::unique_ptr<ChartsAhead> chartsAhead;
 	std::unique_ptr<LogReload> reload;
+	// The summary computed ahead without the boot facts, which were not
+	// read yet; and the facts read since. Whichever comes second asks for
+	// a reload, which shows the summary with the facts.
+	std::atomic<bool> summaryLacksFacts{false};
+	std::atomic<bool> factsRead{false};
 	// In slot order.
 	WindowSlot slots[kWindowSlotCount];
 	// The slot whose window the start opens next; kWindowSlotCount once

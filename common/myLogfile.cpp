@@ -277,7 +277,14 @@ status_t myLogfile::OpenLog()
 	node_ref existing;
 	off_t existingSize = 0;
 	const bool existed = get_node_at(path.Path(), &existing, &existingSize) == B_OK;
-	const status_t status = open_log_as_writer(path.Path(), &file);
+	std::string refusal;
+	const status_t status = open_log_as_writer(path.Path(), &file, B_CREATE_FILE, &refusal);
+	// Said in its own words; the caller's report of the same status is then
+	// already made.
+	if (!refusal.empty() && reported[OPEN] != status) {
+		std::fprintf(stderr, "%s\n", refusal.c_str());
+		reported[OPEN] = status;
+	}
 	if (status == B_OK && !existed)
 		kit::sync_directory(kit::directory_of(path.Path()));
 	return status;

@@ -124,6 +124,8 @@ public:
 	{
 		facts.SetPath(FactsPath(), records, anzahl, std::move(earlier));
 	}
+	// Whether the facts were read: Facts() waits for nothing.
+	bool FactsAreRead() const { return facts.IsRead(); }
 	// What the read of the facts found; nothing while they were not read.
 	FactsRead FactsReadSoFar() const { return facts.ReadSoFar(); }
 	// The local calendar the log converts its times with, one per thread

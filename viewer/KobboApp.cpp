@@ -101,6 +101,8 @@ KobboApp::KobboApp(const char* logPath)
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
 	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
+	if (logfile->FilePath() != nullptr)
+		reload = std::make_unique<LogReload>(logfile->FilePath());
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -115,8 +117,7 @@ KobboApp::KobboApp(const char* logPath)
 
 	// Records added from now on are shown: the log's path is watched
 	// (the file may come to be later), and read again on its thread.
-	if (logfile->FilePath() != nullptr) {
-		reload = std::make_unique<LogReload>(logfile->FilePath());
+	if (reload != nullptr) {
 		WatchDescriptor(reload->Fd(), kLogReloaded);
 		watch_node(logfile->FilePath(), B_WATCH_NAME | B_WATCH_STAT, this);
 	}
@@ -131,13 +132,41 @@ KobboApp::~KobboApp()
 {
 	stop_watching(this);
 	WatchDescriptor(-1, kLogReloaded);
+	chartsAhead.reset();  // it reads the log and asks the reload
 	reload.reset();
-	chartsAhead.reset();  // it reads the log
+	if (!framesSaved)
+		SaveFrames();
+	delete logfile;
+}
+
+int KobboApp::Finish()
+{
+	if (!framesSaved)
+		SaveFrames();
+	return unsaved.empty() ? 0 : 1;
+}
+
+void KobboApp::SaveFrames()
+{
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		frames[k] = slots[k].frame;
-	WriteFrames(SettingsPath(true).Path(), frames);
-	delete logfile;
+	const std::string path = SettingsPath(true).Path();
+	std::string reason;
+	Saved(path, WriteFrames(path.c_str(), frames, &reason), reason);
+	framesSaved = true;
+}
+
+void KobboApp::Saved(const std::string& path, status_t status, const std::string& reason)
+{
+	if (status == B_OK) {
+		unsaved.erase(path);
+		return;
+	}
+	const std::string text = !reason.empty() ? reason
+		: "cannot write " + path + ": " + status_text(status);
+	std::fprintf(stderr, "uptraq: %s\n", text.c_str());
+	unsaved[path] = text;
 }
 
 // The log's loading, then the start's charts (the summary's figures among
@@ -150,14 +179,27 @@ void KobboApp::ComputeChartsAhead()
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [log, &row] {
-			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
+		jobs.push_back({row.kind, [this, log, &row] {
+			const int64 now = time(nullptr);
+			// The summary waits for no facts: its rows of sleep follow.
+			if (row.role == SlotRole::Summary) {
+				summaryLacksFacts = true;
+				if (!factsRead)
+					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
+			}
+			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
 		}});
 	}
 	// The boot facts are read beside the first windows: only the summary,
 	// the log window's lines and sleep as off need them.
+	LogReload* reloading = reload.get();
 	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
-		std::move(jobs), [loading] { loading->Facts().Any(); });
+		std::move(jobs), [this, loading, reloading] {
+			loading->Facts().Any();
+			factsRead = true;
+			if (summaryLacksFacts && reloading != nullptr)
+				reloading->Request(loading->FactsReadSoFar());
+		});
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -257,6 +299,15 @@ bool KobboApp::QuitRequested()
 		if (slots[k].window != nullptr)
 			KeepFrame(k, slots[k].window->Frame());
 	}
+	SaveFrames();
+	if (!unsaved.empty() && QuitSignal() == 0) {
+		std::string text = "Uptraq could not save what it keeps between runs:\n";
+		for (const auto& [path, reason] : unsaved)
+			text += "\n" + reason;
+		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go();
+	}
 	return BApplication::QuitRequested();
 }
 
@@ -325,7 +376,9 @@ void KobboApp::DefaultPlaces()
 void KobboApp::TurnSleepAsOff()
 {
 	SetSleepAsOff(!SleepAsOff());
-	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	const std::string path = ChoicesPath(true).Path();
+	std::string reason;
+	Saved(path, WriteSleepAsOff(path.c_str(), SleepAsOff(), &reason), reason);
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
 		if (!SpreadsTime(kSlotTable[k]))

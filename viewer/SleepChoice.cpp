@@ -46,12 +46,12 @@ bool ReadSleepAsOff(const char* path)
 	return got == static_cast<ssize_t>(sizeof kOn - 1) && std::strcmp(text, kOn) == 0;
 }
 
-status_t WriteSleepAsOff(const char* path, bool sleepAsOff)
+status_t WriteSleepAsOff(const char* path, bool sleepAsOff, std::string* reason)
 {
 	const char* text = sleepAsOff ? kOn : kOff;
 	kit::WriteRules rules;
 	rules.kind = kit::WriteTo::OwnFile;
-	return kit::write_file(path, text, std::strlen(text), rules);
+	return kit::write_file(path, text, std::strlen(text), rules, reason);
 }
 
 bool SleepAsOff()

@@ -24,7 +24,7 @@ BPath ChoicesPath(bool createDirectory = false);
 // Reads the choice from the file at path (null: none).
 bool ReadSleepAsOff(const char* path);
 // Writes the choice whole, as the frames are written.
-status_t WriteSleepAsOff(const char* path, bool sleepAsOff);
+status_t WriteSleepAsOff(const char* path, bool sleepAsOff, std::string* reason = nullptr);
 
 // The choice the windows compute with, for the whole process; every thread
 // may read it.

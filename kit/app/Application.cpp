@@ -144,6 +144,7 @@ void BApplication::DispatchMessage(BMessage* message)
 {
 	switch (message->what) {
 		case B_QUIT_REQUESTED: {
+			fQuitSignal = message->FindInt32("signal");
 			// A copy: windows that agree leave the list as they are deleted.
 			std::vector<BLooper*> windows = fWindows;
 			for (BLooper* window : windows) {

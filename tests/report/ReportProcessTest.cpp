@@ -431,8 +431,9 @@ TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
 }
 
 // Given a report under way on a large log, its pictures being drawn by the
-// viewer or its runs waiting to be read, SIGINT and SIGTERM end it at once
-// with their exit status, and its temporary files go, the viewer's too.
+// viewer or its runs waiting to be read, SIGINT, SIGTERM and SIGHUP end it
+// at once with their exit status, and its temporary files go, the viewer's
+// lock and socket in its runtime directory too.
 TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 {
 	std::vector<RecordSpec> records;
@@ -443,7 +444,7 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 	const std::string large = env.Dir().File("large.log");
 	WriteBytes(large, LogBytes(records));
 
-	for (int signal : {SIGINT, SIGTERM}) {
+	for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
 		for (bool pictures : {false, true}) {
 			SCOPED_TRACE(std::to_string(signal) + (pictures ? " with pictures" : ""));
 			if (pictures && !HasViewer())

@@ -7,14 +7,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "Alert.h"
 #include "BalkenWin.h"
+#include "BootFacts.h"
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "ShadowBox.h"
+#include "SleepChoice.h"
 #include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
@@ -407,6 +411,53 @@ TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
 	EXPECT_EQ(app->CountWindows(), kWindowSlotCount) << "the About box opens no window";
 }
 
+// Given a settings file and a choices file that cannot be written (a
+// directory stands at each path), each failure is said on standard error
+// when it happens; a quit from the menu then shows one alert naming each
+// file and why, and the run's exit status is 1; a quit that a termination
+// signal asked for asks nobody.
+TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
+{
+	const std::string settings = env.SettingsPath();
+	const std::string choices = env.Dir().File("config/Uptraq_choices");
+	// A directory where each file belongs refuses its write.
+	std::filesystem::remove(settings);
+	ASSERT_TRUE(std::filesystem::create_directories(settings));
+	ASSERT_TRUE(std::filesystem::create_directories(choices));
+	for (bool bySignal : {false, true}) {
+		SCOPED_TRACE(bySignal ? "asked by SIGTERM" : "from the menu");
+		Start();
+		testing::internal::CaptureStderr();
+		app->PostMessage(MSG_SLEEP_AS_OFF);
+		Settle();
+		std::string shown;
+		AlertDriver driver([&](BAlert* alert) {
+			shown = alert->Text();
+			EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
+			alert->Press(0);
+			return false;
+		});
+		if (bySignal) {
+			BMessage quit(B_QUIT_REQUESTED);
+			quit.AddInt32("signal", SIGTERM);
+			app->PostMessage(&quit);
+		} else {
+			app->Slot(0).window->KeyMenuBar()->FindItem(B_QUIT_REQUESTED)->Invoke();
+		}
+		Settle();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(Quitted());
+		for (const std::string& path : {settings, choices}) {
+			EXPECT_NE(said.find("uptraq: cannot write " + path + ": "), std::string::npos) << said;
+			EXPECT_EQ(shown.find("cannot write " + path + ": ") != std::string::npos, !bySignal)
+				<< shown;
+		}
+		EXPECT_EQ(app->Finish(), 1);
+		app.reset();
+		SetSleepAsOff(false);
+	}
+}
+
 TEST_F(ViewerApp, AboutBoxHeldOpenDelaysQueuedClosesAndTheNextBoxUntilDismissed)
 {
 	Start();
@@ -653,6 +704,28 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		EXPECT_EQ(app->Slot(k).window->Frame(), shownFrames[static_cast<size_t>(k)]) << k;
 	EXPECT_EQ(SlotFramesNow(), frames);
+}
+
+// The summary computed at the start does not wait for the boot facts: read
+// after it (a sidecar of several MiB, most of it boots the log does not
+// hold), they come to the summary all the same.
+TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
+{
+	std::string facts;
+	for (int64 boot = 100; facts.size() < (size_t{6} << 20); boot += 10)
+		facts += boot_facts_line(boot, "00000000-0000-0000-0000-000000000000", "6.1.0-18-amd64");
+	// The running boot (10.01. 10:00) slept from 10:30 to 11:00.
+	facts += "{\"boot\":947498400,\"asleep\":947500200,\"awake\":947502000}\n";
+	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
+	Start();
+	const BWindow* summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+	ASSERT_NE(summary, nullptr);
+	EXPECT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+		return SummaryValue(summary, "time asleep") == "0:30:00";
+	}, std::chrono::seconds(60))) << SummaryValue(summary, "time asleep");
+	EXPECT_EQ(SummaryValue(summary, "startups"), "3");
 }
 
 // A timeline opens at its newest column, at the right edge, and a reload

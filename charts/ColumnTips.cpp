@@ -1,9 +1,11 @@
 #include "ColumnTips.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
 
+#include "DecimalText.h"
 #include "FigureText.h"
 #include "TimeUnits.h"
 
@@ -34,12 +36,16 @@ std::string share_of_all(int64 count, int64 total)
 	return std::to_string(percent) + " % of all";
 }
 
+// "DD.MM.YYYY": a day timeline has a tooltip a day, made by the thousand.
 std::string date_text(std::chrono::year_month_day day)
 {
 	char text[32];
-	std::snprintf(text, sizeof text, "%02u.%02u.%d", static_cast<unsigned>(day.day()),
-		static_cast<unsigned>(day.month()), static_cast<int>(day.year()));
-	return text;
+	char* end = PutDigits(text, static_cast<unsigned>(day.day()), 2);
+	*end++ = '.';
+	end = PutDigits(end, static_cast<unsigned>(day.month()), 2);
+	*end++ = '.';
+	end = std::to_chars(end, text + sizeof text, static_cast<int>(day.year())).ptr;
+	return std::string(text, end);
 }
 
 // A timeline column's first day; false when it has none.

@@ -4,10 +4,12 @@ const BootFacts* EntryFacts::Of(int32 n) const
 {
 	if (!Any() || n < 0)
 		return nullptr;
-	const int64 first = (static_cast<int64>(fFirstEntry) + n) * 2;
+	if (fEntries != nullptr && static_cast<size_t>(n) >= fEntries->size())
+		return nullptr;
+	const int64 first = static_cast<int64>(fEntries != nullptr ? (*fEntries)[static_cast<size_t>(n)] : n) * 2;
 	if (first >= fCount)
 		return nullptr;
-	return fTable->Find(fRecords[first].time);
+	return Table()->Find(fRecords[first].time);
 }
 
 int64 EntryFacts::AsleepWithin(int32 n, int64 from, int64 to) const

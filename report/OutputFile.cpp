@@ -8,9 +8,7 @@
 std::string WriteWholeFile(const std::string& path, const void* data, size_t size)
 {
 	kit::WriteRules rules;
-	rules.temporary = [](const char* temporary, bool made) {
-		made ? temporary_files::Add(temporary) : temporary_files::Forget(temporary);
-	};
+	temporary_files::KeepTemporaries(&rules);
 	std::string reason;
 	kit::write_file(path.c_str(), data, size, rules, &reason);
 	return reason;

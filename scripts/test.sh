@@ -8,11 +8,29 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# Interrupted (Ctrl+C, SIGTERM, a closed terminal), the script sends SIGTERM
+# to what is left of what it started, on which the tests stop their servers
+# and exporters and remove their temporary directories.
+# Only the script's own process group is signalled, so it does this only
+# when it leads one (started from a shell); under another runner the signal
+# reaches the whole group anyway.
+stop_started() {
+	trap '' INT TERM HUP
+	if [ "$(cut -d" " -f5 /proc/$$/stat)" = "$$" ]; then
+		kill -TERM 0 2>/dev/null || true
+	fi
+	wait
+	echo "test.sh: interrupted; what it started has ended" >&2
+	exit 130
+}
+trap stop_started INT TERM HUP
+
 scripts/install-deps.sh
 jobs=$(nproc)
 
 cmake --preset release
 cmake --build --preset release -j "$jobs"
+scripts/check-test-names.sh build
 ctest --preset release -j "$jobs"
 
 # The Debian packages: built, checked, installed on this machine and purged.
@@ -50,6 +68,7 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/tests/
 # and the build takes half the time of -O2 with full debug information.
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
+scripts/check-test-names.sh build-sanitize
 reports=$(pwd)/build-sanitize/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"

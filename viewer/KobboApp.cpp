@@ -6,8 +6,10 @@
 #include <Screens.h>
 #include <Window.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "AwakeHistory.h"
+#include "BootFacts.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LiveWindow.h"
@@ -17,6 +19,8 @@
 #include "SleepChoice.h"
 #include "WindowSlots.h"
 #include "WindowTiling.h"
+#include "WindowTitle.h"
+#include "KobboMenuBar.h"
 #include "myLogfile.h"
 
 namespace {
@@ -28,6 +32,9 @@ const uint32 kOpenNextAtStart = 'opnx';
 const uint32 kLogReloaded = 'rlod';
 // The running run's length moves on once a minute.
 const bigtime_t kPresentPulse = 60'000'000;
+
+// About 4,000 boots' facts, read in a few milliseconds.
+const off_t kFactsTheSummaryWaitsFor = off_t{1} << 20;
 
 // The path that names this copy for the single launch: the log's.
 const char* instance_path(const char* logPath)
@@ -49,6 +56,49 @@ const char kAboutCredits[] =
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
 
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+// The frames of a first start, without saved ones: the windows arranged as
+// "Arrange windows" arranges them, over the screen of the first default
+// frame, with the decoration assumed until windows are shown.
+SlotFrames first_start_frames()
+{
+	SlotFrames frames = DefaultFrames();
+	const std::vector<BRect> tiles
+		= TileWindows(kWindowSlotCount, area_of(frames[0]), kit::current_window_decoration());
+	for (size_t k = 0; k < tiles.size() && k < frames.size(); k++) {
+		if (IsUsableFrame(tiles[k]))
+			frames[k] = tiles[k];
+	}
+	return frames;
+}
+
 } // namespace
 
 KobboApp::KobboApp(const char* logPath)
@@ -57,11 +107,17 @@ KobboApp::KobboApp(const char* logPath)
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
+	if (logPath != nullptr)
+		otherLog = logPath;
 	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
+	if (logfile->FilePath() != nullptr)
+		reload = std::make_unique<LogReload>(logfile->FilePath());
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
-	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	const ssize_t read = ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	if (read == B_ENTRY_NOT_FOUND || read == B_BAD_VALUE)
+		frames = first_start_frames();
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
@@ -70,8 +126,7 @@ KobboApp::KobboApp(const char* logPath)
 
 	// Records added from now on are shown: the log's path is watched
 	// (the file may come to be later), and read again on its thread.
-	if (logfile->FilePath() != nullptr) {
-		reload = std::make_unique<LogReload>(logfile->FilePath());
+	if (reload != nullptr) {
 		WatchDescriptor(reload->Fd(), kLogReloaded);
 		watch_node(logfile->FilePath(), B_WATCH_NAME | B_WATCH_STAT, this);
 	}
@@ -86,31 +141,80 @@ KobboApp::~KobboApp()
 {
 	stop_watching(this);
 	WatchDescriptor(-1, kLogReloaded);
+	chartsAhead.reset();  // it reads the log and asks the reload
 	reload.reset();
-	chartsAhead.reset();  // it reads the log
+	if (!framesSaved)
+		SaveFrames();
+	delete logfile;
+}
+
+int KobboApp::Finish()
+{
+	if (!framesSaved)
+		SaveFrames();
+	return unsaved.empty() ? 0 : 1;
+}
+
+void KobboApp::SaveFrames()
+{
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		frames[k] = slots[k].frame;
-	WriteFrames(SettingsPath(true).Path(), frames);
-	delete logfile;
+	const std::string path = SettingsPath(true).Path();
+	std::string reason;
+	Saved(path, WriteFrames(path.c_str(), frames, &reason), reason);
+	framesSaved = true;
+}
+
+void KobboApp::Saved(const std::string& path, status_t status, const std::string& reason)
+{
+	if (status == B_OK) {
+		unsaved.erase(path);
+		return;
+	}
+	const std::string text = !reason.empty() ? reason
+		: "cannot write " + path + ": " + status_text(status);
+	std::fprintf(stderr, "uptraq: %s\n", text.c_str());
+	unsaved[path] = text;
 }
 
 // The log's loading, then the start's charts (the summary's figures among
 // them) in the order their windows open: the first one's while Qt connects
 // to the display, each next one while the windows before it are built and
-// drawn.
+// drawn. The boot facts are read on another thread meanwhile.
 void KobboApp::ComputeChartsAhead()
 {
 	myLogfile* loading = logfile;
+	// A small sidecar is read sooner than a window is drawn: the summary
+	// waits for it and shows its rows of sleep at once.
+	struct stat facts;
+	const bool factsAreLarge = stat(boot_facts_path(logfile->FilePath()).c_str(), &facts) == 0
+		&& facts.st_size > kFactsTheSummaryWaitsFor;
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [log, &row] {
-			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
+		jobs.push_back({row.kind, [this, log, &row, factsAreLarge] {
+			const int64 now = time(nullptr);
+			// Else the summary waits for no facts: its rows of sleep follow.
+			if (row.role == SlotRole::Summary && factsAreLarge) {
+				summaryLacksFacts = true;
+				if (!factsRead)
+					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
+				summaryLacksFacts = false;
+			}
+			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
 		}});
 	}
-	chartsAhead
-		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs));
+	// The boot facts are read beside the first windows: only the summary,
+	// the log window's lines and sleep as off need them.
+	LogReload* reloading = reload.get();
+	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
+		std::move(jobs), [this, loading, reloading] {
+			loading->Facts().Any();
+			factsRead = true;
+			if (summaryLacksFacts && reloading != nullptr)
+				reloading->Request(loading->FactsReadSoFar());
+		});
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -169,7 +273,18 @@ void KobboApp::OpenSlot(int32 index)
 		return;
 	}
 	slot.window = kSlotTable[index].create(slot.frame, logfile);
+	ShowChoice(index);
 	slot.window->Show();
+}
+
+void KobboApp::ShowChoice(int32 index)
+{
+	BWindow* window = slots[index].window;
+	if (window == nullptr)
+		return;
+	const LogHistory log = LogHistory::Of(*logfile, time(nullptr));
+	window->SetTitle(WindowTitle(kSlotTable[index], AwakeCharts(log), otherLog).c_str());
+	ShowSleepChoice(window->KeyMenuBar(), log.Facts().Any());
 }
 
 // One window a message, each drawn before the next one is built: the first
@@ -210,6 +325,15 @@ bool KobboApp::QuitRequested()
 		if (slots[k].window != nullptr)
 			KeepFrame(k, slots[k].window->Frame());
 	}
+	SaveFrames();
+	if (!unsaved.empty() && QuitSignal() == 0) {
+		std::string text = "Uptraq could not save what it keeps between runs:\n";
+		for (const auto& [path, reason] : unsaved)
+			text += "\n" + reason;
+		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go();
+	}
 	return BApplication::QuitRequested();
 }
 
@@ -220,7 +344,7 @@ void KobboApp::LogChanged(const BMessage* message)
 	const bool added = opcode == B_STAT_CHANGED && (fields & B_STAT_SIZE) != 0;
 	const bool replaced = opcode == B_ENTRY_CREATED || opcode == B_ENTRY_MOVED;
 	if ((added || replaced) && reload != nullptr)
-		reload->Request();
+		reload->Request(logfile->FactsReadSoFar());
 }
 
 void KobboApp::ShowReloaded()
@@ -236,6 +360,7 @@ void KobboApp::ShowReloaded()
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		if (auto* window = dynamic_cast<LiveWindow*>(slots[k].window))
 			window->ShowLog(logfile, result->contents[static_cast<size_t>(k)]);
+		ShowChoice(k);
 	}
 	delete previous;
 }
@@ -249,36 +374,6 @@ void KobboApp::Pulse()
 	}
 }
 
-namespace {
-
-void place(BWindow* window, BRect frame)
-{
-	window->MoveTo(frame.left, frame.top);
-	window->ResizeTo(frame.Width(), frame.Height());
-}
-
-// The available area of the screen that holds most of frame; the first
-// screen's when none does.
-BRect area_of(BRect frame)
-{
-	const std::vector<BRect> screens = kit::screen_frames();
-	const std::vector<BRect> areas = kit::available_screen_frames();
-	if (areas.empty())
-		return BRect();
-	size_t best = 0;
-	float bestShare = -1;
-	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
-		const BRect common = screens[k] & frame;
-		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
-		if (share > bestShare) {
-			best = k;
-			bestShare = share;
-		}
-	}
-	return areas[best];
-}
-
-} // namespace
 
 void KobboApp::ArrangeWindows()
 {
@@ -308,11 +403,21 @@ void KobboApp::DefaultPlaces()
 void KobboApp::TurnSleepAsOff()
 {
 	SetSleepAsOff(!SleepAsOff());
-	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	const std::string path = ChoicesPath(true).Path();
+	std::string reason;
+	Saved(path, WriteSleepAsOff(path.c_str(), SleepAsOff(), &reason), reason);
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
-		if (!SpreadsTime(kSlotTable[k]))
+		if (!SpreadsTime(kSlotTable[k])) {
+			// The summary's last line says the choice.
+			if (kSlotTable[k].role == WindowRole::Summary) {
+				ChartsAhead::Take(kSlotTable[k].kind);
+				if (auto* live = dynamic_cast<LiveWindow*>(window))
+					live->ShowPresent(time(nullptr));
+			}
+			ShowChoice(k);
 			continue;
+		}
 		ChartsAhead::Take(kSlotTable[k].kind);
 		if (window == nullptr)
 			continue;

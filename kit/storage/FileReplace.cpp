@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -65,6 +67,29 @@ const char* kind_of(mode_t mode)
 	if (S_ISFIFO(mode))
 		return "a FIFO";
 	return "not a file";
+}
+
+// How many writers of this thread hold the termination signals, and the
+// signal mask from before the first of them.
+thread_local int tWritersHolding = 0;
+thread_local sigset_t tMaskBefore;
+
+void hold_termination_signals()
+{
+	if (tWritersHolding++ > 0)
+		return;
+	sigset_t set;
+	sigemptyset(&set);
+	for (int signal : {SIGTERM, SIGINT, SIGHUP})
+		sigaddset(&set, signal);
+	pthread_sigmask(SIG_BLOCK, &set, &tMaskBefore);
+}
+
+// A signal that came meanwhile takes effect here, once the temporary is gone.
+void release_termination_signals()
+{
+	if (--tWritersHolding == 0)
+		pthread_sigmask(SIG_SETMASK, &tMaskBefore, nullptr);
 }
 
 int open_retrying(const char* path, int flags)
@@ -132,6 +157,8 @@ FileWriter::~FileWriter()
 		close(fFd);
 	if (fDirectory >= 0)
 		close(fDirectory);
+	if (fHoldsSignals)
+		release_termination_signals();
 }
 
 status_t FileWriter::Fail(status_t status, const std::string& why)
@@ -152,8 +179,8 @@ void FileWriter::Discard()
 	if (fTemporary.empty())
 		return;
 	unlinkat(fDirectory, fTemporary.c_str(), 0);
-	if (fRules.temporary != nullptr)
-		fRules.temporary(fTemporaryPath.c_str(), false);
+	if (fRules.forgetTemporary)
+		fRules.forgetTemporary(fTemporaryPath.c_str());
 	fTemporary.clear();
 }
 
@@ -249,20 +276,24 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 	fOldGroup = info.st_gid;
 
 	const mode_t createMode = (regular && !rules.exactMode ? fOldMode : rules.newMode) & 0777;
+	hold_termination_signals();
+	fHoldsSignals = true;
 	for (int attempt = 0; attempt < 100 && fFd < 0; attempt++) {
 		const std::string name = "." + fLeaf.substr(0, kTemporaryLeaf) + "." + random_letters(12);
-		fFd = openat(fDirectory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-			createMode);
-		if (fFd >= 0)
+		const std::string temporaryPath = directory_of(current) + "/" + name;
+		auto create = [&] {
+			return openat(fDirectory, name.c_str(),
+				O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+		};
+		fFd = rules.keepTemporary ? rules.keepTemporary(temporaryPath.c_str(), create) : create();
+		if (fFd >= 0) {
 			fTemporary = name;
-		else if (errno != EEXIST && errno != EINTR)
+			fTemporaryPath = temporaryPath;
+		} else if (errno != EEXIST && errno != EINTR)
 			return FailErrno("");
 	}
 	if (fFd < 0)
 		return Fail(B_ERROR, "no free name for a temporary file");
-	fTemporaryPath = directory_of(current) + "/" + fTemporary;
-	if (rules.temporary != nullptr)
-		rules.temporary(fTemporaryPath.c_str(), true);
 	if (rules.lockNewFile && flock(fFd, LOCK_EX | LOCK_NB) != 0)
 		return FailErrno("cannot lock the new file: ");
 	return B_OK;
@@ -310,8 +341,8 @@ status_t FileWriter::Commit()
 	}
 	if (renameat(fDirectory, fTemporary.c_str(), fDirectory, fLeaf.c_str()) != 0)
 		return FailErrno("");
-	if (fRules.temporary != nullptr)
-		fRules.temporary(fTemporaryPath.c_str(), false);
+	if (fRules.forgetTemporary)
+		fRules.forgetTemporary(fTemporaryPath.c_str());
 	fTemporary.clear();
 	// The rename lasts only once the directory's entry is on the disk too.
 	if (fsync(fDirectory) != 0) {

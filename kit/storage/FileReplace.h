@@ -42,12 +42,16 @@
 //   FIFO, a device node), never followed or opened; only a directory there
 //   is refused.
 //
-// On any failure nothing is left beside the file and the file is as it was;
-// only a kill between the temporary's creation and the rename leaves the
-// temporary (announced to rules.temporary, which may remove it).
+// On any failure nothing is left beside the file and the file is as it was.
+// SIGTERM, SIGINT and SIGHUP wait in the writer's thread from the
+// temporary's creation until the writer is destroyed, so that a program
+// they end at once leaves no temporary; only SIGKILL or a power loss
+// leaves one. A program that takes those signals on another thread keeps
+// the temporary's name with rules.keepTemporary for removal there.
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "SupportDefs.h"
@@ -71,9 +75,13 @@ struct WriteRules {
 	// Takes the writer's lock (flock) on the new file before the rename; it
 	// is held until the FileWriter is destroyed.
 	bool lockNewFile = false;
-	// Told the temporary file's path when it is made (made true) and when it
-	// is renamed or removed (made false), for removal on a signal meanwhile.
-	void (*temporary)(const char* path, bool made) = nullptr;
+	// Where given, makes the temporary file at path by calling create (which
+	// answers its descriptor, or -1 with errno set) and keeps path for
+	// removal on a signal in the same step, so that no signal can come
+	// between the file's making and its keeping. Answers what create did.
+	std::function<int(const char* path, const std::function<int()>& create)> keepTemporary;
+	// Told the kept temporary's path once it is renamed or removed.
+	std::function<void(const char* path)> forgetTemporary;
 };
 
 // One file written whole: Open, Write as often as needed, Commit. A writer
@@ -109,6 +117,7 @@ private:
 	int fDirectory = -1;
 	int fFd = -1;
 	bool fDirect = false;
+	bool fHoldsSignals = false;
 	bool fExisted = false;
 	uint32 fOldMode = 0;
 	uint32 fOldOwner = 0;

@@ -106,6 +106,19 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 	}
 }
 
+TEST(BootFactsReader, ACopyAddsToItselfOnly)
+{
+	BootFactsTable table;
+	ASSERT_TRUE(table.AddLine(std::string(kBoot, sizeof kBoot - 2)));
+	for (BootFactsTable copy : {BootFactsTable(table), BootFactsTable()}) {
+		if (copy.Count() == 0)
+			copy = table;
+		ASSERT_TRUE(copy.AddLine(std::string(kSleep, sizeof kSleep - 2)));
+		EXPECT_EQ(copy.Find(1000)->sleeps.size(), 1u);
+		EXPECT_TRUE(table.Find(1000)->sleeps.empty()) << "the original is untouched";
+	}
+}
+
 TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)
 {
 	IsolatedEnvironment env;
@@ -210,6 +223,37 @@ TEST(BootFactsReader, LoadFromAnOffsetAddsWhatWasAppended)
 	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 300) << "nothing counted twice";
 }
 
+// Given a sidecar of many boots, only those of the log are kept, and a few
+// later than its last start (facts appended right after a start record that
+// the log read a moment before did not hold yet); the rest cost nothing.
+TEST(BootFactsReader, OnlyTheLogsBootsAndAFewAfterItAreKept)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	std::string text;
+	for (int64 boot = 1000; boot < 1100; boot++)
+		text += "{\"boot\":" + std::to_string(boot) + ",\"kernel\":\"k\"}\n";
+	write_text(path, text);
+	BootFactsTable table;
+	table.KeepOnly({1050, 1010});
+	table.Load(path);
+	EXPECT_NE(table.Find(1010), nullptr);
+	EXPECT_NE(table.Find(1050), nullptr);
+	EXPECT_EQ(table.Find(1011), nullptr) << "not the log's, and before its last start";
+	EXPECT_NE(table.Find(1051), nullptr) << "just after the log's last start";
+	EXPECT_EQ(table.Count(), 2 + BootFactsTable::kMaxAhead);
+	EXPECT_EQ(table.Find(1051 + BootFactsTable::kMaxAhead), nullptr);
+
+	// The log read again holds the next boot: its facts are the log's now.
+	table.KeepOnly({1010, 1050, 1051});
+	const off_t end = table.LoadFrom(path, 0);
+	EXPECT_EQ(end, static_cast<off_t>(text.size()));
+	EXPECT_EQ(table.Count(), 3 + BootFactsTable::kMaxAhead);
+	table.KeepAll();
+	table.Load(path);
+	EXPECT_EQ(table.Count(), 100u);
+}
+
 TEST(BootFactsReader, AsleepWithinCountsOnlyTheSpanAsked)
 {
 	BootFacts facts;
@@ -235,6 +279,13 @@ TEST(BootFactsLines, WrittenLinesReadBackAndTextsAreEscaped)
 	EXPECT_EQ(table.Find(5)->bootId, "id \"x\"\n");
 	EXPECT_EQ(table.Find(5)->kernel, "6.1\\rt");
 	EXPECT_EQ(boot_facts_line(7, "", ""), "{\"boot\":7}\n");
+	// Bytes that are no UTF-8 (a kernel named in Latin-1): each replaced,
+	// the line still one that reads back.
+	const std::string latin = boot_facts_line(8, "", "6.1-caf\xe9-\xff");
+	EXPECT_EQ(latin, "{\"boot\":8,\"kernel\":\"6.1-caf\xef\xbf\xbd-\xef\xbf\xbd\"}\n");
+	EXPECT_TRUE(table.AddLine(latin.substr(0, latin.size() - 1)));
+	ASSERT_NE(table.Find(8), nullptr);
+	EXPECT_EQ(table.Find(8)->kernel, "6.1-caf\xef\xbf\xbd-\xef\xbf\xbd");
 	EXPECT_EQ(boot_facts_path("/var/log/Uptraq.log"), "/var/log/Uptraq.facts");
 }
 
@@ -315,7 +366,11 @@ TEST_F(BootFactsWrite, OneWriterNoLinkAndTheCap)
 	}
 	BootFactsWriter capped(full);
 	ASSERT_EQ(capped.Ready(&fresh), B_OK);
+	testing::internal::CaptureStderr();
 	EXPECT_EQ(capped.Append(kSleep), B_FILE_TOO_LARGE);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), full + ": cannot append to it: it would pass "
+		"64 MiB, the most its readers load; the facts of later boots are not kept until its older "
+		"lines are moved to an archive\n") << "the cap has its own words";
 	struct stat info{};
 	stat(full.c_str(), &info);
 	EXPECT_EQ(info.st_size, BootFactsTable::kMaxSize - 10) << "nothing written past the cap";

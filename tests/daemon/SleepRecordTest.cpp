@@ -254,6 +254,26 @@ TEST_F(SleepRecord, DeletedSidecarIsMadeAgainWithTheWholeBoot)
 								{kPresent + 660, kPresent + 960}}));
 }
 
+TEST_F(SleepRecord, FullSidecarIsLeftAloneUntilThereIsSomethingNew)
+{
+	const std::string sidecar = env.Dir().File("Uptraq.facts");
+	{
+		std::ofstream out(sidecar, std::ios::binary);
+		out.seekp(BootFactsTable::kMaxSize - 1);
+		out << '\n';
+	}
+	Machine machine(kPresent, kSinceBoot, "boot-a");
+	ASSERT_EQ(std::remove(sidecar.c_str()), 0);
+	machine.Run(60);
+	machine.Beat();
+	EXPECT_FALSE(FileExists(sidecar)) << "the heartbeat does not try again what did not fit";
+	machine.Sleep(300);
+	machine.Wake();
+	const BootFacts facts = Facts(K);
+	EXPECT_EQ(facts.bootId, "boot-a");
+	EXPECT_EQ(facts.sleeps, (std::vector<SleepSpan>{{kPresent + 60, kPresent + 360}}));
+}
+
 // Power lost while asleep: no wake, no heartbeat after falling asleep. The
 // next boot makes the crash record of the last heartbeat before the sleep,
 // and the lost boot has no sleep: it ended there.

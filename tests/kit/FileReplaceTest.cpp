@@ -49,6 +49,17 @@ void MakeSocket(const std::string& path)
 	close(fd);
 }
 
+// "out" -> "l1" -> ... -> "l<links-1>" -> "end", a file holding kOld.
+void MakeLinkChain(const TempDir& dir, int links)
+{
+	WriteBytes(dir.File("end"), kOld);
+	for (int i = 0; i < links; i++) {
+		const std::string name = i == 0 ? "out" : "l" + std::to_string(i);
+		const std::string target = i == links - 1 ? "end" : "l" + std::to_string(i + 1);
+		symlink(target.c_str(), dir.File(name).c_str());
+	}
+}
+
 // What becomes of each kind of target that a user names. Each row: how the
 // directory is set up, what the writer answers, and what must hold after.
 TEST(FileWrite, EachKindOfTargetGetsWhatItsKindAllows)
@@ -131,12 +142,15 @@ TEST(FileWrite, EachKindOfTargetGetsWhatItsKindAllows)
 			}, B_PERMISSION_DENIED,
 			[](const TempDir& dir) { EXPECT_TRUE(S_ISCHR(LinkStatus(dir.File("out")).st_mode)); },
 			true},
-		{"a chain of links longer than 8: refused",
+		{"a chain of 8 links: followed to the file at its end",
+			[](const TempDir& dir) { MakeLinkChain(dir, 8); }, B_OK,
 			[](const TempDir& dir) {
-				for (int i = 0; i < 10; i++)
-					symlink(("l" + std::to_string(i + 1)).c_str(),
-						dir.File(i == 0 ? "out" : "l" + std::to_string(i)).c_str());
-			}, B_LINK_LIMIT, [](const TempDir&) {}, false},
+				EXPECT_EQ(ReadBytes(dir.File("end")), kNew);
+				EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("l7")).st_mode));
+			}, false},
+		{"a chain of 9 links: refused, its file untouched",
+			[](const TempDir& dir) { MakeLinkChain(dir, 9); }, B_LINK_LIMIT,
+			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("end")), kOld); }, false},
 	};
 	const mode_t previous = umask(022);
 	for (const Case& c : cases) {
@@ -248,18 +262,19 @@ TEST(FileWrite, AProgramsOwnFileIsRegularOrReplacedAndNeverFeedsANode)
 	EXPECT_EQ(DirectoryEntries(dir.Path()).size(), 4u) << "no temporary left";
 }
 
-// The temporary is announced once made; the test then puts a directory in
+// The temporary is kept as it is made; the test then puts a directory in
 // the file's place, so that the rename fails.
 std::string gAnnounced;
 std::string gInTheWay;
-void BlockTheRename(const char* path, bool made)
+int BlockTheRename(const char* path, const std::function<int()>& create)
 {
-	if (!made)
-		return;
+	const int made = create();
 	gAnnounced = path;
+	EXPECT_TRUE(FileExists(path)) << "the name is the file's that create made";
 	unlink(gInTheWay.c_str());
 	mkdir(gInTheWay.c_str(), 0755);
 	WriteBytes(gInTheWay + "/inside", kOld);
+	return made;
 }
 
 TEST(FileWrite, AFailedRenameLeavesNoTemporary)
@@ -268,12 +283,15 @@ TEST(FileWrite, AFailedRenameLeavesNoTemporary)
 	gInTheWay = dir.File("out");
 	WriteBytes(gInTheWay, kOld);
 	kit::WriteRules rules;
-	rules.temporary = BlockTheRename;
+	rules.keepTemporary = BlockTheRename;
+	std::string forgotten;
+	rules.forgetTemporary = [&forgotten](const char* path) { forgotten = path; };
 	std::string reason;
 	EXPECT_NE(kit::write_file(gInTheWay.c_str(), kNew.data(), kNew.size(), rules, &reason), B_OK);
 	EXPECT_NE(reason.find("cannot write " + gInTheWay + ": "), std::string::npos) << reason;
 	EXPECT_EQ(gAnnounced.rfind(dir.File(".out."), 0), 0u) << gAnnounced;
 	EXPECT_FALSE(FileExists(gAnnounced));
+	EXPECT_EQ(forgotten, gAnnounced) << "forgotten once removed";
 	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -158,9 +159,13 @@ TEST_F(NodeMonitor, AppendsAndTouchesAreHeardAsStatChanges)
 			 EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
 		 }, 2},
 		{"two writes in one turn of the loop", [&] { append(log, 4); append(log, 4); }, 3},
+		// inotify tells it as an attribute change too, but neither size nor
+		// time changed: nothing to tell, and the append after it comes alone.
+		{"the mode changed only", [&] { EXPECT_EQ(chmod(log.c_str(), 0600), 0); }, 3},
+		{"a record appended after it", [&] { append(log); }, 4},
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"a stat size time", "a stat time",
-		"a stat size time"}));
+		"a stat size time", "a stat size time"}));
 }
 
 // Given a log replaced by a rename (by hand, and as the kit's atomic replace
@@ -221,6 +226,33 @@ TEST_F(NodeMonitor, ALogDeletedAndMadeAgainStaysWatched)
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a created", "a stat size time",
 		"a removed", "a created"}));
+}
+
+// Given the log's directory removed with the log and made again (a
+// restore, a test's log directory), the watch waits above it and hears the
+// log made again there and what is written to it.
+TEST_F(NodeMonitor, ALogWhoseDirectoryIsRemovedAndMadeAgainStaysWatched)
+{
+	const std::string top = env.Dir().File("var");
+	const std::string directory = top + "/log";
+	const std::string inside = directory + "/Uptraq.log";
+	ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+	ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+	make_file(inside);
+	Listener a("a", &journal);
+	a.fPath = inside;
+	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_NAME | B_WATCH_STAT, &a), B_OK);
+	Run({
+		{"the directories removed", [&] { std::filesystem::remove_all(top); }, 2},
+		{"made again, one after the other, and the log in them", [&] {
+			 ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+			 ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+			 make_file(inside);
+		 }, 3},
+		{"its first record", [&] { append(inside); }, 4},
+	});
+	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a removed", "a created",
+		"a stat size time"}));
 }
 
 TEST_F(NodeMonitor, AStoppedWatchHearsNothingMoreWhileAnotherGoesOn)

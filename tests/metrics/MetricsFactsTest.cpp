@@ -15,17 +15,22 @@ const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC
 
 class FactsFigures : public testing::Test {
 protected:
-	LogMetrics Of(const std::string& facts)
+	// By default a finished boot, then the running one.
+	LogMetrics Of(const std::string& facts,
+		const std::vector<RecordSpec>& records = {{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}})
 	{
-		// A finished boot that slept 600 s, then the running one, which
-		// slept 60 s so far.
-		WriteBytes(env.LogPath(), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}}));
+		WriteBytes(env.LogPath(), LogBytes(records));
 		if (!facts.empty())
 			WriteBytes(env.Dir().File("Uptraq.facts"),
 				std::vector<uint8>(facts.begin(), facts.end()));
 		log = std::make_unique<myLogfile>();
 		log->LoadToRam();
 		return MetricsOf(*log, kT + 9000);
+	}
+
+	static std::string Kernel(int64 boot)
+	{
+		return "{\"boot\":" + std::to_string(boot) + ",\"boot_id\":\"0b1d\",\"kernel\":\"6.1.0\"}\n";
 	}
 
 	static std::string Sleep(int64 boot, int64 asleep, int64 awake)
@@ -97,6 +102,15 @@ TEST_F(FactsFigures, OfAFinishedLastBootOrWithoutFactsAreLeftOut)
 	EXPECT_FALSE(finished.bootKernel.has_value());
 	// A sidecar of nothing but damage gives what no sidecar gives.
 	EXPECT_EQ(MetricsText(Of("{\"boot\":\n\x7f\x01\n")), without);
+	// The last boot shut down: its sleep counts, its kernel is no running
+	// boot's.
+	const std::string lastBoot = Sleep(kT + 7200, kT + 8000, kT + 8060) + Kernel(kT + 7200);
+	const LogMetrics ended =
+		Of(lastBoot, {{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 8500, 1}});
+	EXPECT_EQ(ended.asleepSeconds, 60);
+	EXPECT_FALSE(ended.bootKernel.has_value());
+	EXPECT_EQ(MetricsText(ended).find("boot_info"), std::string::npos);
+	EXPECT_TRUE(Of(lastBoot).bootKernel.has_value()) << "the same facts of a running boot";
 }
 
 TEST(LabelValues, EscapeBackslashQuoteAndLineFeedOnly)

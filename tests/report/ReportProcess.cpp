@@ -81,35 +81,3 @@ int LineCount(const std::string& text)
 {
 	return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
-
-int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-	const std::vector<std::string>& extra, const std::string& stdoutPath)
-{
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
-		stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str(), O_WRONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	std::vector<std::string> argv = {program};
-	argv.insert(argv.end(), arguments.begin(), arguments.end());
-	std::vector<std::string> envp = merged_environment(extra);
-	std::vector<char*> argvPointers = pointers(argv);
-	std::vector<char*> envpPointers = pointers(envp);
-	pid_t pid = -1;
-	if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-			envpPointers.data()) != 0)
-		pid = -1;
-	posix_spawn_file_actions_destroy(&actions);
-	return pid;
-}
-
-int WaitForExit(int pid)
-{
-	int status = 0;
-	while (waitpid(pid, &status, 0) < 0) {
-		if (errno != EINTR)
-			return -1;
-	}
-	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}

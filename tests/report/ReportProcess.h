@@ -18,11 +18,3 @@ ReportRun RunProgram(const std::string& program, const std::vector<std::string>&
 
 // Counts the lines of text.
 int LineCount(const std::string& text);
-
-// Starts the program like RunProgram, its output thrown away (with
-// stdoutPath, its standard output opened there), and does not wait for it.
-// Answers its process id, or -1.
-int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-	const std::vector<std::string>& extra = {}, const std::string& stdoutPath = "");
-// Waits for the started program: its exit status, or 128 + signal.
-int WaitForExit(int pid);

@@ -15,12 +15,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "Process.h"
 #include "ReportProcess.h"
 #include "TempDir.h"
 
 namespace {
 
 const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
+// How long a report given its ending may take to end, on a loaded machine.
+const std::chrono::seconds kEndLimit(60);
 
 class ReportProgram : public testing::Test {
 protected:
@@ -170,9 +173,8 @@ TEST_F(ReportProgram, AReaderThatGoesAwayEndsTheReportQuietly)
 	const std::string fifo = env.Dir().File("out");
 	const int reader = OpenFifo(fifo);
 	ASSERT_GE(reader, 0);
-	const int pid = StartProgram(UPTRAQ_REPORT_PATH, {"--list", "--log", large}, Environment(),
-		fifo);
-	ASSERT_GT(pid, 0);
+	ChildProcess report(UPTRAQ_REPORT_PATH, Environment(), {"--list", "--log", large},
+		{"/dev/null", fifo, "/dev/null"});
 	// As head -c 10 does: reads a little, then goes.
 	char start[10];
 	size_t got = 0;
@@ -186,7 +188,7 @@ TEST_F(ReportProgram, AReaderThatGoesAwayEndsTheReportQuietly)
 	}
 	ASSERT_EQ(std::string(start, got), "summary\n  ");
 	close(reader);
-	EXPECT_EQ(WaitForExit(pid), 128 + SIGPIPE);
+	EXPECT_EQ(report.Wait(kEndLimit), 128 + SIGPIPE);
 	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 }
 
@@ -343,9 +345,9 @@ TEST_F(ReportProgram, ABadRangeIsAnUnusableCommandLine)
 		const char* line;
 	} cases[] = {
 		{{"--since", "yesterday"},
-			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 		{{"--until", "2000-02-30"},
-			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 		{{"--since", "2000-01-05T12:00", "--until", "2000-01-05 12:00"},
 			"uptraq-report: --since must come before --until"},
 		{{"--metrics", "--since", "2000-01-05"},
@@ -429,8 +431,9 @@ TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
 }
 
 // Given a report under way on a large log, its pictures being drawn by the
-// viewer or its runs waiting to be read, SIGINT and SIGTERM end it at once
-// with their exit status, and its temporary files go, the viewer's too.
+// viewer or its runs waiting to be read, SIGINT, SIGTERM and SIGHUP end it
+// at once with their exit status, and its temporary files go, the viewer's
+// lock and socket in its runtime directory too.
 TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 {
 	std::vector<RecordSpec> records;
@@ -452,6 +455,8 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 		{SIGINT, true, false},
 		{SIGTERM, false, false},
 		{SIGTERM, true, false},
+		{SIGHUP, false, false},
+		{SIGHUP, true, false},
 		{SIGINT, true, true},
 	};
 	for (const Case& c : cases) {
@@ -475,10 +480,10 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 			if (pictures)
 				arguments.insert(arguments.end(), {"--png", directory});
 			void (*before)(int) = c.inBackground ? std::signal(SIGINT, SIG_IGN) : nullptr;
-			const int pid = StartProgram(UPTRAQ_REPORT_PATH, arguments, Environment(), fifo);
+			ChildProcess report(UPTRAQ_REPORT_PATH, Environment(), arguments,
+				{"/dev/null", fifo, "/dev/null"});
 			if (c.inBackground)
 				std::signal(SIGINT, before);
-			ASSERT_GT(pid, 0);
 			// Under way: a picture begun, or the report in the pipe, which it
 			// cannot finish while nobody reads.
 			auto underWay = [&] {
@@ -490,8 +495,8 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 			while (!underWay() && std::chrono::steady_clock::now() < deadline)
 				std::this_thread::sleep_for(std::chrono::milliseconds(2));
 			ASSERT_TRUE(underWay());
-			kill(pid, signal);
-			EXPECT_EQ(WaitForExit(pid), 128 + signal);
+			report.Signal(signal);
+			EXPECT_EQ(report.Wait(kEndLimit), 128 + signal);
 			close(reader);
 			EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 			for (const std::string& name : Names(directory))

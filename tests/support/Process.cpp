@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <spawn.h>
@@ -14,7 +15,7 @@
 extern char** environ;
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& extra,
-	const std::vector<std::string>& arguments)
+	const std::vector<std::string>& arguments, const ChildStreams& streams)
 {
 	std::vector<std::string> env;
 	for (char** entry = environ; *entry != nullptr; entry++) {
@@ -37,16 +38,36 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 	for (std::string& arg : args)
 		argv.push_back(arg.data());
 	argv.push_back(nullptr);
-	if (posix_spawn(&fPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	const int made = O_WRONLY | O_CREAT | O_TRUNC;
+	if (!streams.input.empty())
+		posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.input.c_str(), O_RDONLY, 0);
+	if (!streams.output.empty())
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.output.c_str(), made, 0600);
+	if (!streams.error.empty())
+		posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.error.c_str(), made, 0600);
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	posix_spawnattr_setpgroup(&attributes, 0);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+	const int spawned = posix_spawn(&fPid, program.c_str(), &actions, &attributes, argv.data(),
+		envp.data());
+	posix_spawnattr_destroy(&attributes);
+	posix_spawn_file_actions_destroy(&actions);
+	if (spawned != 0)
 		throw std::runtime_error("cannot start " + program);
 }
 
 ChildProcess::~ChildProcess()
 {
-	if (Running()) {
-		kill(fPid, SIGKILL);
+	// The group outlives its leader while a member runs: a program whose
+	// tracer was killed, or one started in the background.
+	kill(-fPid, SIGKILL);
+	if (Running())
 		Wait();
-	}
+	// Gone once whoever inherited them has reaped them.
+	WaitFor([this] { return kill(-fPid, 0) != 0; });
 }
 
 void ChildProcess::Signal(int signal) const

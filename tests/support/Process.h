@@ -10,12 +10,22 @@
 // Whether process pid has blocked signal (SigBlk in /proc/PID/status).
 bool ProcessBlocks(pid_t pid, int signal);
 
+// Files a child's standard streams are opened on; empty: the test's own.
+struct ChildStreams {
+	std::string input;
+	std::string output;  // made or truncated
+	std::string error;   // made or truncated
+};
+
+// A child in a process group of its own, which the destructor ends whole:
+// a program that a wrapper (strace, sh) started, or one the program left
+// running, does not outlive a test that failed before it ended them.
 class ChildProcess {
 public:
 	// Starts program with the current environment plus extra
 	// ("NAME=value" entries override).
 	ChildProcess(const std::string& program, const std::vector<std::string>& extra,
-		const std::vector<std::string>& arguments = {});
+		const std::vector<std::string>& arguments = {}, const ChildStreams& streams = {});
 	~ChildProcess();
 	ChildProcess(const ChildProcess&) = delete;
 	ChildProcess& operator=(const ChildProcess&) = delete;

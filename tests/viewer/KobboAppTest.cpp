@@ -7,18 +7,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "Alert.h"
 #include "BalkenWin.h"
+#include "BootFacts.h"
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "ShadowBox.h"
+#include "SleepChoice.h"
 #include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
 #include "Process.h"
+#include "Screens.h"
 #include "ScrollBar.h"
 #include "SummaryWin.h"
 #include "ViewerAppFixture.h"
@@ -105,7 +110,7 @@ private:
 	QTimer fTimer;
 };
 
-TEST_F(ViewerApp, StartOpensEveryWindowInSlotOrderAtItsDefaultFrame)
+TEST_F(ViewerApp, StartOpensEveryWindowInSlotOrderAtItsSavedFrame)
 {
 	Start();
 	ASSERT_EQ(app->CountWindows(), kWindowSlotCount);
@@ -406,6 +411,52 @@ TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
 	EXPECT_EQ(app->CountWindows(), kWindowSlotCount) << "the About box opens no window";
 }
 
+// Given a settings file and a choices file that cannot be written (a
+// directory stands at each path), each failure is said on standard error
+// when it happens; a quit from the menu then shows one alert naming each
+// file and why, and the run's exit status is 1; a quit that a termination
+// signal asked for asks nobody.
+TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
+{
+	const std::string settings = env.SettingsPath();
+	const std::string choices = env.Dir().File("config/Uptraq_choices");
+	ASSERT_TRUE(std::filesystem::remove(settings)) << "the fixture's saved frames";
+	ASSERT_TRUE(std::filesystem::create_directories(settings));
+	ASSERT_TRUE(std::filesystem::create_directories(choices));
+	for (bool bySignal : {false, true}) {
+		SCOPED_TRACE(bySignal ? "asked by SIGTERM" : "from the menu");
+		Start();
+		testing::internal::CaptureStderr();
+		app->PostMessage(MSG_SLEEP_AS_OFF);
+		Settle();
+		std::string shown;
+		AlertDriver driver([&](BAlert* alert) {
+			shown = alert->Text();
+			EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
+			alert->Press(0);
+			return false;
+		});
+		if (bySignal) {
+			BMessage quit(B_QUIT_REQUESTED);
+			quit.AddInt32("signal", SIGTERM);
+			app->PostMessage(&quit);
+		} else {
+			app->Slot(0).window->KeyMenuBar()->FindItem(B_QUIT_REQUESTED)->Invoke();
+		}
+		Settle();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(Quitted());
+		for (const std::string& path : {settings, choices}) {
+			EXPECT_NE(said.find("uptraq: cannot write " + path + ": "), std::string::npos) << said;
+			EXPECT_EQ(shown.find("cannot write " + path + ": ") != std::string::npos, !bySignal)
+				<< shown;
+		}
+		EXPECT_EQ(app->Finish(), 1);
+		app.reset();
+		SetSleepAsOff(false);
+	}
+}
+
 TEST_F(ViewerApp, AboutBoxHeldOpenDelaysQueuedClosesAndTheNextBoxUntilDismissed)
 {
 	Start();
@@ -496,29 +547,70 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 	}
 }
 
-TEST_F(ViewerApp, WithoutASettingsDirectoryTheDefaultsServeAndTheDirectoryIsMadeAtExit)
+// A viewer of a log other than the system's names it in every title, so
+// that its windows differ from the system viewer's.
+TEST_F(ViewerApp, AViewerOfAnotherLogNamesItInEveryTitle)
 {
-	std::string config = env.Dir().File("config/not-yet");
-	setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-	Start();
-	EXPECT_EQ(SlotFramesNow(), DocumentedDefaults());
-	Stop();
-	EXPECT_EQ(ReadBytes(config + "/Uptraq_settings").size(), kSettingsFileSize);
+	const std::string copy = env.Dir().File("copy.log");
+	WriteBytes(copy, ReadBytes(env.LogPath()));
+	app = std::make_unique<KobboApp>(copy.c_str());
+	Settle();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_EQ(std::string(app->Slot(k).window->Title()),
+			std::string(kSlotRows[k].title) + " \u2014 " + copy);
+	}
+}
+
+// Given no settings file, the first start arranges the windows as "Arrange
+// windows" does: over the screen's available area, none overlapping another
+// (decoration included), in slot order row by row; the file waits for Quit.
+TEST_F(ViewerApp, TheFirstStartArrangesTheWindowsOverTheScreen)
+{
+	for (const bool withDirectory : {true, false}) {
+		SCOPED_TRACE(withDirectory ? "no settings file" : "no settings directory");
+		std::string config = env.Dir().File("config/not-yet");
+		if (withDirectory)
+			ASSERT_EQ(unlink(env.SettingsPath().c_str()), 0);
+		else
+			setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+		Start();
+		const SlotFrames frames = SlotFramesNow();
+		const std::vector<BRect> areas = kit::available_screen_frames();
+		ASSERT_FALSE(areas.empty());
+		const kit::window_decoration d = kit::kAssumedDecoration;
+		auto outer = [&d](BRect frame) {
+			return BRect(frame.left - d.left, frame.top - d.top, frame.right + d.right,
+				frame.bottom + d.bottom);
+		};
+		for (int32 k = 0; k < kWindowSlotCount; k++) {
+			SCOPED_TRACE(kSlotRows[k].title);
+			EXPECT_EQ(app->Slot(k).window->Frame(), frames[k]);
+			EXPECT_NE(frames[k], kSlotRows[k].defaultFrame);
+			const BRect whole = outer(frames[k]);
+			EXPECT_TRUE(whole.left >= areas[0].left && whole.top >= areas[0].top
+				&& whole.right <= areas[0].right && whole.bottom <= areas[0].bottom);
+			for (int32 other = k + 1; other < kWindowSlotCount; other++)
+				EXPECT_FALSE(whole.Intersects(outer(frames[other]))) << kSlotRows[other].title;
+			if (k > 0) {
+				EXPECT_TRUE(frames[k].top > frames[k - 1].top
+					|| frames[k].left > frames[k - 1].left) << "row by row";
+			}
+		}
+		Stop();
+		const std::string saved = withDirectory ? env.SettingsPath()
+												: config + "/Uptraq_settings";
+		const std::vector<uint8> bytes = ReadBytes(saved);
+		ASSERT_EQ(bytes.size(), kSettingsFileSize);
+		for (int32 k = 0; k < kWindowSlotCount; k++)
+			EXPECT_EQ(DecodeFrame(bytes.data() + k * kFrameRecordSize), frames[k]);
+		setenv("XDG_CONFIG_HOME", env.Dir().File("config").c_str(), 1);
+	}
 }
 
 } // namespace
 
 namespace {
-
-// The texts of a text window's list, as shown.
-std::vector<std::string> ShownLines(const BWindow* window)
-{
-	std::vector<std::string> lines;
-	const BListView* list = TextListOf(window);
-	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-		lines.push_back(list->ItemAt(i)->DisplayText());
-	return lines;
-}
 
 std::string SummaryValue(const BWindow* window, const std::string& label)
 {
@@ -618,6 +710,62 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	EXPECT_EQ(SlotFramesNow(), frames);
 }
 
+// The summary computed at the start does not wait for the boot facts: read
+// after it (a sidecar of several MiB, most of it boots the log does not
+// hold), they come to the summary all the same.
+TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
+{
+	std::string facts;
+	for (int64 boot = 100; facts.size() < (size_t{6} << 20); boot += 10)
+		facts += boot_facts_line(boot, "00000000-0000-0000-0000-000000000000", "6.1.0-18-amd64");
+	// The running boot (10.01. 10:00) slept from 10:30 to 11:00.
+	facts += "{\"boot\":947498400,\"asleep\":947500200,\"awake\":947502000}\n";
+	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
+	Start();
+	const BWindow* summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+	ASSERT_NE(summary, nullptr);
+	EXPECT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+		return SummaryValue(summary, "time asleep") == "0:30:00";
+	}, std::chrono::seconds(60))) << SummaryValue(summary, "time asleep");
+	EXPECT_EQ(SummaryValue(summary, "startups"), "3");
+}
+
+// A timeline opens at its newest column, at the right edge, and a reload
+// that adds a column keeps the newest there while the user has not scrolled
+// away (the test above scrolls away).
+TEST_F(ViewerApp, ATimelineShowsItsNewestColumnAtStartAndAfterAReload)
+{
+	Start();
+	auto* days = dynamic_cast<BalkenWin*>(app->Slot(SlotOfKind(KIND_ENDLESS_DAY)).window);
+	ASSERT_NE(days, nullptr);
+	BScrollBar* bar = days->ChartView()->ScrollBar(B_HORIZONTAL);
+	ASSERT_NE(bar, nullptr);
+	float min = 0;
+	float before = 0;
+	bar->GetRange(&min, &before);
+	ASSERT_GT(before, 0) << "ten days in a narrow window scroll";
+	EXPECT_EQ(bar->Value(), before);
+	EXPECT_EQ(days->ChartView()->Bounds().left, before);
+
+	test_clock::SetPresent(kPresent + 86400);
+	std::vector<uint8> log = ReadBytes(env.LogPath());
+	const std::vector<uint8> added = LogBytes({{947502000, LOG_SHUTDOWN}, {947584800, LOG_START}});
+	log.insert(log.end(), added.begin(), added.end());
+	WriteBytes(env.LogPath(), log);
+	ASSERT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		return days->Balkenanzahl() == 11;
+	}, std::chrono::seconds(60)));
+	bar = days->ChartView()->ScrollBar(B_HORIZONTAL);
+	float after = 0;
+	bar->GetRange(&min, &after);
+	EXPECT_GT(after, before);
+	EXPECT_EQ(bar->Value(), after);
+	EXPECT_EQ(days->ChartView()->Bounds().left, after);
+}
+
 // The heartbeat only touches the log: nothing is read again, and the
 // running run's length moves on with the present all the same.
 TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
@@ -638,7 +786,7 @@ TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
 	EXPECT_EQ(app->Log(), loaded) << "a touch is no reason to read the log again";
 }
 
-// "Default places" puts every window back where a first start opens it, a
+// "Default places" puts every window back in the cascade of default frames, a
 // closed one too when it opens again; like "Arrange windows" it leaves the
 // settings file to Quit.
 TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)
@@ -661,5 +809,5 @@ TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)
 		ASSERT_NE(app->Slot(k).window, nullptr);
 		EXPECT_EQ(app->Slot(k).window->Frame(), kSlotRows[k].defaultFrame);
 	}
-	EXPECT_FALSE(FileExists(env.SettingsPath()));
+	EXPECT_EQ(SavedFrames(), DocumentedDefaults()) << "the settings wait for Quit";
 }

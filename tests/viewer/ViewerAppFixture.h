@@ -11,8 +11,11 @@
 #include "FixedTime.h"
 #include "KitTesting.h"
 #include "KobboApp.h"
+#include "ListView.h"
+#include "LogWin.h"
 #include "Settings.h"
 #include "TempDir.h"
+#include "WindowSlots.h"
 #include "Window.h"
 #include "myLogfile.h"
 
@@ -30,6 +33,9 @@ protected:
 			{946803600, LOG_START}, {946814400, LOG_CRASH},     // 02.01. 09:00 to 12:00
 			{947498400, LOG_START},                             // 10.01. 10:00, running
 		}));
+		// The frames an earlier run left: the defaults. A test of the first
+		// start removes the file.
+		SaveSettings(DefaultFrames());
 	}
 
 	void TearDown() override
@@ -96,3 +102,13 @@ protected:
 	IsolatedEnvironment env;
 	std::unique_ptr<KobboApp> app;
 };
+
+// The texts of a text window's list, as shown.
+inline std::vector<std::string> ShownLines(const BWindow* window)
+{
+	std::vector<std::string> lines;
+	const BListView* list = TextListOf(window);
+	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+		lines.push_back(list->ItemAt(i)->DisplayText());
+	return lines;
+}

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <cstdio>
 #include <mutex>
@@ -31,20 +33,18 @@ std::vector<int> sChildren;
 		while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
 		}
 	}
-	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path)
-		std::remove(path->c_str());
+	// A directory goes with what a child left in it (the viewer's runtime
+	// files).
+	for (auto path = sPaths.rbegin(); path != sPaths.rend(); ++path) {
+		std::error_code ignored;
+		std::filesystem::remove_all(*path, ignored);
+	}
 	_exit(128 + signal);
 }
 
 } // namespace
 
 namespace temporary_files {
-
-void Add(const std::string& path)
-{
-	std::lock_guard<std::mutex> guard(sLock);
-	sPaths.push_back(path);
-}
 
 void Forget(const std::string& path)
 {
@@ -54,22 +54,24 @@ void Forget(const std::string& path)
 		sPaths.erase(std::next(found).base());
 }
 
+int Make(const std::string& path, const std::function<int()>& create)
+{
+	// path is read once create has run: it may be the pattern create completes.
+	std::lock_guard<std::mutex> guard(sLock);
+	const int made = create();
+	if (made >= 0)
+		sPaths.push_back(path);
+	return made;
+}
+
 int MakeFile(std::string* pattern)
 {
-	std::lock_guard<std::mutex> guard(sLock);
-	const int fd = mkostemp(pattern->data(), O_CLOEXEC);
-	if (fd >= 0)
-		sPaths.push_back(*pattern);
-	return fd;
+	return Make(*pattern, [pattern] { return mkostemp(pattern->data(), O_CLOEXEC); });
 }
 
 bool MakeDirectory(std::string* pattern)
 {
-	std::lock_guard<std::mutex> guard(sLock);
-	if (mkdtemp(pattern->data()) == nullptr)
-		return false;
-	sPaths.push_back(*pattern);
-	return true;
+	return Make(*pattern, [pattern] { return mkdtemp(pattern->data()) != nullptr ? 0 : -1; }) == 0;
 }
 
 int SpawnChild(const char* program, char* const argv[], char* const envp[], int input,
@@ -115,7 +117,8 @@ void EndOnTerminationSignals()
 {
 	const sigset_t set = kit::termination_signals();
 	if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) {
-		std::fputs("uptraq-report: cannot block the termination signals\n", stderr);
+		std::fprintf(stderr, "%s: cannot block the termination signals\n",
+			program_invocation_short_name);
 		return;
 	}
 	std::thread([set] {
@@ -124,6 +127,14 @@ void EndOnTerminationSignals()
 		}
 		remove_all_and_exit(signal);
 	}).detach();
+}
+
+void KeepTemporaries(kit::WriteRules* rules)
+{
+	rules->keepTemporary = [](const char* temporary, const std::function<int()>& create) {
+		return Make(temporary, create);
+	};
+	rules->forgetTemporary = [](const char* temporary) { Forget(temporary); };
 }
 
 } // namespace temporary_files

@@ -1,16 +1,22 @@
-// The files and directories the report makes for one run only. They are
-// removed when the run ends, also when a termination signal ends it.
+// The files and directories a program makes for one run only (the
+// report's pictures' runtime directory, a file's temporary before its
+// rename, an import's kept log before its rename). They are removed when
+// the run ends, also when a termination signal ends it.
 #pragma once
 
+#include <FileReplace.h>
+#include <functional>
 #include <string>
 
 namespace temporary_files {
 
-// Keeps path for removal on a signal; the latest added is removed first, so
-// that a directory goes after what it holds.
-void Add(const std::string& path);
 // Forgets path: its owner removed it or gave it its final name.
 void Forget(const std::string& path);
+// Makes the file or directory at path by calling create (which answers a
+// descriptor or 0, or -1 with errno set) and keeps path for removal in the
+// same step: a signal finds it kept from the moment it exists. The latest
+// kept is removed first, so that a directory goes after what it holds.
+int Make(const std::string& path, const std::function<int()>& create);
 // Makes the file of pattern ("...XXXXXX", which it completes) as mkostemp
 // does, kept for removal from the moment it exists. Answers its descriptor
 // (close-on-exec), or -1 with errno set.
@@ -31,5 +37,9 @@ void ForgetChild(int pid);
 // other thread starts: it blocks the signals for every thread and waits for
 // them on a thread of its own.
 void EndOnTerminationSignals();
+
+// Sets rules' hooks (kit::WriteRules::keepTemporary, forgetTemporary) to
+// keep a writer's temporary file for removal on a signal.
+void KeepTemporaries(kit::WriteRules* rules);
 
 } // namespace temporary_files

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <vector>
 
 #include "BootFacts.h"
 #include "FakeClockSet.h"
@@ -51,6 +52,46 @@ TEST(SleepWatch, GrowthOfBootTimeOverMonotonicIsTheSleep)
 			EXPECT_EQ(sleep.awake, c.woke);
 		}
 		EXPECT_FALSE(watch.Look(c.boot + kSecond, c.awake + kSecond, &sleep)) << "told once";
+	}
+}
+
+// A watch started at some moment of the boot, then several looks: what the
+// clocks said before the daemon started is no sleep of its own, and the
+// jitter that moves their difference back lowers the mark a sleep is
+// measured from.
+TEST(SleepWatch, MeasuresFromItsStartAndFromTheLowestReadingSince)
+{
+	struct Look {
+		bigtime_t boot, awake;
+		bool slept;
+		int64 asleep, woke;
+	};
+	struct Case {
+		const char* name;
+		bigtime_t boot, awake;  // the clocks when the watch starts
+		std::vector<Look> looks;
+	} cases[] = {
+		{"slept 400 s before the daemon started: no sleep at its first look", 500 * kSecond,
+			100 * kSecond, {{501 * kSecond, 101 * kSecond, false, 0, 0}}},
+		{"and a sleep after that is measured from the start", 500 * kSecond, 100 * kSecond,
+			{{501 * kSecond, 101 * kSecond, false, 0, 0},
+				{620 * kSecond, 110 * kSecond, true, 510, 620}}},
+		{"jitter back by 0.4 s, then 0.7 s grown from there: a sleep of one second",
+			100 * kSecond, 100 * kSecond,
+			{{101 * kSecond, 101 * kSecond + 400000, false, 0, 0},
+				{103 * kSecond, 102 * kSecond + 700000, true, 102, 103}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		SleepWatch watch(c.boot, c.awake);
+		for (const Look& look : c.looks) {
+			BootSleep sleep;
+			ASSERT_EQ(watch.Look(look.boot, look.awake, &sleep), look.slept) << look.boot;
+			if (look.slept) {
+				EXPECT_EQ(sleep.asleep, look.asleep);
+				EXPECT_EQ(sleep.awake, look.woke);
+			}
+		}
 	}
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -225,6 +226,71 @@ TEST_F(NodeMonitor, ALogDeletedAndMadeAgainStaysWatched)
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a created", "a stat size time",
 		"a removed", "a created"}));
+}
+
+// Given more changes at once than inotify queues (thousands of files made
+// beside the log), the events after the overflow are lost, the log's own
+// among them: the watch compares the path with what it named and tells what
+// became of it, and goes on hearing the file it names now.
+TEST_F(NodeMonitor, AfterAnOverflowOfTheQueueTheLogIsLookedAtAgain)
+{
+	long queued = 16384;
+	std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+	auto overflow = [&] {
+		for (long i = 0; i <= queued; i++)
+			ASSERT_EQ(symlink("x", env.Dir().File("n" + std::to_string(i)).c_str()), 0);
+	};
+	const std::string fresh = env.Dir().File("fresh");
+	auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
+	Run({
+		{"an overflow, then the log replaced by a rename", [&] {
+			 overflow();
+			 make_file(fresh, 16);
+			 ASSERT_EQ(rename(fresh.c_str(), log.c_str()), 0);
+		 }, 1},
+		{"an append to the new log", [&] { append(log); }, 2},
+		{"the files removed, an overflow again, then the log deleted", [&] {
+			 for (long i = 0; i <= queued; i++)
+				 unlink(env.Dir().File("n" + std::to_string(i)).c_str());
+			 overflow();
+			 ASSERT_EQ(unlink(log.c_str()), 0);
+		 }, 3},
+		{"the log made again", [&] { make_file(log); }, 4},
+	});
+	EXPECT_EQ(journal, (std::vector<std::string>{"a moved", "a stat size time", "a removed",
+		"a created"}));
+}
+
+// The log's directory removed: the watch ends with a last removal, also
+// for a watcher of the file's status only, and hears nothing of a directory
+// and log made again there.
+TEST_F(NodeMonitor, TheDirectoryGoneEndsTheWatch)
+{
+	const std::string directory = env.Dir().File("logs");
+	const std::string inside = directory + "/Uptraq.log";
+	ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+	make_file(inside);
+	Listener names("names", &journal);
+	names.fPath = inside;
+	Listener stat("stat", &journal);
+	stat.fPath = inside;
+	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_NAME, &names), B_OK);
+	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_STAT, &stat), B_OK);
+	Run({
+		{"the log deleted, then its directory", [&] {
+			 ASSERT_EQ(unlink(inside.c_str()), 0);
+			 ASSERT_EQ(rmdir(directory.c_str()), 0);
+		 }, 3},
+		{"both made again, and the log written", [&] {
+			 ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+			 make_file(inside);
+			 append(inside);
+			 append(log);
+		 }, 3},
+	});
+	EXPECT_EQ(journal, (std::vector<std::string>{"names removed", "names removed",
+		"stat removed"}));
+	EXPECT_EQ(watch_node(inside.c_str(), B_STOP_WATCHING, &names), B_BAD_VALUE) << "over";
 }
 
 TEST_F(NodeMonitor, AStoppedWatchHearsNothingMoreWhileAnotherGoesOn)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BootFacts.h"
+#include "BootRecorder.h"
 #include "FakeClockSet.h"
 #include "FixedTime.h"
 #include "KobboDaemon.h"
@@ -216,6 +217,73 @@ protected:
 
 	IsolatedEnvironment env;
 };
+
+// The recorder keys the boot's facts by the log's last record only where
+// that is this boot's start: a start record within a second of the boot
+// time the clocks give now. Each row: the log's records, and the key the
+// facts are written under after the start and a beat (-1: none).
+TEST_F(SleepRecord, TheFactsAreKeyedOnlyByThisBootsStartRecord)
+{
+	const time_t present = 1709251200;
+	const int64 boot = present - 600;  // the clocks say: up 600 s
+	struct Case {
+		const char* name;
+		std::vector<RecordSpec> records;
+		int64 key;
+	} cases[] = {
+		{"this boot's start", {{boot - 9000, 0}, {boot - 8000, 1}, {boot, 0}}, boot},
+		{"stamped a second late", {{boot + 1, 0}}, boot + 1},
+		{"a second early", {{boot - 1, 0}}, boot - 1},
+		{"two seconds late: another boot's", {{boot + 2, 0}}, -1},
+		{"two seconds early", {{boot - 2, 0}}, -1},
+		{"an end record at the boot's time: no start", {{boot - 9000, 0}, {boot, 1}}, -1},
+		{"no log", {}, -1},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		IsolatedEnvironment here;
+		if (!c.records.empty())
+			WriteBytes(here.LogPath(), LogBytes(c.records));
+		test_clock::SetPresent(present);
+		test_clock::SetSinceBoot(600 * kSecond);
+		BootRecorder recorder(here.LogPath().c_str());
+		recorder.StartWritten();
+		recorder.Beat();
+		test_clock::Release();
+		BootFactsTable table;
+		table.Load(here.Dir().File("Uptraq.facts"));
+		EXPECT_EQ(table.Count(), c.key >= 0 ? 1u : 0u);
+		if (c.key >= 0) {
+			EXPECT_NE(table.Find(c.key), nullptr);
+		}
+	}
+}
+
+// Given a start the recorder could not take (the log's start not written
+// yet) or facts the sidecar did not take (full): each beat tries again, and
+// the facts are written once the start is there and the sidecar has room.
+TEST_F(SleepRecord, AStartOrAnAppendThatFailedIsTriedAgainAtTheNextBeat)
+{
+	const time_t present = 1709251200;
+	const int64 boot = present - 600;
+	test_clock::SetPresent(present);
+	test_clock::SetSinceBoot(600 * kSecond);
+	const std::string sidecar = env.Dir().File("Uptraq.facts");
+	WriteBytes(env.LogPath(), LogBytes({{boot - 9000, 0}, {boot - 8000, 1}}));
+	BootRecorder recorder(env.LogPath().c_str());
+	recorder.StartWritten();
+	EXPECT_FALSE(FileExists(sidecar)) << "no start of this boot yet";
+	WriteBytes(env.LogPath(), LogBytes({{boot - 9000, 0}, {boot - 8000, 1}, {boot, 0}}));
+	// The sidecar full to its cap, of whole lines.
+	const std::string filler = std::string(BootFactsTable::kMaxSize - 1, 'x') + "\n";
+	WriteBytes(sidecar, std::vector<uint8>(filler.begin(), filler.end()));
+	recorder.Beat();
+	EXPECT_EQ(ReadBytes(sidecar).size(), filler.size()) << "nothing fits";
+	WriteBytes(sidecar, {});
+	recorder.Beat();
+	test_clock::Release();
+	EXPECT_NE(Facts(boot).bootId, "") << "written once there was room";
+}
 
 TEST_F(SleepRecord, OneSleepIsWrittenAtWakingAndTheHeartbeatBeatsAtOnce)
 {

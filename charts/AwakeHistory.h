@@ -33,6 +33,9 @@ private:
 	LogHistory fHistory{nullptr, 0, 0};
 };
 
+// What every output says of its charts when they read the awake history.
+inline constexpr char kAwakeOnlyText[] = "the charts count the time awake only: sleep as off";
+
 // Whether slot's chart spreads its runs' time over its columns (its unit
 // counts seconds): sleep as off has it read the awake history.
 bool SpreadsTime(const ChartSlot& slot);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -49,4 +51,12 @@ std::string CapturedOutput::Take()
 	std::string text;
 	text.swap(fText);
 	return text;
+}
+
+bool OutputWritten(const char* program)
+{
+	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+		return true;
+	std::fprintf(stderr, "%s: cannot write: %s\n", program, std::strerror(errno != 0 ? errno : EIO));
+	return false;
 }

@@ -27,3 +27,8 @@ private:
 	friend void PrintOutput(const char* format, ...);
 	std::string fText;
 };
+
+// Flushes standard output and tells whether everything written to it got
+// out; when not, says so on standard error as "program: cannot write: ...".
+// A program whose output is all it does then exits 1.
+bool OutputWritten(const char* program);

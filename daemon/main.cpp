@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include "KobboDaemon.h"
+#include "ProgramOutput.h"
 #include "ProtectionCheck.h"
 
 namespace {
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
 {
 	const int status = handle_arguments(argc, argv);
 	if (status >= 0)
-		return status;
+		return OutputWritten("uptraqd") ? status : 1;
 	KobboDaemon* daemon = new KobboDaemon();
 	daemon->Run();
 	// A failure of the kit has been said on standard error.

@@ -23,8 +23,10 @@
 #include "BalkenWin.h"
 #include "ChartModel.h"
 #include "ChartValues.h"
+#include "DamagedMark.h"
 #include "LogHistory.h"
 #include "LogLines.h"
+#include "LogRepair.h"
 #include "FixedTime.h"
 #include "KitTesting.h"
 #include "ListView.h"
@@ -65,6 +67,7 @@ public:
 struct Record {
 	uint32 time;
 	int8 kind;
+	bool marked;  // inserted by the repair of a misaligned log
 };
 
 uint32 get_uint32(const uint8* bytes)
@@ -119,6 +122,12 @@ struct Expected {
 	int32 entries;
 
 	bool Running(int32 n) const { return int64{n} * 2 + 1 >= count; }
+	// The log window marks an entry the repair touched.
+	bool Damaged(int32 n) const
+	{
+		const size_t first = static_cast<size_t>(n) * 2;
+		return records[first].marked || (!Running(n) && records[first + 1].marked);
+	}
 	int64 Start(int32 n) const { return records[static_cast<size_t>(n) * 2].time; }
 	int64 End(int32 n) const { return Running(n) ? present : records[static_cast<size_t>(n) * 2 + 1].time; }
 	int64 Duration(int32 n) const { return End(n) - Start(n); }
@@ -509,8 +518,8 @@ void check_text_window(int32 slot, myLogfile& log, const LogHistory& history, co
 		for (int32 n = 0; n < e.entries; n++) {
 			const BListItem* item = list->ItemAt(n);
 			CHECK(FormatLogLine(history, n, line) > 0 && expected_line(e, n) == line);
-			CHECK(item != nullptr && item->DisplayText() != nullptr
-				&& std::strcmp(item->DisplayText(), line) == 0);
+			const std::string shown = expected_line(e, n) + (e.Damaged(n) ? kDamagedMark : "");
+			CHECK(item != nullptr && item->DisplayText() != nullptr && shown == item->DisplayText());
 		}
 	} else {
 		const std::vector<std::string> lines = ComputeSlot(kSlotTable[slot], history).lines;
@@ -582,7 +591,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	e.count = length == 0 ? -1 : static_cast<int32>(length / 8);
 	for (int32 i = 0; i < e.count; i++)
-		e.records.push_back({get_uint32(bytes + 8 * i), static_cast<int8>(bytes[8 * i + 4])});
+		e.records.push_back({get_uint32(bytes + 8 * i), static_cast<int8>(bytes[8 * i + 4]),
+			bytes[8 * i + 5] == kRepairMark});
 	e.entries = e.count > 0 ? (e.count + 1) / 2 : 0;
 
 	myLogfile log;

@@ -3,7 +3,7 @@
 #
 #   fuzz/run.sh TARGET SECONDS [LIBFUZZER-OPTION...]
 #
-# TARGET is log, settings or history. The run starts from the seeds in
+# TARGET is log, settings, history or facts. The run starts from the seeds in
 # fuzz/corpus/TARGET and keeps what it finds in build-fuzz/corpus/TARGET; an
 # input that fails is written to build-fuzz/artifacts/TARGET/ and ends the
 # run with an error. Further options go to libFuzzer, for example -fork=15
@@ -13,14 +13,14 @@ set -eu
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
-	echo "usage: $0 log|settings|history SECONDS [LIBFUZZER-OPTION...]" >&2
+	echo "usage: $0 log|settings|history|facts SECONDS [LIBFUZZER-OPTION...]" >&2
 	exit 2
 fi
 target=$1
 seconds=$2
 shift 2
 case $target in
-	log | settings | history) ;;
+	log | settings | history | facts) ;;
 	*)
 		echo "$0: no fuzz target named $target" >&2
 		exit 2

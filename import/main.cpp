@@ -2,6 +2,7 @@
 
 #include "Import.h"
 #include "ImportOptions.h"
+#include "ProgramOutput.h"
 
 int main(int argc, char** argv)
 {
@@ -12,11 +13,13 @@ int main(int argc, char** argv)
 	}
 	if (parsed.options.help) {
 		fputs(ImportUsage(), stdout);
-		return kImportDone;
+		return OutputWritten("uptraq-import") ? kImportDone : kImportFailed;
 	}
 	if (parsed.options.version) {
 		printf("uptraq-import %s\n", UPTRAQ_VERSION);
-		return kImportDone;
+		return OutputWritten("uptraq-import") ? kImportDone : kImportFailed;
 	}
-	return RunImport(parsed.options);
+	const int status = RunImport(parsed.options);
+	// The dry run's lines are all it does.
+	return OutputWritten("uptraq-import") || status != kImportDone ? status : kImportFailed;
 }

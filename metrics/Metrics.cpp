@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include "EntryKind.h"
 #include "UptimeSummary.h"
@@ -74,15 +75,48 @@ WindowMetrics window_of(const myLogfile& log, const RecentWindow& recent, int64 
 	window.shutdowns = summary.shutdowns;
 	window.withUptime = recent.withUptime;
 	window.uptimeSeconds = summary.uptimeSeconds;
+	if (summary.hasFacts)
+		window.asleepSeconds = summary.asleepSeconds;
 	// A machine recorded for less than the window is measured over the
 	// time it was recorded, not blamed for the time before.
 	if (log.Entries() > 0) {
-		const int64 recorded = end - std::max(end - recent.seconds, summary.firstRecord);
-		if (recorded > 0)
-			window.uptimeRatio =
-				static_cast<double>(summary.uptimeSeconds) / static_cast<double>(recorded);
+		window.recordedSeconds =
+			std::max<int64>(0, end - std::max(end - recent.seconds, summary.firstRecord));
+		if (window.recordedSeconds > 0)
+			window.uptimeRatio = static_cast<double>(summary.uptimeSeconds)
+				/ static_cast<double>(window.recordedSeconds);
 	}
 	return window;
+}
+
+// The boots and crashes of the 30-day window ending at end, by the kernel
+// release the boot facts name; entries without one, and damaged entries,
+// count under none.
+std::vector<KernelMetrics> kernels_of(const LogHistory& log, int64 end)
+{
+	const int64 begin = end - kWindows[3].seconds;
+	std::map<std::string, KernelMetrics> byKernel;
+	for (int32 n = 0; n < log.Entries(); n++) {
+		const BootFacts* facts = log.Facts().Of(n);
+		const EntryKind kind = KindOf(log, n);
+		if (facts == nullptr || facts->kernel.empty() || !Counts(kind))
+			continue;
+		int64 duration = 0;
+		const int64 start = log.GetTimestamp(n, &duration);
+		const bool booted = begin <= start && start <= end;
+		const bool crashed =
+			kind == EntryKind::Crash && begin <= start + duration && start + duration <= end;
+		if (!booted && !crashed)
+			continue;
+		KernelMetrics& kernel = byKernel[facts->kernel];
+		kernel.kernel = facts->kernel;
+		kernel.boots += booted ? 1 : 0;
+		kernel.crashes += crashed ? 1 : 0;
+	}
+	std::vector<KernelMetrics> kernels;
+	for (auto& [name, kernel] : byKernel)
+		kernels.push_back(kernel);
+	return kernels;
 }
 
 std::string number_text(double value)
@@ -121,17 +155,30 @@ void append_windows(std::string* out, const LogMetrics& metrics, const char* nam
 	}
 }
 
+// One family with a sample per kernel release the window saw.
+template <typename Value>
+void append_kernels(std::string* out, const LogMetrics& metrics, const char* name,
+	const char* help, Value value)
+{
+	append_family(out, name, "gauge", help);
+	for (const KernelMetrics& kernel : metrics.kernels)
+		*out += std::string(name) + "{kernel=\"" + LabelValue(kernel.kernel) + "\"} "
+			+ std::to_string(value(kernel)) + "\n";
+}
+
 // The figures of the boot facts, where the log has any.
-void add_facts(const myLogfile& log, const UptimeSummary& summary, LogMetrics* metrics)
+void add_facts(const LogHistory& log, const UptimeSummary& summary, int64 end,
+	LogMetrics* metrics)
 {
 	if (!summary.hasFacts)
 		return;
 	metrics->asleepSeconds = summary.asleepSeconds;
+	metrics->kernels = kernels_of(log, end);
 	if (!summary.running)
 		return;
 	const BootFacts* facts = log.Facts().Of(log.Entries() - 1);
-	if (facts != nullptr && (!facts->kernel.empty() || !facts->bootId.empty()))
-		metrics->bootInfo = LogMetrics::BootInfo{facts->kernel, facts->bootId};
+	if (facts != nullptr && !facts->kernel.empty())
+		metrics->bootKernel = facts->kernel;
 }
 
 } // namespace
@@ -163,7 +210,10 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	const int32 entries = log.Entries();
 	if (summary.running) {
 		metrics.bootTimestamp = summary.runningStart;
-		metrics.previousBootCrashed = entries >= 2 && KindOf(history, entries - 2) == EntryKind::Crash;
+		// A crash record the repair of a damaged log made is no crash
+		// anyone should be told of.
+		metrics.previousBootCrashed = entries >= 2 && KindOf(history, entries - 2) == EntryKind::Crash
+			&& KindOf(history, entries - 1) != EntryKind::Damaged;
 		if (*metrics.previousBootCrashed) {
 			const int64 crashStart = log.GetTimestamp(entries - 2, &duration);
 			metrics.crashKnownTimestamp = std::max(summary.runningStart, crashStart + duration);
@@ -178,7 +228,7 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 	const int64 end = windows_end(log, present);
 	for (const RecentWindow& recent : kWindows)
 		metrics.windows.push_back(window_of(log, recent, end));
-	add_facts(log, summary, &metrics);
+	add_facts(history, summary, end, &metrics);
 	return metrics;
 }
 
@@ -190,21 +240,21 @@ LogMetrics MetricsOf(const myLogfile& log)
 std::string MetricsText(const LogMetrics& metrics)
 {
 	std::string out;
-	append_metric(&out, "uptraq_boots_total", "counter",
-		"Boots in the uptime log, the running one included. Log contents: jumps on import and "
-		"restore; alert on uptraq_recent_* instead.",
+	append_metric(&out, "uptraq_log_boots", "gauge",
+		"Boots in the uptime log, the running one included. Log contents: rise on import, drop "
+		"when an older log is restored; alert on uptraq_recent_* instead.",
 		metrics.boots);
-	append_metric(&out, "uptraq_shutdowns_total", "counter",
-		"Boots in the log that ended with a clean shutdown. Log contents: jumps on import and "
-		"restore, and drops when a restarted recorder continues its boot.",
+	append_metric(&out, "uptraq_log_shutdowns", "gauge",
+		"Boots in the log that ended with a clean shutdown. Log contents: drop when a restarted "
+		"recorder continues its boot.",
 		metrics.shutdowns);
-	append_metric(&out, "uptraq_crashes_total", "counter",
+	append_metric(&out, "uptraq_log_crashes", "gauge",
 		"Boots in the log that ended without a shutdown record (power failure, crash, recorder "
-		"killed). Log contents: jumps on import and restore.",
+		"killed). Log contents: rise on import, drop on restore.",
 		metrics.crashes);
-	append_metric(&out, "uptraq_finished_run_seconds_total", "counter",
-		"Seconds run by the boots in the log that have ended. Log contents: jumps on import and "
-		"restore.",
+	append_metric(&out, "uptraq_log_run_seconds", "gauge",
+		"Seconds run by the boots in the log that have ended. Log contents: rise on import, "
+		"drop on restore.",
 		metrics.finishedRunSeconds);
 	append_metric(&out, "uptraq_boot_timestamp_seconds", "gauge",
 		"Start of the running boot, in seconds since 1970 by the machine's clock; no sample when "
@@ -242,22 +292,42 @@ std::string MetricsText(const LogMetrics& metrics)
 		"steps.",
 		true,
 		[](const WindowMetrics& w) { return std::optional(std::to_string(w.uptimeSeconds)); });
+	append_windows(&out, metrics, "uptraq_recent_recorded_seconds",
+		"Seconds of the window since the log's first record, the time the uptime is a part of; "
+		"add these across machines to weigh the fleet's availability.",
+		true,
+		[](const WindowMetrics& w) { return std::optional(std::to_string(w.recordedSeconds)); });
+	if (metrics.asleepSeconds)
+		append_windows(&out, metrics, "uptraq_recent_asleep_seconds",
+			"Of the uptime within the window, the seconds asleep (suspended), from the boot "
+			"facts beside the log.",
+			true, [](const WindowMetrics& w) {
+				return w.asleepSeconds ? std::optional(std::to_string(*w.asleepSeconds))
+									   : std::nullopt;
+			});
 	append_windows(&out, metrics, "uptraq_recent_uptime_ratio",
 		"Uptime within the window as a part of the window's time since the log's first record; "
 		"no sample before there is any.",
 		true, [](const WindowMetrics& w) {
 			return w.uptimeRatio ? std::optional(number_text(*w.uptimeRatio)) : std::nullopt;
 		});
-	if (metrics.asleepSeconds)
-		append_metric(&out, "uptraq_asleep_seconds_total", "counter",
+	if (metrics.asleepSeconds) {
+		append_metric(&out, "uptraq_log_asleep_seconds", "gauge",
 			"Seconds the boots in the log spent asleep (suspended), the running one up to now, "
-			"from the boot facts beside the log. Log contents: jumps on import and restore.",
+			"from the boot facts beside the log. Log contents: rise on import, drop on restore.",
 			metrics.asleepSeconds);
-	if (metrics.bootInfo) {
+		append_kernels(&out, metrics, "uptraq_kernel_boots",
+			"Boots started within the last 30 days under each kernel release, by the boot facts.",
+			[](const KernelMetrics& k) { return k.boots; });
+		append_kernels(&out, metrics, "uptraq_kernel_crashes",
+			"Boots under each kernel release that ended in a crash within the last 30 days, by "
+			"the boot facts.",
+			[](const KernelMetrics& k) { return k.crashes; });
+	}
+	if (metrics.bootKernel) {
 		append_family(&out, "uptraq_boot_info", "gauge",
-			"The running boot's kernel release and boot id, as labels; empty where not known.");
-		out += "uptraq_boot_info{kernel=\"" + LabelValue(metrics.bootInfo->kernel) + "\",boot_id=\""
-			+ LabelValue(metrics.bootInfo->bootId) + "\"} 1\n";
+			"The running boot's kernel release, as a label.");
+		out += "uptraq_boot_info{kernel=\"" + LabelValue(*metrics.bootKernel) + "\"} 1\n";
 	}
 	append_family(&out, "uptraq_build_info", "gauge", "The version of uptraq-metrics, as a label.");
 	out += "uptraq_build_info{version=\"" UPTRAQ_VERSION "\"} 1\n";

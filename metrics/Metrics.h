@@ -2,10 +2,11 @@
 // node_exporter's textfile collector reads them: HELP and TYPE lines, names
 // with their unit, no timestamps.
 //
-// Two kinds of figures: the log's contents as a whole (the *_total
-// counters, which jump when old boots are imported or an older log is
-// restored), and the figures of the last hour, day, week and month by the
-// log's own times, which alerts and dashboards use. The windows end at the
+// Two kinds of figures: the log's contents as a whole (the uptraq_log_*
+// gauges, which jump up when old boots are imported and down when an older
+// log is restored or a damaged one mended), and the figures of the last
+// hour, day, week and month by the log's own times, which alerts and
+// dashboards use. Damaged entries (myLogfile::IsDamaged) count in none. The windows end at the
 // present given, rounded down to kHeartbeatStep, so the published file
 // changes at most at each change of the log and every 5 minutes.
 #pragma once
@@ -37,9 +38,21 @@ struct WindowMetrics {
 	bool withUptime = false;
 	// Seconds run within the window, the running run up to the present.
 	int64 uptimeSeconds = 0;
-	// The uptime's part of the window's span since the log's first record;
-	// none when that span is empty.
+	// The window's span since the log's first record, and the uptime's part
+	// of it; no ratio when that span is empty.
+	int64 recordedSeconds = 0;
 	std::optional<double> uptimeRatio;
+	// Of the uptime, the seconds asleep; none without boot facts.
+	std::optional<int64> asleepSeconds;
+};
+
+// Boots and crashes within the 30-day window under one kernel release, by
+// the boot facts: the boots that started within it, the crashes that ended
+// a boot within it.
+struct KernelMetrics {
+	std::string kernel;
+	int64 boots = 0;
+	int64 crashes = 0;
 };
 
 struct LogMetrics {
@@ -69,13 +82,12 @@ struct LogMetrics {
 	// With the boot facts beside the log: the seconds asleep within the
 	// log's runs, the running one up to the present; none without facts.
 	std::optional<int64> asleepSeconds;
-	// The running boot's kernel release and boot id (empty where not known);
-	// present when its facts hold either.
-	struct BootInfo {
-		std::string kernel;
-		std::string bootId;
-	};
-	std::optional<BootInfo> bootInfo;
+	// The running boot's kernel release; none where its facts do not say.
+	// The boot id stays out: one series per boot would grow without bound.
+	std::optional<std::string> bootKernel;
+	// By kernel release in the order of the releases' names; empty without
+	// facts.
+	std::vector<KernelMetrics> kernels;
 };
 
 // text as a label value of the text format: backslash, double quote and

@@ -5,6 +5,7 @@
 #include "LogRuns.h"
 #include "ReportStream.h"
 #include "RunFactsText.h"
+#include "RunList.h"
 #include "TimeText.h"
 
 namespace {
@@ -27,9 +28,10 @@ void append_row(ReportStream& out, std::initializer_list<std::string> fields,
 
 } // namespace
 
-void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs,
+void CsvReport(const std::vector<WindowReading>& windows, const RunList* list,
 	ReportStream& out)
 {
+	const LogHistory* runs = list != nullptr ? &list->log : nullptr;
 	const bool facts = CsvHasFacts(runs);
 	const std::vector<std::string> noFacts(facts ? CsvFactsColumns().size() : 0);
 	append_row(out, {"chart", "column", "caption", "date", "value", "divisor", "quantity", "label",
@@ -44,8 +46,9 @@ void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs
 				std::to_string(column.quantity), column.label, "", "", "", ""}, noFacts);
 		}
 	}
-	const int32 entries = runs != nullptr ? runs->Entries() : 0;
-	for (int32 i = 0; i < entries && !out.Failed(); i++) {
+	for (const int32 i : list != nullptr ? list->entries : std::vector<int32>()) {
+		if (out.Failed())
+			break;
 		const LogRun run = RunOf(*runs, i);
 		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "",
 			IsoLocalTime(run.start), run.endKind == kRunning ? "" : IsoLocalTime(run.end),

@@ -6,8 +6,8 @@
 
 #include "ChartModel.h"
 
-class LogHistory;
 class ReportStream;
+struct RunList;
 
 // A header row, "chart,column,caption,date,value,divisor,quantity,label,
 // start,end,duration_seconds,end_kind", then one row per chart column (the
@@ -16,7 +16,7 @@ class ReportStream;
 // times, end empty while running, duration and end kind). Fields are quoted
 // as CSV requires.
 // With runs null, no run rows.
-void CsvReport(const std::vector<WindowReading>& windows, const LogHistory* runs,
+void CsvReport(const std::vector<WindowReading>& windows, const RunList* runs,
 	ReportStream& out);
 
 // One CSV field: quoted when it holds a comma, a quote or a line break, with

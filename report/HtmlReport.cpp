@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AwakeHistory.h"
 #include "ColumnTips.h"
 #include "KernelReport.h"
 #include "TextReport.h"
@@ -131,10 +132,12 @@ std::string HtmlEscaped(const std::string& text)
 }
 
 std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const std::vector<KernelRow>* kernels)
+	const std::vector<KernelRow>* kernels, bool awakeOnly)
 {
 	std::string out = kPageStart;
 	append_summary(&out, summary);
+	if (awakeOnly)
+		out += std::string("<p class=\"mode\">") + HtmlEscaped(kAwakeOnlyText) + ".</p>\n";
 	if (kernels != nullptr)
 		out += KernelHtml(*kernels);
 	for (const WindowReading& window : windows) {

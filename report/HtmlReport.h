@@ -11,9 +11,10 @@
 
 struct KernelRow;
 
-// With kernels, their table (KernelReport.h) after the summary.
+// With kernels, their table (KernelReport.h) after the summary; with
+// awakeOnly, a note that the charts count the time awake only.
 std::string HtmlReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const std::vector<KernelRow>* kernels = nullptr);
+	const std::vector<KernelRow>* kernels = nullptr, bool awakeOnly = false);
 
 // text with &, <, >, " and ' as character references.
 std::string HtmlEscaped(const std::string& text);

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "KernelReport.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
 #include "RunFactsText.h"
+#include "RunList.h"
 #include "TimeText.h"
 #include "TextReport.h"
 
@@ -83,13 +83,17 @@ Json chart_object(const WindowReading& chart)
 // of a hundred thousand boots would otherwise spend most of its time in the
 // allocations of the document. Their texts (times, kind names) need no
 // escaping.
-void append_runs(ReportStream& out, const LogHistory& runs)
+void append_runs(ReportStream& out, const RunList& list)
 {
 	out << "[";
-	const int32 entries = runs.Entries();
-	for (int32 i = 0; i < entries && !out.Failed(); i++) {
+	const LogHistory& runs = list.log;
+	bool first = true;
+	for (const int32 i : list.entries) {
+		if (out.Failed())
+			break;
 		const LogRun run = RunOf(runs, i);
-		out << (i == 0 ? "\n" : ",\n");
+		out << (first ? "\n" : ",\n");
+		first = false;
 		out << "\t\t{\"start\": \"" << IsoLocalTime(run.start) << "\", \"end\": ";
 		if (run.endKind == kRunning)
 			out << "null";
@@ -98,13 +102,13 @@ void append_runs(ReportStream& out, const LogHistory& runs)
 		out << ", \"duration_seconds\": " << std::to_string(run.duration) << ", \"end_kind\": \""
 			<< EntryKindName(KindOf(runs, i)) << "\"" << JsonRunFacts(runs, i, run) << "}";
 	}
-	out << (entries == 0 ? "]" : "\n\t]");
+	out << (list.entries.empty() ? "]" : "\n\t]");
 }
 
 } // namespace
 
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
-	const LogHistory* runs, ReportStream& out, const std::vector<KernelRow>* kernels)
+	const RunList* runs, ReportStream& out, const Json& sections)
 {
 	Json charts = Json::array();
 	for (const WindowReading& window : windows) {
@@ -114,8 +118,8 @@ void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& 
 	Json summaryObject = summary_object(summary);
 	append_facts_members(summary, &summaryObject);
 	Json document = {{"summary", std::move(summaryObject)}, {"charts", std::move(charts)}};
-	if (kernels != nullptr)
-		document["kernels"] = KernelJson(*kernels);
+	for (const auto& [name, section] : sections.items())
+		document[name] = section;
 	std::string text = document.dump(1, '\t', false, Json::error_handler_t::replace);
 	if (runs == nullptr) {
 		out << text << "\n";

@@ -9,17 +9,13 @@
 #include "LogRuns.h"
 #include "RunFactsText.h"
 #include "SummaryLines.h"
+#include "TextTable.h"
 #include "TimeText.h"
 #include "UptimeSummary.h"
 
 namespace {
 
-struct Column {
-	const char* title;
-	bool left;
-};
-
-const Column kColumns[] = {{"release", true}, {"boots", false}, {"crashes", false},
+const std::vector<TextColumn> kColumns = {{"release", true}, {"boots", false}, {"crashes", false},
 	{"crash rate", false}, {"average run", false}, {"first boot", true}, {"last boot", true}};
 
 std::vector<std::string> cells(const KernelRow& row)
@@ -77,36 +73,15 @@ std::string KernelName(const KernelRow& row)
 std::string KernelText(const std::vector<KernelRow>& rows)
 {
 	std::vector<std::vector<std::string>> table;
-	table.emplace_back();
-	for (const Column& column : kColumns)
-		table.back().push_back(column.title);
 	for (const KernelRow& row : rows)
 		table.push_back(cells(row));
-	std::vector<size_t> widths(std::size(kColumns), 0);
-	for (const auto& line : table) {
-		for (size_t i = 0; i < line.size(); i++)
-			widths[i] = std::max(widths[i], line[i].size());
-	}
-	std::string out = "kernels\n";
-	for (const auto& line : table) {
-		std::string text = " ";
-		for (size_t i = 0; i < line.size(); i++) {
-			const std::string pad(widths[i] - line[i].size(), ' ');
-			text += " " + (kColumns[i].left ? line[i] + pad : pad + line[i]);
-			if (i + 1 < line.size())
-				text += " ";
-		}
-		while (!text.empty() && text.back() == ' ')
-			text.pop_back();
-		out += text + "\n";
-	}
-	return out;
+	return TextTable("kernels", kColumns, table);
 }
 
 std::string KernelHtml(const std::vector<KernelRow>& rows)
 {
 	std::string out = "<h2>Kernels</h2>\n<table class=\"kernels\">\n<tr>";
-	for (const Column& column : kColumns)
+	for (const TextColumn& column : kColumns)
 		out += std::string("<th>") + column.title + "</th>";
 	out += "</tr>\n";
 	for (const KernelRow& row : rows) {

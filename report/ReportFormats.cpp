@@ -9,6 +9,9 @@
 #include "KernelReport.h"
 #include "LogHistory.h"
 #include "ReportStream.h"
+#include "RunList.h"
+#include "StateAt.h"
+#include "TopRuns.h"
 #include "Metrics.h"
 #include "TextReport.h"
 
@@ -40,26 +43,35 @@ bool every_chart(const ReportOptions&, WindowRole role)
 	return IsChart(role);
 }
 
-const LogHistory* list_of(const ReportInput& input)
+// Whether the charts read the awake history: with --awake, where the boot
+// facts know of sleeps to take out; without facts they are the real ones.
+bool awake_only(const ReportInput& input)
 {
-	return input.options.list ? &input.log : nullptr;
+	return input.options.awake && input.log.Facts().Any();
 }
 
-const std::vector<KernelRow>* kernels_of(const ReportInput& input,
-	std::vector<KernelRow>* rows)
+// The runs --list shows, in its order; null without --list.
+std::unique_ptr<RunList> list_of(const ReportInput& input)
 {
-	if (!input.options.kernels)
+	if (!input.options.list)
 		return nullptr;
-	*rows = KernelRows(input.log);
-	return rows;
+	return std::make_unique<RunList>(
+		ListedRuns(input.log, input.options.newest, input.options.last));
 }
 
 void write_text(const ReportInput& input, ReportStream& out)
 {
+	const ReportOptions& options = input.options;
 	out << SummaryText(input.summary) << "\n";
-	if (input.options.kernels)
+	if (awake_only(input))
+		out << kAwakeOnlyText << "\n\n";
+	if (options.kernels)
 		out << KernelText(KernelRows(input.log)) << "\n";
-	TextReport(input.windows, list_of(input), out);
+	if (options.top > 0)
+		out << TopRunsText(input.log, TopRunsOf(input.log, options.top)) << "\n";
+	if (options.hasAt)
+		out << StateAtText(input.log, StateAtTime(input.log, options.at)) << "\n";
+	TextReport(input.windows, list_of(input).get(), out);
 }
 
 void write_summary(const ReportInput& input, ReportStream& out)
@@ -69,19 +81,31 @@ void write_summary(const ReportInput& input, ReportStream& out)
 
 void write_csv(const ReportInput& input, ReportStream& out)
 {
-	CsvReport(input.windows, list_of(input), out);
+	CsvReport(input.windows, list_of(input).get(), out);
 }
 
 void write_json(const ReportInput& input, ReportStream& out)
 {
-	std::vector<KernelRow> kernels;
-	JsonReport(input.summary, input.windows, list_of(input), out, kernels_of(input, &kernels));
+	const ReportOptions& options = input.options;
+	nlohmann::ordered_json sections = nlohmann::ordered_json::object();
+	if (options.kernels)
+		sections["kernels"] = KernelJson(KernelRows(input.log));
+	if (options.top > 0)
+		sections["top"] = TopRunsJson(input.log, TopRunsOf(input.log, options.top));
+	if (options.hasAt)
+		sections["at"] = StateAtJson(input.log, StateAtTime(input.log, options.at));
+	if (awake_only(input))
+		sections["awake_only"] = true;
+	JsonReport(input.summary, input.windows, list_of(input).get(), out, sections);
 }
 
 void write_html(const ReportInput& input, ReportStream& out)
 {
 	std::vector<KernelRow> kernels;
-	out << HtmlReport(input.summary, input.windows, kernels_of(input, &kernels));
+	if (input.options.kernels)
+		kernels = KernelRows(input.log);
+	out << HtmlReport(input.summary, input.windows, input.options.kernels ? &kernels : nullptr,
+		awake_only(input));
 }
 
 void write_metrics(const ReportInput& input, ReportStream& out)
@@ -90,7 +114,7 @@ void write_metrics(const ReportInput& input, ReportStream& out)
 }
 
 constexpr uint32 kTakesAll = kTakesList | kTakesTimelines | kTakesRange | kTakesKernels
-	| kTakesAwake;
+	| kTakesAwake | kTakesTop | kTakesAt;
 
 } // namespace
 
@@ -102,7 +126,8 @@ const std::vector<FormatSpec>& FormatTable()
 		{ReportFormat::Csv, "--csv", nullptr, kTakesList | kTakesRange | kTakesAwake, every_chart,
 			write_csv},
 		{ReportFormat::Json, "--json", nullptr,
-			kTakesList | kTakesRange | kTakesKernels | kTakesAwake, every_chart, write_json},
+			kTakesList | kTakesRange | kTakesKernels | kTakesAwake | kTakesTop | kTakesAt,
+			every_chart, write_json},
 		{ReportFormat::Html, "--html", &ReportOptions::htmlFile,
 			kTakesRange | kTakesKernels | kTakesAwake, every_chart, write_html},
 		// Counters over the whole log: a range would make them go back.

@@ -32,6 +32,8 @@ enum : uint32 {
 	kTakesRange = 4,
 	kTakesKernels = 8,
 	kTakesAwake = 16,
+	kTakesTop = 32,
+	kTakesAt = 64,
 };
 
 struct FormatSpec {

@@ -15,7 +15,8 @@ namespace {
 
 const char kUsageHead[] =
 	"Usage: uptraq-report [--summary | --csv | --json | --html FILE | --metrics]\n"
-	"                     [--list] [--timelines] [--kernels] [--awake]\n"
+	"                     [--list [--newest] [--last N]] [--timelines] [--kernels]\n"
+	"                     [--awake] [--top N] [--at DATE]\n"
 	"                     [--since DATE] [--until DATE]\n"
 	"                     [--png DIR [--size WxH]] [--log FILE]\n"
 	"Reports the uptime summary and what the viewer's charts and log window show,\n"
@@ -33,6 +34,10 @@ enum OptionCode {
 	kTimelines,
 	kKernels,
 	kAwake,
+	kTop,
+	kAt,
+	kNewest,
+	kLast,
 	kSince,
 	kUntil,
 	kPng,
@@ -75,6 +80,14 @@ const OptionRow kRows[] = {
 		&ReportOptions::kernels},
 	{kAwake, "awake", nullptr, nullptr,
 		"count sleep as off: the charts spread only the time awake", &ReportOptions::awake},
+	{kTop, "top", "N", "a number",
+		"add the N longest runs, ranked, with the running run's rank\n"
+		"and the time it needs to pass the next (text, JSON)"},
+	{kAt, "at", "DATE", "a date",
+		"add what the machine did at DATE: running, asleep, off or\n"
+		"unknown, with the run it was in (text, JSON)"},
+	{kNewest, "newest", nullptr, nullptr, "list the runs newest first", &ReportOptions::newest},
+	{kLast, "last", "N", "a number", "list only the last N runs"},
 	{kSince, "since", "DATE", "a date",
 		"report from DATE on: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS],\n"
 		"local time; runs crossing it are cut there"},
@@ -161,17 +174,30 @@ std::string unknown_option(const char* argument, int code)
 }
 
 // A whole decimal number from 1 to max, nothing else.
-bool parse_side(std::string_view text, int32* side)
+bool parse_whole(std::string_view text, int64 max, int32* number)
 {
 	if (text.empty() || text.front() < '0' || text.front() > '9')
 		return false;
 	int64 value = 0;
 	auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-	if (error != std::errc() || end != text.data() + text.size() || value < 1
-		|| value > kMaxImageSide)
+	if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max)
 		return false;
-	*side = static_cast<int32>(value);
+	*number = static_cast<int32>(value);
 	return true;
+}
+
+bool parse_side(std::string_view text, int32* side)
+{
+	return parse_whole(text, kMaxImageSide, side);
+}
+
+// The value of a count option as a number; false with the reason in error.
+bool parse_count(const char* option, const std::string& text, int32* count, std::string* error)
+{
+	if (parse_whole(text, INT32_MAX, count))
+		return true;
+	*error = std::string("bad ") + option + " '" + text + "': give a whole number from 1 on";
+	return false;
 }
 
 const char kDateForms[] = "give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]";
@@ -253,6 +279,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 	const std::string& size = values[kSize];
 	const std::string& since = values[kSince];
 	const std::string& until = values[kUntil];
+	const std::string& top = values[kTop];
+	const std::string& at = values[kAt];
+	const std::string& last = values[kLast];
 
 	for (const FormatSpec& format : FormatTable()) {
 		if (format.file != nullptr && !(options.*format.file).empty())
@@ -274,12 +303,25 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 		{options.timelines, kTakesTimelines, "--timelines"},
 		{options.kernels, kTakesKernels, "--kernels"},
 		{options.awake, kTakesAwake, "--awake"},
+		{!top.empty(), kTakesTop, "--top"},
+		{!at.empty(), kTakesAt, "--at"},
 		{!since.empty(), kTakesRange, "--since"},
 		{!until.empty(), kTakesRange, "--until"},
 	};
 	for (const auto& check : applies) {
 		if (check.given && (format.takes & check.need) == 0)
 			return fail(std::string(check.option) + " does not apply to " + formatName);
+	}
+	if ((options.newest || !last.empty()) && !options.list)
+		return fail(std::string(options.newest ? "--newest" : "--last") + " applies to --list only");
+	if (!top.empty() && !parse_count("--top", top, &options.top, &parsed.error))
+		return parsed;
+	if (!last.empty() && !parse_count("--last", last, &options.last, &parsed.error))
+		return parsed;
+	if (!at.empty()) {
+		options.hasAt = ParseLocalTime(at, false, &options.at);
+		if (!options.hasAt)
+			return fail("bad --at '" + at + "': " + kDateForms);
 	}
 	if (!since.empty()) {
 		options.hasSince = ParseLocalTime(since, false, &options.since);

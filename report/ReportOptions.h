@@ -17,6 +17,14 @@ struct ReportOptions {
 	bool kernels = false;
 	// The charts spread only the time awake (AwakeHistory.h).
 	bool awake = false;
+	// Adds the top longest runs (TopRuns.h); 0 for none.
+	int32 top = 0;
+	// Adds the machine's state at a moment (StateAt.h).
+	bool hasAt = false;
+	int64 at = 0;
+	// The runs of --list newest first, and only the last of them (0: all).
+	bool newest = false;
+	int32 last = 0;
 	// The range reported, [since, until), in seconds since 1970; without a
 	// bound from the first record, or to the present.
 	bool hasSince = false;

@@ -9,6 +9,7 @@
 #include "LogRuns.h"
 #include "ReportStream.h"
 #include "RunFactsText.h"
+#include "RunList.h"
 #include "SummaryLines.h"
 #include "TimeText.h"
 
@@ -66,13 +67,15 @@ void append_chart(ReportStream& out, const WindowReading& chart)
 	}
 }
 
-void append_list(ReportStream& out, const WindowReading& window, const LogHistory& log)
+void append_list(ReportStream& out, const WindowReading& window, const RunList& list)
 {
 	out << window.title << "\n";
 	// The line as the log window shows it, then how the run ended.
 	char line[kLogLineSize + 16] = "  ";
-	const int32 entries = log.Entries();
-	for (int32 n = 0; n < entries && !out.Failed(); n++) {
+	const LogHistory& log = list.log;
+	for (const int32 n : list.entries) {
+		if (out.Failed())
+			break;
 		size_t length = 2 + FormatLogLine(log, n, line + 2);
 		line[length++] = ' ';
 		const std::string_view kind = EntryKindName(KindOf(log, n));
@@ -147,7 +150,7 @@ std::string SummaryText(const UptimeSummary& summary)
 	return out;
 }
 
-void TextReport(const std::vector<WindowReading>& windows, const LogHistory* list,
+void TextReport(const std::vector<WindowReading>& windows, const RunList* list,
 	ReportStream& out)
 {
 	bool first = true;

@@ -7,8 +7,8 @@
 #include "ChartModel.h"
 #include "UptimeSummary.h"
 
-class LogHistory;
 class ReportStream;
+struct RunList;
 
 struct SummaryFigure {
 	std::string name;
@@ -32,8 +32,9 @@ std::string SummaryText(const UptimeSummary& summary);
 //   <1m  3 runs
 // a chart of more than seven columns (not a timeline) in two halves side by
 // side. With list, the log window's title at its slot and under it the lines
-// of list's entries (LogLines.h). Sections are separated by an empty line.
-void TextReport(const std::vector<WindowReading>& windows, const LogHistory* list,
+// of list's entries (LogLines.h) in its order. Sections are separated by an
+// empty line.
+void TextReport(const std::vector<WindowReading>& windows, const RunList* list,
 	ReportStream& out);
 
 // What a chart's label shows, named: "h:mm per day", "m:ss", "runs".

@@ -19,6 +19,7 @@ packages="cmake ninja-build g++ pkg-config
   strace bubblewrap
   clang libclang-rt-14-dev
   prometheus prometheus-node-exporter
+  prometheus-alertmanager victoria-metrics
   nlohmann-json3-dev systemd-journal-remote
   python3-jsonschema chromium"
 

@@ -25,6 +25,7 @@ if [ "${UPTRAQ_TEST_FUZZ:-1}" != 0 ]; then
 	fuzz/run.sh log 30
 	fuzz/run.sh settings 30
 	fuzz/run.sh history 30
+	fuzz/run.sh facts 30
 fi
 
 [ "${UPTRAQ_TEST_SANITIZE:-1}" != 0 ] || exit 0

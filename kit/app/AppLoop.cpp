@@ -50,11 +50,23 @@ AppLoop::AppLoop(BApplication* app)
 	if (fSignalFd < 0) {
 		fStatus = report_host_failure("cannot receive the termination signals", errno);
 		pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+		return;
+	}
+	if (LoopSources::Default().Add(fSignalFd, [this] { HandleSignal(); }) != B_OK) {
+		fStatus = report_host_failure("cannot wait for the termination signals", errno);
+		close(fSignalFd);
+		fSignalFd = -1;
+		pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 	}
 }
 
 AppLoop::~AppLoop()
 {
+	LoopSources& sources = LoopSources::Default();
+	for (int fd : {fWatchFd, fListenFd, fSignalFd}) {
+		if (fd >= 0)
+			sources.Remove(fd);
+	}
 	if (fSignalFd >= 0)
 		close(fSignalFd);
 	sigset_t set = termination_signals();
@@ -76,7 +88,9 @@ void AppLoop::HandleQueue()
 	if (!fDone)
 		EventQueue::Default().DispatchPending();
 	// What was posted before this call has been handled, the watched
-	// descriptor's message among it.
+	// descriptor's message among it: it is watched again.
+	if (fWatchPending && fWatchFd >= 0)
+		WatchAgain();
 	fWatchPending = false;
 }
 
@@ -155,17 +169,41 @@ void AppLoop::HandleListen()
 		fApp->PostMessage(B_APP_ACTIVATED);
 }
 
+void AppLoop::SetListenFd(int fd)
+{
+	if (fListenFd >= 0)
+		LoopSources::Default().Remove(fListenFd);
+	fListenFd = fd;
+	if (fd >= 0 && LoopSources::Default().Add(fd, [this] { HandleListen(); }) != B_OK)
+		fListenFd = -1;
+}
+
 void AppLoop::SetWatch(int fd, uint32 what)
 {
+	if (fWatchFd >= 0)
+		LoopSources::Default().Remove(fWatchFd);
 	fWatchFd = fd;
 	fWatchMessage = what;
+	fWatchPending = false;
+	if (fd >= 0)
+		WatchAgain();
+}
+
+void AppLoop::WatchAgain()
+{
+	if (LoopSources::Default().Add(fWatchFd, [this] { HandleWatch(); }) != B_OK) {
+		report_host_failure("cannot watch the program's descriptor", errno);
+		fWatchFd = -1;
+	}
 }
 
 void AppLoop::HandleWatch()
 {
 	if (fDone || fWatchPending)
 		return;
+	// Not watched while its message waits: it stays readable until then.
 	fWatchPending = true;
+	LoopSources::Default().Remove(fWatchFd);
 	fApp->PostMessage(fWatchMessage);
 }
 
@@ -196,31 +234,21 @@ void AppLoop::Poll()
 {
 	EventQueue& queue = EventQueue::Default();
 	while (!fDone) {
-		pollfd fds[5] = {
+		pollfd fds[2] = {
 			{QueueFd(), POLLIN, 0},
-			{fSignalFd, POLLIN, 0},
-			{fListenFd, POLLIN, 0},
-			{fWatchPending ? -1 : fWatchFd, POLLIN, 0},
 			{SourcesFd(), POLLIN, 0},
 		};
 		// poll() skips negative descriptors; a queue without one is looked
 		// at on every turn instead.
 		const bool queueUnwatched = QueueFd() < 0;
 		int timeout = queueUnwatched && !queue.IsEmpty() ? 0 : MillisecondsToPulse();
-		const nfds_t watched = SourcesFd() >= 0 ? 5 : fWatchFd >= 0 ? 4 : fListenFd >= 0 ? 3 : 2;
-		int ready = poll(fds, watched, timeout);
+		int ready = poll(fds, 2, timeout);
 		if (ready < 0 && errno != EINTR) {
 			fStatus = report_host_failure("cannot wait for events", errno);
 			SetDone();
 			break;
 		}
 		if (ready > 0 && (fds[1].revents & POLLIN))
-			HandleSignal();
-		if (ready > 0 && fListenFd >= 0 && (fds[2].revents & POLLIN))
-			HandleListen();
-		if (ready > 0 && fWatchFd >= 0 && (fds[3].revents & POLLIN))
-			HandleWatch();
-		if (ready > 0 && SourcesFd() >= 0 && (fds[4].revents & POLLIN))
 			HandleSources();
 		if (queueUnwatched || (ready > 0 && (fds[0].revents & POLLIN)))
 			HandleQueue();

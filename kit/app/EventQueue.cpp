@@ -62,13 +62,6 @@ void EventQueue::Forget(BLooper* target)
 		else
 			++it;
 	}
-	for (ForgetHook hook : fForgetHooks)
-		hook(target);
-}
-
-void EventQueue::AddForgetHook(ForgetHook hook)
-{
-	fForgetHooks.push_back(hook);
 }
 
 void EventQueue::Clear()

@@ -25,7 +25,7 @@ namespace kit {
 
 namespace {
 
-// Qt's event loop watches the application's descriptors, so that Qt's events
+// Qt's event loop watches the application's two descriptors, so that Qt's events
 // and the program's messages are handled on the one thread in turn: the queue
 // handles what was posted before it was woken and wakes itself again for the
 // rest, which lets Qt's pending events in between.
@@ -35,23 +35,12 @@ public:
 	{
 		if (loop.IsDone())
 			return;
-		std::unique_ptr<QSocketNotifier> watch;
-		std::unique_ptr<QSocketNotifier> queue = Watch(loop.QueueFd(), [&] {
-			loop.HandleQueue();
-			if (watch != nullptr && !loop.WatchPending())
-				watch->setEnabled(true);
-		});
-		std::unique_ptr<QSocketNotifier> signal
-			= Watch(loop.SignalFd(), [&] { loop.HandleSignal(); });
-		std::unique_ptr<QSocketNotifier> listen
-			= Watch(loop.ListenFd(), [&] { loop.HandleListen(); });
-		// Not watched while its message waits: it stays readable until then.
-		watch = Watch(loop.WatchFd(), [&] {
-			watch->setEnabled(false);
-			loop.HandleWatch();
-		});
-		// The kit's own descriptors appear when first needed (a node watched
-		// from a handler), so the notifier is made when their descriptor is.
+		std::unique_ptr<QSocketNotifier> queue
+			= Watch(loop.QueueFd(), [&] { loop.HandleQueue(); });
+		// Every other descriptor is one of the sources (LoopSources.h). A
+		// program without signals or a socket to watch makes their descriptor
+		// when a source first appears (a node watched from a handler), so the
+		// notifier is made when their descriptor is.
 		std::unique_ptr<QSocketNotifier> sources;
 		auto watchSources = [&] {
 			if (sources == nullptr && loop.SourcesFd() >= 0)
@@ -87,7 +76,7 @@ public:
 				});
 		arm();
 		fRunning = true;
-		loop.SetSignalsWatched(signal != nullptr);
+		loop.SetSignalsWatched(sources != nullptr && loop.SignalFd() >= 0);
 		QApplication::exec();
 		loop.SetSignalsWatched(false);
 		fRunning = false;

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "EventQueue.h"
 #include "FileReplace.h"
 #include "LoopSources.h"
 #include "Looper.h"
@@ -40,14 +39,9 @@ int64 nanoseconds(const timespec& time)
 
 NodeMonitorHost& NodeMonitorHost::Default()
 {
-	// Never destroyed: loopers deleted during the program's exit still
+	// Never destroyed: loopers deleted during the program's exit may still
 	// end their watches here.
-	static NodeMonitorHost* host = [] {
-		auto* made = new NodeMonitorHost;
-		EventQueue::Default().AddForgetHook(
-			[](BLooper* target) { NodeMonitorHost::Default().StopAll(target); });
-		return made;
-	}();
+	static NodeMonitorHost* host = new NodeMonitorHost;
 	return *host;
 }
 
@@ -67,8 +61,9 @@ status_t NodeMonitorHost::Open()
 	return B_OK;
 }
 
-status_t NodeMonitorHost::Watch(const std::string& path, uint32 flags, BLooper* target)
+status_t NodeMonitorHost::Watch(const std::string& path, uint32 flags, BLooper* looper)
 {
+	const LooperTarget target(looper);
 	if (path.back() == '/')
 		return B_BAD_VALUE;
 	for (NodeWatch& watch : fWatches) {
@@ -119,8 +114,9 @@ void NodeMonitorHost::Release(int wd)
 	inotify_rm_watch(fFd, wd);
 }
 
-status_t NodeMonitorHost::Stop(const std::string& path, BLooper* target)
+status_t NodeMonitorHost::Stop(const std::string& path, BLooper* looper)
 {
+	const LooperTarget target(looper);
 	auto found = std::find_if(fWatches.begin(), fWatches.end(),
 		[&](const NodeWatch& watch) { return watch.path == path && watch.target == target; });
 	if (found == fWatches.end())
@@ -132,7 +128,12 @@ status_t NodeMonitorHost::Stop(const std::string& path, BLooper* target)
 	return B_OK;
 }
 
-void NodeMonitorHost::StopAll(BLooper* target)
+void NodeMonitorHost::StopAll(BLooper* looper)
+{
+	StopAll(LooperTarget(looper));
+}
+
+void NodeMonitorHost::StopAll(const LooperTarget& target)
 {
 	std::vector<int> released;
 	for (auto it = fWatches.begin(); it != fWatches.end();) {
@@ -263,7 +264,9 @@ void NodeMonitorHost::HandleEvents()
 		message.AddString("path", change.path.c_str());
 		if (change.opcode == B_STAT_CHANGED)
 			message.AddInt32("fields", change.fields);
-		change.target->PostMessage(&message);
+		// A looper deleted while it watched ends its watches here.
+		if (change.target.Post(&message) != B_OK)
+			StopAll(change.target);
 	}
 }
 

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "ApplicationAccess.h"
 #include "EventQueue.h"
+#include "LooperTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -240,6 +241,27 @@ TEST_F(AppKit, AWatchedDescriptorPostsItsMessageWhenItBecomesReadable)
 	close(ends[1]);
 	EXPECT_EQ(journal, (std::vector<std::string>{"ready", "pulse", "pulse", "watched", "pulse",
 		"app asked"}));
+}
+
+// A message for a looper that was deleted meanwhile is dropped, also when
+// a new looper was made at the deleted one's address.
+TEST(LooperTarget, NamesItsLooperUntilItIsDeletedAndNoneMadeInItsPlace)
+{
+	alignas(BLooper) unsigned char place[sizeof(BLooper)];
+	BLooper* first = new (place) BLooper("first");
+	const kit::LooperTarget target(first);
+	EXPECT_EQ(target.Looper(), first);
+	EXPECT_EQ(kit::LooperTarget(nullptr).Looper(), nullptr);
+	first->~BLooper();
+	EXPECT_EQ(target.Looper(), nullptr);
+	BMessage message('news');
+	EXPECT_EQ(target.Post(&message), B_BAD_VALUE);
+
+	BLooper* second = new (place) BLooper("second");
+	EXPECT_EQ(target.Looper(), nullptr) << "the new looper at the old address taken for it";
+	EXPECT_FALSE(kit::LooperTarget(second) == target);
+	EXPECT_EQ(kit::LooperTarget(second).Looper(), second);
+	second->~BLooper();
 }
 
 TEST_F(AppKit, TheRunningLoopPulsesUntilTheApplicationQuits)

@@ -87,6 +87,24 @@ TEST_F(Figures, LeaveOutTheDamagedEntryOfAMendedLog)
 	EXPECT_EQ(metrics.bootTimestamp, kT + 5000);
 }
 
+// The repair of a misaligned log puts a marked crash record before the
+// running boot: nothing pages for it.
+TEST_F(Figures, TakeNoCrashTheRepairMadeForThePreviousBoot)
+{
+	test_clock::ScopedPresent present(kT + 10000);
+	std::vector<uint8> bytes = LogBytes({{kT, 0}, {kT + 100, 2}, {kT + 5000, 0}});
+	bytes[1 * 8 + 5] = 'R';
+	WriteBytes(env.LogPath(), bytes);
+	SetModified(kT + 9999);
+	const LogMetrics metrics = Load();
+	EXPECT_EQ(metrics.previousBootCrashed, false);
+	EXPECT_FALSE(metrics.crashKnownTimestamp);
+	EXPECT_FALSE(metrics.lastCrashTimestamp);
+	EXPECT_EQ(metrics.crashes, 0);
+	for (const WindowMetrics& window : metrics.windows)
+		EXPECT_EQ(window.crashes, 0) << window.name;
+}
+
 TEST_F(Figures, OfAFinishedLastBootHaveNoBootTimestamp)
 {
 	const LogMetrics metrics = Of({{kT, 0}, {kT + 60, 1}}, kT + 60);
@@ -269,13 +287,15 @@ TEST(MetricsText, DeclaresEachFamilyAndGivesASampleOnlyForTheTimestampsThere)
 	metrics.bootTimestamp = kT + 5000;
 	const std::string text = MetricsText(metrics);
 
-	EXPECT_EQ(text.rfind("# HELP uptraq_boots_total ", 0), 0u) << text;
+	EXPECT_EQ(text.rfind("# HELP uptraq_log_boots ", 0), 0u) << text;
+	// The log's contents go down on a restore or a repair: no counters.
+	EXPECT_EQ(text.find(" counter\n"), std::string::npos) << text;
+	EXPECT_EQ(text.find("_total"), std::string::npos) << text;
 	const char* samples[] = {
-		"\n# TYPE uptraq_boots_total counter\nuptraq_boots_total 4\n",
-		"\n# TYPE uptraq_shutdowns_total counter\nuptraq_shutdowns_total 1\n",
-		"\n# TYPE uptraq_crashes_total counter\nuptraq_crashes_total 2\n",
-		"\n# TYPE uptraq_finished_run_seconds_total counter\n"
-		"uptraq_finished_run_seconds_total 4294967396\n",
+		"\n# TYPE uptraq_log_boots gauge\nuptraq_log_boots 4\n",
+		"\n# TYPE uptraq_log_shutdowns gauge\nuptraq_log_shutdowns 1\n",
+		"\n# TYPE uptraq_log_crashes gauge\nuptraq_log_crashes 2\n",
+		"\n# TYPE uptraq_log_run_seconds gauge\nuptraq_log_run_seconds 4294967396\n",
 		"\n# TYPE uptraq_boot_timestamp_seconds gauge\nuptraq_boot_timestamp_seconds 946689800\n",
 		"\n# TYPE uptraq_last_crash_timestamp_seconds gauge\n",
 		"\n# TYPE uptraq_first_record_timestamp_seconds gauge\n",
@@ -304,6 +324,7 @@ TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
 	day.shutdowns = 1;
 	day.withUptime = true;
 	day.uptimeSeconds = 43200;
+	day.recordedSeconds = 86400;
 	day.uptimeRatio = 0.5;
 	WindowMetrics week = day;
 	week.name = "7d";
@@ -317,10 +338,13 @@ TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
 			 "\n# TYPE uptraq_recent_uptime_seconds gauge\n"
 			 "uptraq_recent_uptime_seconds{window=\"24h\"} 43200\n"
 			 "uptraq_recent_uptime_seconds{window=\"7d\"} 43200\n",
+			 "\nuptraq_recent_recorded_seconds{window=\"24h\"} 86400\n",
 			 "\n# TYPE uptraq_recent_uptime_ratio gauge\n"
 			 "uptraq_recent_uptime_ratio{window=\"24h\"} 0.5\n# HELP"})
 		EXPECT_NE(text.find(sample), std::string::npos) << sample;
 	EXPECT_EQ(text.find("uptraq_recent_uptime_seconds{window=\"1h\"}"), std::string::npos);
+	// Without boot facts there is no sleep to tell of.
+	EXPECT_EQ(text.find("asleep"), std::string::npos);
 }
 
 } // namespace

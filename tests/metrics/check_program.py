@@ -45,7 +45,7 @@ def check_cli(program, faketime, report=None):
     with tempfile.TemporaryDirectory(prefix="uptraq-metrics-test-") as directory:
         write_log(directory, SAMPLE)
         printed = run(program, faketime, [], directory).stdout
-        assert "\nuptraq_crashes_total 1\n" in printed, printed
+        assert "\nuptraq_log_crashes 1\n" in printed, printed
         assert "\nuptraq_heartbeat_timestamp_seconds %d\n" % (HEARTBEAT - 270) in printed
         if report:
             assert run(report, faketime, ["--metrics"], directory).stdout == printed
@@ -67,7 +67,7 @@ def check_cli(program, faketime, report=None):
         run(program, faketime, ["--textfile-dir", textfiles], directory)
         assert os.stat(published).st_ino != first.st_ino, "not replaced after a shutdown"
         with open(published) as text:
-            assert "\nuptraq_shutdowns_total 2\n" in text.read()
+            assert "\nuptraq_log_shutdowns 2\n" in text.read()
         assert sorted(os.listdir(textfiles)) == ["uptraq.prom"], os.listdir(textfiles)
 
         missing = os.path.join(directory, "missing")
@@ -113,7 +113,7 @@ def check_cli(program, faketime, report=None):
 
     with tempfile.TemporaryDirectory(prefix="uptraq-metrics-test-") as directory:
         # No log yet: a machine that has recorded nothing.
-        assert "\nuptraq_boots_total 0\n" in run(program, faketime, [], directory).stdout
+        assert "\nuptraq_log_boots 0\n" in run(program, faketime, [], directory).stdout
         # A log that cannot be read is not an empty history.
         os.mkdir(os.path.join(directory, "Uptraq.log"))
         done = run(program, faketime, [], directory, expect=1)

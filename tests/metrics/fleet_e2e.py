@@ -23,6 +23,7 @@ Exits 77 (skipped) where Debian's prometheus or prometheus-node-exporter is
 not installed.
 """
 import ctypes
+import http.server
 import json
 import math
 import re
@@ -133,7 +134,7 @@ class Figures:
         self.running = len(records) % 2 == 1
         runs = [(start, ends[n][0] if n < len(ends) else end) for n, (start, _) in enumerate(starts)]
         first = records[0][0] if records else None
-        self.crashes, self.shutdowns, self.uptime, self.ratio = {}, {}, {}, {}
+        self.crashes, self.shutdowns, self.uptime, self.ratio, self.recorded = {}, {}, {}, {}, {}
         for name, length in WINDOWS.items():
             begin = end - length
             self.crashes[name] = sum(1 for time, kind in ends if kind == CRASH and begin <= time <= end)
@@ -146,8 +147,10 @@ class Figures:
                     up += stop - start
                     covered = stop
             self.uptime[name] = up
-            if first is not None and end - max(begin, first) > 0:
-                self.ratio[name] = up / (end - max(begin, first))
+            if first is not None:
+                self.recorded[name] = max(0, end - max(begin, first))
+                if self.recorded[name] > 0:
+                    self.ratio[name] = up / self.recorded[name]
 
 
 class Machine:
@@ -171,12 +174,26 @@ class Machine:
             out.write(record_bytes(records))
         os.utime(self.log, (modified, modified))
 
+    def mark_repaired(self, record):
+        """Marks the record as one the repair of a misaligned log put in."""
+        with open(self.log, "r+b") as data:
+            data.seek(record * 8 + 5)
+            data.write(b"R")
+
     def records(self):
+        """The log's records, less the entries a repair touched: they count
+        in no figure."""
         if not os.path.exists(self.log):
             return []
         with open(self.log, "rb") as data:
             raw = data.read()
-        return [struct.unpack("<ibxxx", raw[i:i + 8]) for i in range(0, len(raw) - 7, 8)]
+        records = [raw[i:i + 8] for i in range(0, len(raw) - 7, 8)]
+        kept = []
+        for n in range(0, len(records), 2):
+            entry = records[n:n + 2]
+            if all(record[5:6] != b"R" for record in entry):
+                kept += [struct.unpack("<ibxxx", record) for record in entry]
+        return kept
 
     def now(self):
         return int(time.time()) + self.clock
@@ -328,6 +345,60 @@ class Prometheus:
                 if a["labels"]["alertname"] == name}
 
 
+class Webhooks:
+    """Alertmanager's webhook receivers: every notification posted to
+    http://127.0.0.1:PORT/RECEIVER, kept as (receiver, status, alertname,
+    instance, labels)."""
+
+    def __init__(self):
+        self.received = []
+        self.lock = threading.Lock()
+        hooks = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = json.loads(self.rfile.read(int(self.headers["Content-Length"])))
+                with hooks.lock:
+                    for alert in body["alerts"]:
+                        labels = alert["labels"]
+                        hooks.received.append((self.path.strip("/"), alert["status"],
+                                               labels["alertname"], labels.get("instance"), labels))
+                self.send_response(200)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def notes(self):
+        with self.lock:
+            return list(self.received)
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def alertmanager_config(example, webhooks, path):
+    """The shipped example configuration with the receivers on the test's
+    webhook server, and its waits shortened from seconds and minutes to one
+    second so that notifications come while the test runs."""
+    with open(example) as text:
+        config = text.read()
+    config, hooks = re.subn(r"http://127\.0\.0\.1:5001/", "http://127.0.0.1:%d/" % webhooks.port,
+                            config)
+    assert hooks == 3, config
+    for wait in ("group_wait", "group_interval"):
+        config, changed = re.subn(r"(?m)^(  %s:) .*$" % wait, r"\1 1s", config)
+        assert changed == 1, (wait, config)
+    with open(path, "w") as out:
+        out.write(config)
+
+
 def readme_questions(readme):
     """The operator's questions in the README, {question: query}: the
     indented lines after the line that announces them."""
@@ -345,14 +416,27 @@ def readme_questions(readme):
 
 
 def dashboard_queries(dashboard):
-    """{panel title: (query, whether the panel graphs a range)}."""
+    """{panel title: (query, whether the panel graphs a range)}, with the
+    team and job variables at "All" as Grafana fills them in. Checks what
+    an import needs: the data source asked for, and tables in table
+    format."""
     with open(dashboard) as text:
-        panels = json.load(text)["panels"]
+        board = json.load(text)
+    assert [i["name"] for i in board["__inputs"] if i["type"] == "datasource"] == ["DS_PROMETHEUS"]
+    variables = {v["name"]: v for v in board["templating"]["list"]}
+    assert {"team", "job"} <= set(variables), variables
     queries = {}
-    for panel in panels:
+    for panel in board["panels"]:
         targets = panel["targets"]
         assert len(targets) == 1, panel["title"]
-        queries[panel["title"]] = (targets[0]["expr"], not targets[0].get("instant", False))
+        assert panel["datasource"]["uid"] == targets[0]["datasource"]["uid"] == "${DS_PROMETHEUS}"
+        if panel["type"] == "table":
+            assert targets[0].get("format") == "table" and targets[0]["instant"], panel
+        expr = targets[0]["expr"]
+        for name in ("team", "job"):
+            expr = expr.replace("$" + name, variables[name]["allValue"])
+        assert "$" not in expr, expr
+        queries[panel["title"]] = (expr, not targets[0].get("instant", False))
     return queries
 
 
@@ -401,11 +485,13 @@ def crashed_runs(count, last_end, spacing=DAY):
 
 
 def main(metrics, uptraqd, importer, rules, recording, service_template, path_unit, faketime,
-         consoles, dashboard, readme, chromium):
+         consoles, dashboard, readme, chromium, alertmanager_example):
     prometheus_binary = shutil.which("prometheus")
     exporter_binary = shutil.which("prometheus-node-exporter")
-    if prometheus_binary is None or exporter_binary is None:
-        print("skipped: Debian's prometheus and prometheus-node-exporter are not installed")
+    alertmanager_binary = shutil.which("prometheus-alertmanager")
+    if prometheus_binary is None or exporter_binary is None or alertmanager_binary is None:
+        print("skipped: Debian's prometheus, prometheus-node-exporter and "
+              "prometheus-alertmanager are not all installed")
         return SKIPPED
 
     began = time.monotonic()
@@ -429,8 +515,16 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         # 15 crashes, 2 this week; an older copy of the log comes back below.
         "restored": (crashed_runs(13, now - 60 * DAY) + crashed_runs(2, now - 2 * DAY)
                      + [(now - DAY, 0)], now - 20, 0),
-        # 4 crashes within the week.
-        "often": (crashed_runs(4, now - 2 * DAY) + [(now - DAY, 0)], now - 20, 0),
+        # 4 crashes within the week, the last two hours ago.
+        "often": (crashed_runs(4, now - 2 * HOUR) + [(now - HOUR - 300, 0)], now - 20, 0),
+        # In a crash loop: 3 crashes within the hour after one this week.
+        "loop": (crashed_runs(1, now - 3 * DAY) + [(now - 3000, 0), (now - 2700, 2), (now - 2400, 0),
+                                                   (now - 2100, 2), (now - 1800, 0), (now - 1500, 2),
+                                                   (now - 240, 0)], now - 20, 0),
+        # Mended: the repair put a crash record before its running boot
+        # (marked below), which must page nobody.
+        "mended": ([(now - 10 * DAY, 0), (now - 9 * DAY, 1), (now - 5 * DAY, 0), (now - 600, 2),
+                    (now - 300, 0)], now - 20, 0),
         # Lost power two hours ago; comes back below.
         "outage": ([(now - 5 * DAY, 0)], now - 7200, 0),
         # A clock an hour behind, recording as it should.
@@ -444,12 +538,17 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         "bare": ([], now, 0),
     }
 
+    # The target labels an operator routes by.
+    teams = {name: "web" if n % 2 == 0 else "db" for n, name in enumerate(histories)}
+
     fleet = Fleet(metrics, service_template, faketime)
     clocks = None
+    webhooks = Webhooks()
     try:
         machines = {name: Machine(fleet.root, name, records, modified, clock)
                     for name, (records, modified, clock) in histories.items()}
         os.remove(machines["bare"].log)
+        machines["mended"].mark_repaired(3)
         clocks = Clocks([m for m in machines.values() if m.clock])
         for machine in machines.values():
             if machine.name != "bare":
@@ -461,15 +560,35 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
                         machine.name + "-exporter.out")
         exporters = {name: process for name, process in zip(machines, fleet.processes)}
 
+        alertmanager_port = free_port()
+        alertmanager_yml = os.path.join(fleet.root, "alertmanager.yml")
+        alertmanager_config(alertmanager_example, webhooks, alertmanager_yml)
+        fleet.start([alertmanager_binary, "--config.file=" + alertmanager_yml,
+                     "--storage.path=" + os.path.join(fleet.root, "alertmanager"),
+                     "--web.listen-address=127.0.0.1:%d" % alertmanager_port,
+                     "--cluster.listen-address="], "alertmanager.out")
+        # The shipped rules, but kept firing for 30 s instead of 5 minutes,
+        # so that an alert resolves within the test.
+        with open(rules) as text:
+            quick_rules = text.read().replace("keep_firing_for: 5m", "keep_firing_for: 30s")
+        assert quick_rules.count("keep_firing_for: 30s") == 5, quick_rules
+        rules = os.path.join(fleet.root, "uptraq.rules.yml")
+        with open(rules, "w") as out:
+            out.write(quick_rules)
         prometheus_port = free_port()
         config = os.path.join(fleet.root, "prometheus.yml")
+        groups = "".join(
+            "      - targets: [%s]\n        labels: {team: %s, site: %s}\n"
+            % (", ".join('"%s"' % m.address for name, m in machines.items() if teams[name] == team),
+               team, site) for team, site in (("web", "ams"), ("db", "fra")))
         with open(config, "w") as out:
             out.write("global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
                       "rule_files:\n  - %s\n  - %s\n"
-                      "scrape_configs:\n  - job_name: node\n    static_configs:\n"
-                      "      - targets: [%s]\n"
+                      "alerting:\n  alertmanagers:\n    - static_configs:\n"
+                      "        - targets: [\"127.0.0.1:%d\"]\n"
+                      "scrape_configs:\n  - job_name: node\n    static_configs:\n%s"
                       % (json.dumps(os.path.abspath(rules)), json.dumps(os.path.abspath(recording)),
-                         ", ".join('"%s"' % m.address for m in machines.values())))
+                         alertmanager_port, groups))
         libraries = os.path.join(fleet.root, "console_libraries")
         os.mkdir(libraries)
         fleet.start([prometheus_binary, "--config.file=" + config,
@@ -485,7 +604,7 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         def sums():
             answer = {}
             for figure in ("boots", "crashes", "shutdowns"):
-                value = prometheus.query("sum(uptraq_%s_total)" % figure)
+                value = prometheus.query("sum(uptraq_log_%s)" % figure)
                 answer[figure] = int(value[""]) if value else None
             return answer
 
@@ -523,7 +642,7 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
             return wait_for("%s on %s" % (name, sorted(expect)), met)
 
         wait_for("the machines scraped",
-                 lambda: prometheus.query("count(uptraq_boots_total)") == {"": len(recorded)}
+                 lambda: prometheus.query("count(uptraq_log_boots)") == {"": len(recorded)}
                  and prometheus.query("count(up == 1)") == {"": len(machines)})
         assert prometheus.query("max(node_textfile_scrape_error)") == {"": 0.0}
         assert sums() == expected(), (sums(), expected())
@@ -532,8 +651,9 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         # the server's clock, ahead's crash a day in the future.
         alerts_are("UptraqRecordingStopped", {"beta": None, "outage": None})
         alerts_are("UptraqFiguresMissing", {"bare": None})
-        alerts_are("UptraqMachineCrashed", {"ahead": "firing"})
-        alerts_are("UptraqFrequentCrashes", {"often": "firing"})
+        alerts_are("UptraqMachineCrashed", {"ahead": "firing", "loop": "firing"})
+        alerts_are("UptraqFrequentCrashes", {"often": "firing", "loop": "firing"})
+        alerts_are("UptraqCrashLoop", {"loop": "firing"})
         ahead = prometheus.alert_details("UptraqMachineCrashed")[instance["ahead"]]
         assert 600 <= float(ahead["value"]) < 700, ahead
         assert "started 10m" in ahead["annotations"]["description"], ahead
@@ -561,19 +681,25 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         for name in ("imported", "restored", "nolog", "outage"):
             fleet.feed(machines[name])
         wait_for("the figures after import and restore",
-                 lambda: prometheus.query("uptraq_crashes_total{instance=%s}"
+                 lambda: prometheus.query("uptraq_log_crashes{instance=%s}"
                                           % json.dumps(instance["imported"])) == {
                                               instance["imported"]: 999.0}
-                 and prometheus.query("uptraq_crashes_total{instance=%s}"
+                 and prometheus.query("uptraq_log_crashes{instance=%s}"
                                       % json.dumps(instance["restored"])) == {
                                           instance["restored"]: 10.0})
         wait_for("the fleet's sums after import and restore", lambda: sums() == expected())
         wait_for("the window figures after import and restore", windows_match)
-        alerts_are("UptraqMachineCrashed", {"ahead": "firing", "outage": "firing"})
+        # The log's contents went down on the restore: none of them is a
+        # counter, which would read as a reset.
+        kinds = {name: entries[0]["type"] for name, entries in prometheus.get("/api/v1/metadata").items()
+                 if name.startswith("uptraq_")}
+        assert kinds and all(kind != "counter" for kind in kinds.values()), kinds
+        alerts_are("UptraqMachineCrashed", {"ahead": "firing", "outage": "firing", "loop": "firing"})
         alerts_are("UptraqRecordingStopped", {"beta": None})
         alerts_are("UptraqFiguresMissing", {"bare": None, "nolog": None})
         # Evaluated since: the crash alert on outage came from the new figures.
-        assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing"}
+        assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing",
+                                                              instance["loop"]: "firing"}
 
         # alpha boots again: its recorder writes the crash and the new start.
         alpha = machines["alpha"]
@@ -587,7 +713,7 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         wait_for("the path unit's event at alpha's start", watch.triggered)
         fleet.feed(alpha)
         alerts_are("UptraqMachineCrashed",
-                   {"ahead": "firing", "outage": "firing", "alpha": "firing"})
+                   {"ahead": "firing", "outage": "firing", "alpha": "firing", "loop": "firing"})
         wait_for("the fleet's sums with alpha's crash", lambda: sums() == expected())
 
         # alpha's exporter stops answering for 20 s during the alert: the
@@ -628,22 +754,26 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         wait_for("the fleet's sums after the restart", lambda: sums() == expected())
         wait_for("the window figures after the restart", windows_match)
         alerts_are("UptraqMachineCrashed",
-                   {"ahead": "firing", "outage": "firing", "alpha": "firing"})
+                   {"ahead": "firing", "outage": "firing", "alpha": "firing", "loop": "firing"})
         alerts_are("UptraqRecordingStopped", {"beta": None})
         alerts_are("UptraqFiguresMissing", {"bare": None, "nolog": None})
-        assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing"}
+        assert prometheus.alerts("UptraqFrequentCrashes") == {instance["often"]: "firing",
+                                                              instance["loop"]: "firing"}
 
         # The README's questions and the dashboard's queries, answered as
         # the logs say.
         figures = {m.address: m.figures for m in recorded}
         ratios = {a: f.ratio["30d"] for a, f in figures.items() if "30d" in f.ratio}
-        availability = {"": sum(ratios.values()) / len(ratios)}
+        availability = {"": sum(f.uptime["30d"] for f in figures.values())
+                        / sum(f.recorded.get("30d", 0) for f in figures.values())}
         mtbf = {"": sum(f.uptime["30d"] for f in figures.values())
                 / sum(f.crashes["30d"] for f in figures.values())}
         running = {m.address: m.now() - m.records()[-1][0] for m in recorded
                    if len(m.records()) % 2 == 1}
         ranked = sorted(running, key=running.get, reverse=True)
         not_recording = {instance[n] for n in ("beta", "bare", "nolog")}
+        assert set(v for k, v in (prometheus.query(dashboard_queries(dashboard)[
+            "Machines not recording"][0]) or {}).items() if k != instance["beta"]) <= {-1.0}
         answers = {
             "Which machines crashed this week?": (
                 {a: f.crashes["7d"] for a, f in figures.items() if f.crashes["7d"] > 0}, True),
@@ -659,6 +789,10 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
             "How available is the fleet?": (availability, True),
             "How long between crashes?": (mtbf, True),
             "Where did recording stop?": ({instance["beta"]}, False),
+            # Only alpha's running boot has facts, written by its recorder:
+            # one boot under this machine's kernel, no crash. The kernel
+            # view of a fleet is the federation test's.
+            "Which kernel crashes most since the rollout?": ({"": 0.0}, True),
         }
         questions = readme_questions(readme)
         versions = questions.pop("Which versions run?")
@@ -670,14 +804,18 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
                      else set(prometheus.query(query) or {}) == want)
         assert prometheus.series(versions) == [({"version": "0.6.0"}, float(len(recorded)))]
 
+        least = sorted(ratios, key=ratios.get)[:20]
         panels = {
-            "Fleet availability, 30 days": (availability, True),
+            "Fleet awake share, 30 days": (availability, True),
             "Mean time between crashes, 30 days": (mtbf, True),
             "Machines up longest": (set(ranked[:10]), False),
             "Crashes per day across the fleet": (
                 {"": sum(f.crashes["24h"] for f in figures.values())}, True),
-            "Availability per machine, 30 days": (ratios, True),
+            "Least available machines, 30 days": ({a: ratios[a] for a in least}, True),
+            # Heartbeat ages, and -1 (shown as "no figures") for the two
+            # machines without any.
             "Machines not recording": (not_recording, False),
+            "Crashes per boot by kernel release, 30 days": ({"": 0.0}, True),
         }
         queries = dashboard_queries(dashboard)
         assert set(queries) == set(panels), set(queries) ^ set(panels)
@@ -689,20 +827,70 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
                      else set(ask(query) or {}) == want)
 
         # The console page, as a browser shows it.
+        name_of = {address: name for name, address in instance.items()}
         page = page_text(chromium, prometheus.base + "/consoles/uptraq-fleet.html",
                          os.path.join(fleet.root, "chromium"))
-        for machine in machines.values():
-            assert 'data-instance="%s"' % machine.address in page, machine.name
-        for name in ("alpha", "outage", "ahead"):
-            assert "UptraqMachineCrashed: %s" % instance[name] in page, (name, page)
-        assert "UptraqFrequentCrashes: %s" % instance["often"] in page, page
+        alert_rows = re.findall(r'<tr class="(\w+)"><td>(\w+)</td><td>([^<]+)</td><td>\w+</td>'
+                                r'<td>([^<]+)</td>', page)
+        firing_now = {(a["labels"]["alertname"], a["labels"]["instance"], a["labels"]["severity"])
+                      for a in prometheus.get("/api/v1/alerts")["alerts"] if a["state"] == "firing"}
+        assert {(alert, address, severity) for severity, alert, address, _ in alert_rows} == \
+            firing_now, (alert_rows, firing_now)
+        assert ("UptraqCrashLoop", instance["loop"], "critical") in firing_now, firing_now
+        # The rows in order of trouble: those with firing alerts first (loop
+        # with three), then by the heartbeat's age, none being the oldest.
+        rows = re.findall(r'data-instance="([^"]+)"', page)
+        assert sorted(rows) == sorted(instance.values()), rows
+        with_alerts = {address for _, address, _ in firing_now}
+        assert set(rows[:len(with_alerts)]) == with_alerts, (rows, with_alerts)
+        n = len(with_alerts)
+        assert rows[0] == instance["loop"], [name_of[r] for r in rows]
+        assert set(rows[n:n + 2]) == {instance["bare"], instance["nolog"]}, [name_of[r] for r in rows]
+        assert rows[n + 2] == instance["beta"], [name_of[r] for r in rows]
         bare_row = page[page.index('data-instance="%s"' % instance["bare"]):]
         assert bare_row[:bare_row.index("</tr>")].count("no figures") == 1, bare_row
-        shown = re.search(r"Availability over 30 days:\s*([0-9.]+)%", page)
+        team_row = bare_row[:bare_row.index("</tr>")]
+        assert "<td>%s</td>" % teams["bare"] in team_row, team_row
+        shown = re.search(r"awake share over 30 days:\s*([0-9.]+)%", page)
         assert shown and math.isclose(float(shown.group(1)), 100 * availability[""], rel_tol=1e-3), (
             shown, availability)
+        by_team = page_text(chromium, prometheus.base + "/consoles/uptraq-fleet.html?label=team",
+                            os.path.join(fleet.root, "chromium"))
+        assert "<th>team</th>" in by_team and "<td>%s</td><td>%s</td>" % (
+            teams["bare"], teams["bare"]) in by_team, by_team
 
-        name_of = {address: name for name, address in instance.items()}
+
+        # Through Alertmanager: each firing alert reaches its team's
+        # receiver once, with the target's labels; the loop pages once, its
+        # crash and frequent-crash alerts inhibited; the mended log pages
+        # nobody.
+        firing = {("UptraqMachineCrashed", n) for n in ("ahead", "outage", "alpha")} | {
+            ("UptraqFrequentCrashes", "often"), ("UptraqCrashLoop", "loop")}
+
+        def delivered(status):
+            return [(alert, name_of[address], receiver, labels)
+                    for receiver, state, alert, address, labels in webhooks.notes()
+                    if state == status]
+
+        wait_for("the firing alerts at their receivers",
+                 lambda: firing <= {(alert, name) for alert, name, _, _ in delivered("firing")})
+        for alert, name, receiver, labels in delivered("firing"):
+            assert receiver == "team-" + teams[name], (alert, name, receiver)
+            assert labels["team"] == teams[name] and labels["site"] in ("ams", "fra"), labels
+            assert name not in ("mended",), (alert, name)
+            assert (alert, name) not in {("UptraqMachineCrashed", "loop"),
+                                         ("UptraqFrequentCrashes", "loop")}, (alert, name)
+        sent = [(alert, name) for alert, name, _, _ in delivered("firing")]
+        assert len(sent) == len(set(sent)), sent
+        # often is mended: its week empties, and the alert resolves.
+        machines["often"].write([(now - 30 * DAY, 0)], time.time())
+        fleet.feed(machines["often"])
+        wait_for("often's alert resolved at its receiver",
+                 lambda: [(a, n, r) for a, n, r, _ in delivered("resolved")
+                          if (a, n) == ("UptraqFrequentCrashes", "often")]
+                 == [("UptraqFrequentCrashes", "often", "team-db")])
+        sent = [(alert, name) for alert, name, _, _ in delivered("firing")]
+        assert len(sent) == len(set(sent)), sent
 
         def names(alert):
             return sorted(name_of[address] for address in prometheus.alerts(alert))
@@ -721,6 +909,7 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         if clocks:
             clocks.close()
         fleet.close()
+        webhooks.close()
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@ units=$prefix/lib/systemd/system
 for file in "$units/uptraq-metrics.service" "$units/uptraq-metrics.path" \
 	"$prefix/share/uptraq/prometheus/uptraq.rules.yml" \
 	"$prefix/share/uptraq/prometheus/uptraq.recording.yml" \
+	"$prefix/share/uptraq/prometheus/uptraq.alertmanager.yml" \
 	"$prefix/share/uptraq/prometheus/consoles/uptraq-fleet.html" \
 	"$prefix/share/uptraq/grafana/uptraq-fleet.json" "$prefix/share/man/man1/uptraq-metrics.1"; do
 	test -f "$file" || fail "no ${file#"$prefix"/}"

@@ -21,6 +21,7 @@
 #include "LogLines.h"
 #include "Metrics.h"
 #include "ReportStream.h"
+#include "RunList.h"
 #include "TempDir.h"
 #include "TextReport.h"
 #include "UptimeSummary.h"
@@ -175,7 +176,8 @@ Counts kind_counts(const std::vector<std::string>& kinds)
 std::vector<std::string> csv_kinds(const LogHistory& log)
 {
 	ReportStream out;
-	CsvReport({}, &log, out);
+	const RunList runs = ListedRuns(log);
+	CsvReport({}, &runs, out);
 	std::vector<std::string> kinds;
 	std::istringstream lines(out.Text());
 	for (std::string line; std::getline(lines, line);) {
@@ -188,7 +190,8 @@ std::vector<std::string> csv_kinds(const LogHistory& log)
 std::vector<std::string> json_kinds(const UptimeSummary& summary, const LogHistory& log)
 {
 	ReportStream out;
-	JsonReport(summary, {}, &log, out);
+	const RunList runs = ListedRuns(log);
+	JsonReport(summary, {}, &runs, out);
 	std::vector<std::string> kinds;
 	const nlohmann::json document = nlohmann::json::parse(out.Text());
 	for (const auto& run : document["runs"])
@@ -202,7 +205,8 @@ std::vector<std::string> list_kinds(const LogHistory& log)
 	list.title = "Logfile";
 	list.role = WindowRole::List;
 	ReportStream out;
-	TextReport({list}, &log, out);
+	const RunList runs = ListedRuns(log);
+	TextReport({list}, &runs, out);
 	std::vector<std::string> kinds;
 	std::istringstream lines(out.Text());
 	std::string line;

@@ -3,6 +3,7 @@
 // so that a writer that puts the value, the divisor or the quantity in
 // another's place is seen.
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "CsvReport.h"
@@ -13,6 +14,7 @@
 #include "LogRuns.h"
 #include "PictureFiles.h"
 #include "ReportStream.h"
+#include "RunList.h"
 #include "TextReport.h"
 #include "HostRecord.h"
 
@@ -67,17 +69,23 @@ const std::vector<LogRecord> kRecords = {Record(kT + 3600, LOG_START),
 const LogHistory kRuns(kRecords.data(), static_cast<int32>(kRecords.size()),
 	kT + 3 * 86400 + 5400);
 
+// The whole list of log's runs, oldest first; null without log.
+std::unique_ptr<RunList> AllRuns(const LogHistory* log)
+{
+	return log != nullptr ? std::make_unique<RunList>(ListedRuns(*log)) : nullptr;
+}
+
 std::string Text(const std::vector<WindowReading>& windows, const LogHistory* list)
 {
 	ReportStream out;
-	TextReport(windows, list, out);
+	TextReport(windows, AllRuns(list).get(), out);
 	return out.Text();
 }
 
 std::string Csv(const std::vector<WindowReading>& windows, const LogHistory* runs)
 {
 	ReportStream out;
-	CsvReport(windows, runs, out);
+	CsvReport(windows, AllRuns(runs).get(), out);
 	return out.Text();
 }
 
@@ -85,7 +93,7 @@ std::string Json(const UptimeSummary& summary, const std::vector<WindowReading>&
 	const LogHistory* runs)
 {
 	ReportStream out;
-	JsonReport(summary, windows, runs, out);
+	JsonReport(summary, windows, AllRuns(runs).get(), out);
 	return out.Text();
 }
 

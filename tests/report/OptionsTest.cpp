@@ -86,6 +86,17 @@ TEST(ReportOptions, UnusableCommandLinesSayWhyInOneLine)
 		{"an argument after the end of the options", {"--", "--list"},
 			"unexpected argument '--list'"},
 		{"an argument before an option", {"file.log", "--list"}, "unexpected argument 'file.log'"},
+		{"newest without the list", {"--newest"}, "--newest applies to --list only"},
+		{"last without the list", {"--last", "3"}, "--last applies to --list only"},
+		{"a count of none", {"--top", "0"}, "bad --top '0': give a whole number from 1 on"},
+		{"a count that is no number", {"--list", "--last", "3x"},
+			"bad --last '3x': give a whole number from 1 on"},
+		{"top where the format has no place for it", {"--csv", "--top", "3"},
+			"--top does not apply to --csv"},
+		{"a moment where the format has no place for it", {"--summary", "--at", "2024-03-01"},
+			"--at does not apply to --summary"},
+		{"a moment that is no date", {"--at", "noon"},
+			"bad --at 'noon': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -107,6 +118,14 @@ TEST(ReportOptions, TakesTheGnuFormsOfOptions)
 	EXPECT_TRUE(parsed.options.awake);
 	EXPECT_TRUE(parsed.options.hasSince);
 	EXPECT_TRUE(parsed.options.hasUntil);
+
+	parsed = Parse({"--json", "--top=3", "--at", "2024-03-01T12:00", "--list", "--newest",
+		"--last", "5"});
+	ASSERT_TRUE(parsed.Ok()) << parsed.error;
+	EXPECT_EQ(parsed.options.top, 3);
+	EXPECT_TRUE(parsed.options.hasAt);
+	EXPECT_TRUE(parsed.options.newest);
+	EXPECT_EQ(parsed.options.last, 5);
 
 	// Parsing twice in one process starts afresh.
 	parsed = Parse({"--html", "page.html"});

@@ -325,6 +325,47 @@ TEST_F(ReportFacts, AwakeSpreadsOnlyTheTimeAwake)
 	EXPECT_EQ(awake["summary"], raw["summary"]);
 }
 
+// Sleep as off is said by every format that shows charts, where the facts
+// let it change them; without facts the output stays as it is.
+TEST_F(ReportFacts, EveryFormatOfAwakeChartsSaysSo)
+{
+	WriteThreeRuns();
+	const std::string page = dir.File("awake.html");
+	struct Case {
+		std::vector<std::string> arguments;
+		const char* marker;
+		bool toFile;
+	} cases[] = {
+		{{}, "\nthe charts count the time awake only: sleep as off\n", false},
+		{{"--json"}, "\"awake_only\": true", false},
+		{{"--html", page},
+			"<p class=\"mode\">the charts count the time awake only: sleep as off.</p>", true},
+	};
+	for (const bool facts : {false, true}) {
+		if (facts)
+			WriteFacts();
+		for (const Case& c : cases) {
+			for (const bool awake : {true, false}) {
+				SCOPED_TRACE(c.marker + std::string(awake ? " with --awake" : " without")
+					+ (facts ? ", facts" : ", no facts"));
+				std::vector<std::string> arguments = c.arguments;
+				if (awake)
+					arguments.push_back("--awake");
+				ReportRun run = Run(arguments);
+				ASSERT_EQ(run.status, 0) << run.err;
+				std::string text = run.out;
+				if (c.toFile) {
+					const std::vector<uint8> bytes = ReadBytes(page);
+					text.assign(bytes.begin(), bytes.end());
+				}
+				EXPECT_EQ(text.find(c.marker) != std::string::npos, awake && facts);
+				EXPECT_EQ(text.find("awake only") != std::string::npos
+					|| text.find("awake_only") != std::string::npos, awake && facts);
+			}
+		}
+	}
+}
+
 TEST_F(ReportFacts, BootsStampedAfterThePresentAreFlagged)
 {
 	WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 400 * kDay, 0},

@@ -267,7 +267,7 @@ TEST_F(ReportProgram, StandardErrorStaysEmptyWithoutDisplayOrRuntimeDirectory)
 	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()}, environment);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.err, "");
-	EXPECT_NE(run.out.find("uptraq_crashes_total 1\n"), std::string::npos) << run.out;
+	EXPECT_NE(run.out.find("uptraq_log_crashes 1\n"), std::string::npos) << run.out;
 	// A report that builds the windows, all of them.
 	ReportRun text = RunProgram(UPTRAQ_REPORT_PATH, {"--timelines", "--list", "--log", SampleLog()},
 		environment);

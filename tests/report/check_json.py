@@ -142,15 +142,43 @@ def check_facts_and_damage(program, faketime, validator):
                                     "kernel": "6.1.0-\u00e9"}) + "\n")
             facts.write(json.dumps({"boot": SAMPLE[0][0], "asleep": SAMPLE[0][0] + 60,
                                     "awake": SAMPLE[0][0] + 120}) + "\n")
-        document = json.loads(run_report(program, faketime, ["--json", "--list", "--kernels"],
-                                         directory))
+        document = json.loads(run_report(program, faketime,
+                                         ["--json", "--list", "--kernels", "--awake"], directory))
     validator.validate(document)
+    assert document["awake_only"] is True
+    document["awake_only"] = False
+    assert not validator.is_valid(document)
+    document["awake_only"] = True
     runs = document["runs"]
     assert runs[0]["asleep_seconds"] == 60 and runs[0]["kernel"] == "6.1.0-\u00e9", runs[0]
     assert runs[1]["end_kind"] == "damaged", runs[1]
     assert runs[2]["kernel"] is None and runs[2]["asleep_seconds"] == 0, runs[2]
     assert document["summary"]["asleep_seconds"] == 60, document["summary"]
     assert [row["kernel"] for row in document["kernels"]] == ["6.1.0-\u00e9", None], document
+
+
+def check_peer_questions(program, faketime, validator):
+    """--top, --at, --newest and --last on the sample: the running run of
+    12 h is the longest; at 00:05 on the 2nd the crash run runs. Without
+    boot facts --awake changes nothing and says nothing."""
+    document = report(program, faketime, ["--top", "2", "--at", "2000-01-02T00:05", "--awake",
+                                          "--list", "--newest", "--last", "2"], SAMPLE)
+    validator.validate(document)
+    top = document["top"]
+    assert [(run["rank"], run["duration_seconds"], run["running"]) for run in top["runs"]] == [
+        (1, 43200, True), (2, 5400, False)], top
+    assert top["ranked"] == 4 and top["running"] == {"rank": 1, "seconds_to_next_place": 0}, top
+    at = document["at"]
+    assert (at["state"], at["since"], at["until"]) == (
+        "running", "2000-01-02T00:00:00+00:00", "2000-01-02T00:10:00+00:00"), at
+    assert at["run"]["end_kind"] == "crash", at
+    assert "awake_only" not in document
+    assert [run["start"] for run in document["runs"]] == [
+        "2000-01-10T00:00:00+00:00", "2000-01-04T00:00:00+00:00"], document["runs"]
+    off = report(program, faketime, ["--at", "2000-01-03"], SAMPLE)
+    validator.validate(off)
+    assert (off["at"]["state"], off["at"]["run"]) == ("off", None), off["at"]
+    assert "top" not in off
 
 
 def main(program, faketime, schema_path):
@@ -163,6 +191,7 @@ def main(program, faketime, schema_path):
     check_no_crash(program, faketime, validator)
     check_large(program, faketime, validator)
     check_facts_and_damage(program, faketime, validator)
+    check_peer_questions(program, faketime, validator)
 
 
 if __name__ == "__main__":

@@ -32,11 +32,11 @@ def main(program, faketime):
         empty = families(run_report(program, faketime, ["--metrics"], directory))
 
     expected = {
-        "uptraq_boots": ("counter", [("uptraq_boots_total", 4, None)]),
-        "uptraq_shutdowns": ("counter", [("uptraq_shutdowns_total", 2, None)]),
-        "uptraq_crashes": ("counter", [("uptraq_crashes_total", 1, None)]),
-        "uptraq_finished_run_seconds": (
-            "counter", [("uptraq_finished_run_seconds_total", 3600 + 600 + 5400, None)]),
+        "uptraq_log_boots": ("gauge", [("uptraq_log_boots", 4, None)]),
+        "uptraq_log_shutdowns": ("gauge", [("uptraq_log_shutdowns", 2, None)]),
+        "uptraq_log_crashes": ("gauge", [("uptraq_log_crashes", 1, None)]),
+        "uptraq_log_run_seconds": (
+            "gauge", [("uptraq_log_run_seconds", 3600 + 600 + 5400, None)]),
         "uptraq_boot_timestamp_seconds": (
             "gauge", [("uptraq_boot_timestamp_seconds", running_start, None)]),
         "uptraq_last_crash_timestamp_seconds": (
@@ -53,11 +53,11 @@ def main(program, faketime):
                  "uptraq_recent_uptime_seconds", "uptraq_recent_uptime_ratio", "uptraq_build_info"):
         assert sample[name][0] == "gauge" and sample[name][1], (name, sample)
 
-    assert empty["uptraq_boots"] == ("counter", [("uptraq_boots_total", 0, None)]), empty
+    assert empty["uptraq_log_boots"] == ("gauge", [("uptraq_log_boots", 0, None)]), empty
     for timestamp in ("boot", "last_crash", "first_record", "heartbeat"):
         family = "uptraq_%s_timestamp_seconds" % timestamp
         assert empty[family] == ("gauge", []), empty
-    assert "uptraq_asleep_seconds" not in sample and "uptraq_boot_info" not in sample, sample
+    assert "uptraq_log_asleep_seconds" not in sample and "uptraq_boot_info" not in sample, sample
 
     # With boot facts: the running boot slept ten minutes, and its kernel
     # release holds each character the text format escapes.
@@ -71,13 +71,13 @@ def main(program, faketime):
                                     "awake": running_start + 660}) + "\n")
         text = run_report(program, faketime, ["--metrics"], directory)
     with_facts = families(text)
-    assert with_facts["uptraq_asleep_seconds"] == (
-        "counter", [("uptraq_asleep_seconds_total", 600, None)]), with_facts
+    assert with_facts["uptraq_log_asleep_seconds"] == (
+        "gauge", [("uptraq_log_asleep_seconds", 600, None)]), with_facts
     info = [family for family in text_string_to_metric_families(text)
             if family.name == "uptraq_boot_info"]
     assert len(info) == 1 and info[0].type == "gauge", info
     assert [(s.labels, s.value) for s in info[0].samples] == [
-        ({"kernel": kernel, "boot_id": "b-1"}, 1)], info[0].samples
+        ({"kernel": kernel}, 1)], info[0].samples
     print("metrics: %d families parsed" % len(sample))
 
 

@@ -535,18 +535,17 @@ const BWindow* WindowOfKind(const KobboApp& app, int32 kind)
 }
 
 // Settles, after handing the application what its loop would: the node
-// monitor's news of the log (the kit's own descriptors) and the reload's
-// descriptor. Waits up to 10 ms for either.
+// monitor's news of the log and the reload's descriptor, both among the
+// loop's sources. Waits up to 10 ms for them.
 void SettleWithLoopSources(KobboApp* app)
 {
 	kit::AppLoop& loop = kit::ApplicationAccess::Loop(app);
-	pollfd fds[2] = {{loop.SourcesFd(), POLLIN, 0}, {loop.WatchFd(), POLLIN, 0}};
-	if (poll(fds, 2, 10) > 0) {
-		if ((fds[0].revents & POLLIN) != 0)
-			loop.HandleSources();
-		if ((fds[1].revents & POLLIN) != 0 && !loop.WatchPending())
-			loop.HandleWatch();
-	}
+	pollfd source = {loop.SourcesFd(), POLLIN, 0};
+	if (poll(&source, 1, 10) > 0 && (source.revents & POLLIN) != 0)
+		loop.HandleSources();
+	// As the loop does: the watched descriptor is watched again once its
+	// message was handled.
+	loop.HandleQueue();
 	kit::testing::ProcessPendingEvents();
 }
 

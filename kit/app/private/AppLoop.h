@@ -60,33 +60,30 @@ public:
 	// wait that failed; each is reported on standard error once.
 	status_t InitCheck() const;
 
+	// The loop waits on two descriptors: the message queue's and that of
+	// every other source (LoopSources.h): the termination signals, the
+	// single-launch socket, the program's watched descriptor, the kit's own.
 	int QueueFd() const;
+	// -1 when the sources could not be made.
+	int SourcesFd() const;
+	void HandleQueue();
+	void HandleSources();
+
 	// -1 when the termination signals could not be routed here: then they
 	// are left unblocked, so that they still end the program.
 	int SignalFd() const { return fSignalFd; }
-	// -1 unless the program listens for second launches.
-	int ListenFd() const { return fListenFd; }
-	void SetListenFd(int fd) { fListenFd = fd; }
-
-	// -1 unless the program watches a descriptor of its own.
-	int WatchFd() const { return fWatchFd; }
-	void SetWatch(int fd, uint32 what);
-	// Whether the watched descriptor's message waits in the queue: until it
-	// is handled the descriptor, still readable, is not watched.
-	bool WatchPending() const { return fWatchPending; }
-
-	void HandleQueue();
 	void HandleSignal();
-	// Whether the application's loop runs and watches the signals; until
-	// then a modal loop watches them itself.
+	// Whether the application's loop runs and watches the sources; until
+	// then a modal loop watches the signals itself.
 	bool SignalsWatched() const { return fSignalsWatched; }
 	void SetSignalsWatched(bool watched) { fSignalsWatched = watched; }
-	void HandleListen();
-	// Posts the watched descriptor's message.
-	void HandleWatch();
-	// The kit's own descriptors (LoopSources.h): -1 until there is one.
-	int SourcesFd() const;
-	void HandleSources();
+
+	// The socket second launches connect to; -1 for none.
+	void SetListenFd(int fd);
+	// The program's own descriptor, whose readability posts what; -1 for
+	// none. Until its message is handled the descriptor, still readable, is
+	// not watched.
+	void SetWatch(int fd, uint32 what);
 
 	// Pulses come from the loop's own timeout, not from a timer descriptor,
 	// so that a pulse costs no system call of its own.
@@ -104,6 +101,11 @@ public:
 	void Poll();
 
 private:
+	void HandleListen();
+	// Posts the watched descriptor's message.
+	void HandleWatch();
+	void WatchAgain();
+
 	BApplication* fApp;
 	PulseSchedule fPulses;
 	int fSignalFd = -1;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <vector>
 
 #include "Message.h"
 
@@ -24,12 +23,8 @@ public:
 	void Post(BLooper* target, const BMessage& message);
 	// Deletes target when this point of the queue is reached.
 	void PostDeletion(BLooper* target);
-	// Drops everything queued for target (it is going away) and tells the
-	// parts of the kit that keep loopers (the node monitor's watches).
+	// Drops everything queued for target: it is going away.
 	void Forget(BLooper* target);
-	// Called by Forget() with each looper that goes away.
-	using ForgetHook = void (*)(BLooper* target);
-	void AddForgetHook(ForgetHook hook);
 	// Drops every queued message; pending deletions are carried out.
 	void Clear();
 
@@ -55,7 +50,6 @@ private:
 	};
 
 	std::deque<Item> fItems;
-	std::vector<ForgetHook> fForgetHooks;
 	int fFd = -1;
 	status_t fStatus = B_OK;
 	int fHolds = 0;

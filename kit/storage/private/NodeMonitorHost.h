@@ -12,10 +12,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "LooperTarget.h"
 #include "SupportDefs.h"
-
-class BLooper;
-class BMessage;
 
 namespace kit {
 
@@ -23,9 +21,11 @@ class NodeMonitorHost {
 public:
 	static NodeMonitorHost& Default();
 
-	status_t Watch(const std::string& path, uint32 flags, BLooper* target);
-	status_t Stop(const std::string& path, BLooper* target);
-	void StopAll(BLooper* target);
+	// A watch's target is checked when a change is posted: the watches of a
+	// looper deleted meanwhile end then.
+	status_t Watch(const std::string& path, uint32 flags, BLooper* looper);
+	status_t Stop(const std::string& path, BLooper* looper);
+	void StopAll(BLooper* looper);
 
 	// Reads what inotify has seen and posts the messages it means.
 	void HandleEvents();
@@ -34,7 +34,7 @@ private:
 	struct NodeWatch {
 		std::string path;
 		uint32 flags;
-		BLooper* target;
+		LooperTarget target;
 		int directoryWd;
 		int fileWd;
 		// The file the path named when last looked at, and its status then.
@@ -45,7 +45,7 @@ private:
 		int64 modified;  // nanoseconds
 	};
 	struct Pending {
-		BLooper* target;
+		LooperTarget target;
 		std::string path;
 		int32 opcode;
 		int32 fields;
@@ -53,6 +53,7 @@ private:
 
 	NodeMonitorHost() = default;
 	status_t Open();
+	void StopAll(const LooperTarget& target);
 	// The path names a file (again, or another one): the file watch moves
 	// to it. Answers whether it names one.
 	bool Arm(NodeWatch& watch, std::vector<int>* released);

@@ -64,6 +64,9 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			"6.1.0-18-amd64", 300},
 		{"overlapping sleeps are joined", std::string(kBoot) + kSleep
 			+ "{\"boot\":1000,\"asleep\":1300,\"awake\":1500}\n", true, "6.1.0-18-amd64", 400},
+		{"a sleep within another is the other one", std::string(kBoot) + kSleep
+			+ "{\"boot\":1000,\"asleep\":1200,\"awake\":1300}\n", true, "6.1.0-18-amd64", 300},
+
 		{"a later boot line takes the place of the first", std::string(kBoot)
 			+ "{\"boot\":1000,\"boot_id\":\"b-1\",\"kernel\":\"6.1.0-20-amd64\"}\n", true,
 			"6.1.0-20-amd64", 0},
@@ -71,11 +74,17 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			true, "k", 0},
 		{"an overlong text is no kernel", "{\"boot\":1000,\"kernel\":\"" + std::string(300, 'k')
 			+ "\"}\n", false, "", 0},
+		{"a text of 256 bytes, the most, is a kernel", "{\"boot\":1000,\"kernel\":\""
+			+ std::string(256, 'k') + "\"}\n", true, std::string(256, 'k'), 0},
+		{"one of 257 is none", "{\"boot\":1000,\"kernel\":\"" + std::string(257, 'k') + "\"}\n",
+			false, "", 0},
 		{"escapes are decoded", "{\"boot\":1000,\"kernel\":\"6.1 \\u00e9\\\"\\ud83d\\ude00\"}\n", true,
 			"6.1 \u00e9\"\U0001F600", 0},
 		{"a lone surrogate is no text", "{\"boot\":1000,\"kernel\":\"\\ud83d\"}\n", false, "", 0},
 		{"bytes that are no UTF-8 are no text", "{\"boot\":1000,\"kernel\":\"\xc0\xaf\"}\n", false, "",
 			0},
+		{"a slash in three bytes, an overlong form, is no text",
+			"{\"boot\":1000,\"kernel\":\"\xe0\x80\xaf\"}\n", false, "", 0},
 		{"a control character in a text breaks the line", "{\"boot\":1000,\"kernel\":\"a\tb\"}\n",
 			false, "", 0},
 		{"text after the object breaks the line", "{\"boot\":1000,\"kernel\":\"k\"} x\n", false, "", 0},
@@ -107,6 +116,19 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		}
 		EXPECT_EQ(table.Find(1001), nullptr);
 	}
+}
+
+// A sleep of no length adds no time, but would split its run in two where
+// sleep counts as off.
+TEST(BootFactsReader, ASleepOfNoLengthIsNoSleep)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	write_text(path, std::string(kBoot) + "{\"boot\":1000,\"asleep\":1500,\"awake\":1500}\n");
+	BootFactsTable table;
+	table.Load(path);
+	ASSERT_NE(table.Find(1000), nullptr);
+	EXPECT_TRUE(table.Find(1000)->sleeps.empty());
 }
 
 TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)

@@ -37,11 +37,16 @@ def free_port():
 def history(n, now):
     """The records of log n: a mix of quiet machines and troubled ones."""
     records = [(now - 40 * DAY, 0), (now - 12 * DAY, 1)]
+    loop = n % 7 == 0
     for c in range(n % 5):
-        end = now - (c + 1) * (DAY if n % 7 else 600) - HOUR
-        records += [(end - 3 * HOUR, 0), (end, 2)]
+        if loop:
+            end = now - 300 - c * 600
+            records += [(end - 300, 0), (end, 2)]
+        else:
+            end = now - (c + 1) * DAY - HOUR
+            records += [(end - 3 * HOUR, 0), (end, 2)]
     records.sort()
-    records.append((now - (n % 9 + 1) * 300, 0))
+    records.append((now - 240 if loop else now - (n % 9 + 1) * 300, 0))
     return records
 
 
@@ -156,7 +161,8 @@ def measure(metrics, consoles, rules, recording, machines, texts, root, screensh
             began = time.perf_counter()
             page = get(url)
             times.append(time.perf_counter() - began)
-        assert page.count(b"data-instance=") == 100, page[:2000]
+        # At most 100 rows; a page of every machine is an older page's.
+        assert page.count(b"data-instance=") in (100, machines), page[:2000]
         print("%6d machines: console page %.3f s (median of 5, %s)"
               % (machines, statistics.median(times), ", ".join("%.3f" % t for t in times)))
         if screenshot:

@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+import waits
+
 RUNS = int(os.environ.get("RUNS", "5"))
 T0 = 1262304000  # 2010-01-01 00:00:00 UTC
 STEP = 9 * 3600  # a boot every nine hours
@@ -65,12 +67,10 @@ def make_wtmp(directory, boots):
 
 
 def timed(command, env):
-    began = time.perf_counter()
-    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - began
-    if result.returncode != 0:
-        sys.exit("%s failed: %s" % (command[0], result.stderr.decode()))
-    return elapsed
+    """Seconds, waited for with a blocking wait (bench/waits.py); the build
+    directory is the program's grandparent."""
+    build = os.path.dirname(os.path.dirname(command[0]))
+    return waits.run(build, command, env).ms / 1000
 
 
 def main():

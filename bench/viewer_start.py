@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The viewer's start side by side with its floor and with `last -x`.
 
-Usage: viewer_start.py BUILD_DIR [BOOTS ...]   (default 10000 100000 1000000)
+Usage: viewer_start.py BUILD_DIR [BOOTS ...]   (default 1000 10000 100000 1000000)
 
-For each history size (bench/peers/make_history.py, 30 years of boots), in
-one X server (Xvfb) and in turns, RUNS times each:
+For each history size (bench/peers/make_history.py, 30 years of boots), once
+without boot facts and once with the sidecar the daemon writes (FACTS=0 or
+FACTS=1 for only one of them), in one X server (Xvfb, -noreset) after
+fontconfig's cache is made afresh (fc-cache -f), in turns, RUNS times each:
 - floor: bench/floor_windows, a Qt program that opens ten empty windows
   at the viewer's default frames;
 - widgets floor: the same with a menu bar, a scroll bar and a line of text
@@ -16,7 +18,9 @@ when the last of the ten windows is drawn and the peak RSS at that moment,
 and then ends the program;
 - `last -x reboot shutdown -f WTMP` on the same history in wtmp;
 - uptraq-report --list, --csv and --metrics on the same log.
-Prints the medians and the ratios as a Markdown table.
+Prints the medians and the ratios as a Markdown table, and the load
+average at the start and at the end. Every command is waited for with a
+blocking wait (bench/waits.py), never a polling timeout.
 
 Needs a build with the benchmarks (-DCMAKE_BUILD_TYPE=Release).
 """
@@ -27,6 +31,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+import waits
 
 RUNS = int(os.environ.get("RUNS", "5"))
 HERE = Path(__file__).resolve().parent
@@ -53,25 +59,21 @@ def watched(command, env, work):
     env = dict(env, DRAWN_WATCH_WINDOWS=str(WINDOWS), DRAWN_WATCH_REPORT=str(report),
                LD_PRELOAD=str(BUILD / "bench" / "libdrawn_watch.so"))
     env["DRAWN_WATCH_START_NS"] = str(time.monotonic_ns())
-    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=300, check=True)
+    waits.run(BUILD, command, env)
     first, last, _, rss = report.read_text().split()
     return float(first), float(last), int(rss)
 
 
 def timed(command, env=None):
-    begin = time.perf_counter()
-    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=300, check=True)
-    return (time.perf_counter() - begin) * 1000
+    return waits.run(BUILD, command, env).ms
 
 
-def measure(boots, work, display):
-    history = work / f"history-{boots}"
-    subprocess.run([sys.executable, HERE / "peers" / "make_history.py", str(boots), history],
-                   check=True)
+def measure(boots, facts, work, display):
+    history = work / f"history-{boots}{'-facts' if facts else ''}"
+    subprocess.run([sys.executable, HERE / "peers" / "make_history.py", str(boots), history]
+                   + (["--facts"] if facts else []), check=True)
     log = history / "Uptraq.log"
-    home = work / f"home-{boots}"
+    home = work / f"home-{history.name}"
     (home / "run").mkdir(parents=True)
     (home / "run").chmod(0o700)
     env = dict(os.environ, DISPLAY=display, UPTRAQ_LOG_DIR=str(history), HOME=str(home),
@@ -109,7 +111,11 @@ def measure(boots, work, display):
     first, last, rss = (median("viewer", i) for i in range(3))
     widgets_all = median("widgets", 1)
     last_x, listing, csv, metrics = (median(k) for k in ("last", "list", "csv", "metrics"))
-    print(f"\n{boots:,} boots, medians of {RUNS} (ratios: medians of each run's own)\n")
+    sidecar = history / "Uptraq.facts"
+    kind = (f"with boot facts ({sidecar.stat().st_size / 2**20:.1f} MB)" if facts
+            else "without boot facts")
+    print(f"\n{boots:,} boots {kind}, medians of {RUNS} (ratios: medians of each run's own), "
+          f"load average {os.getloadavg()[0]:.1f}\n")
     print("| measure | Uptraq | floor or peer | ratio |")
     print("|---|---:|---:|---:|")
     print(f"| all ten windows drawn | {last:.0f} ms | {floor_all:.0f} ms | "
@@ -132,12 +138,17 @@ def measure(boots, work, display):
 def main():
     global BUILD
     BUILD = Path(sys.argv[1]).resolve()
-    sizes = [int(n) for n in sys.argv[2:]] or [10000, 100000, 1000000]
+    sizes = [int(n) for n in sys.argv[2:]] or [1000, 10000, 100000, 1000000]
+    kinds = {"0": [False], "1": [True]}.get(os.environ.get("FACTS", ""), [False, True])
+    subprocess.run(["fc-cache", "-f"], check=True)
+    print("load average at the start: %.2f %.2f %.2f" % os.getloadavg())
     display, server = start_x_server()
     try:
         with tempfile.TemporaryDirectory(prefix="uptraq-start-") as work:
             for boots in sizes:
-                measure(boots, Path(work), display)
+                for facts in kinds:
+                    measure(boots, facts, Path(work), display)
+        print("\nload average at the end: %.2f %.2f %.2f" % os.getloadavg())
     finally:
         server.terminate()
         server.wait()

@@ -99,7 +99,7 @@ void BootFactsTable::Load(const std::string& path)
 	LoadFrom(path, 0);
 }
 
-off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset)
+off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset, off_t until)
 {
 	BFile file;
 	off_t size = 0;
@@ -151,12 +151,50 @@ off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset)
 			while (from < end && *from == '\n')
 				from++;
 			lineEnd = at + (from - chunk.data());
+			if (until >= 0 && lineEnd >= until)
+				break;
 		}
 		at += got;
+		if (until >= 0 && lineEnd >= until)
+			break;
 	}
 	for (auto& [start, facts] : fBoots)
 		tidy(&facts.sleeps);
 	return lineEnd;
+}
+
+void BootFactsTable::Absorb(BootFactsTable&& later)
+{
+	fBoots.merge(later.fBoots);
+	// What is left in later: boots both tables hold.
+	for (auto& [start, facts] : later.fBoots) {
+		BootFacts& mine = fBoots[start];
+		if (!facts.bootId.empty() || !facts.kernel.empty()) {
+			mine.bootId = std::move(facts.bootId);
+			mine.kernel = std::move(facts.kernel);
+		}
+		mine.sleeps.insert(mine.sleeps.end(), facts.sleeps.begin(), facts.sleeps.end());
+		tidy(&mine.sleeps);
+	}
+	later.fBoots.clear();
+	later.fLast = nullptr;
+	fLast = nullptr;
+}
+
+BootFactsTable::BootFactsTable(const BootFactsTable& other)
+	: fBoots(other.fBoots),
+	  fFiltered(other.fFiltered),
+	  fWanted(other.fWanted)
+{
+}
+
+BootFactsTable& BootFactsTable::operator=(const BootFactsTable& other)
+{
+	fBoots = other.fBoots;
+	fFiltered = other.fFiltered;
+	fWanted = other.fWanted;
+	fLast = nullptr;
+	return *this;
 }
 
 void BootFactsTable::KeepOnly(std::vector<int64> starts)

@@ -42,6 +42,12 @@ struct BootFacts {
 
 class BootFactsTable {
 public:
+	BootFactsTable() = default;
+	// A copy finds its boots in its own map: the boot last added to is not
+	// taken along.
+	BootFactsTable(const BootFactsTable& other);
+	BootFactsTable& operator=(const BootFactsTable& other);
+
 	// The largest sidecar read, as the largest log: a larger file is
 	// damaged, and gives no facts.
 	static constexpr off_t kMaxSize = off_t{64} << 20;
@@ -62,7 +68,13 @@ public:
 	// nothing new, or the file is missing, not a regular file, over
 	// kMaxSize or shorter than offset; a caller that sees the file shrink
 	// or replaced (another inode) loads it again with Load.
-	off_t LoadFrom(const std::string& path, off_t offset);
+	// until (when not negative): only the lines that begin before it.
+	off_t LoadFrom(const std::string& path, off_t offset, off_t until = -1);
+	// Takes over the facts of later, read from the part of the same file
+	// after what this table read: later's sleeps join a boot's, and its
+	// boot line (its boot id or kernel, when it has either) takes the
+	// place of this one's.
+	void Absorb(BootFactsTable&& later);
 	// From now on keep the facts only of the boots whose start records are
 	// stamped with one of starts (the log's, read just before): a sidecar
 	// full of boots the log does not hold then costs nothing. A caller that

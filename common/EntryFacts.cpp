@@ -7,7 +7,7 @@ const BootFacts* EntryFacts::Of(int32 n) const
 	const int64 first = (static_cast<int64>(fFirstEntry) + n) * 2;
 	if (first >= fCount)
 		return nullptr;
-	return fTable->Find(fRecords[first].time);
+	return Table()->Find(fRecords[first].time);
 }
 
 int64 EntryFacts::AsleepWithin(int32 n, int64 from, int64 to) const

@@ -7,6 +7,7 @@
 #include <SupportDefs.h>
 
 #include "BootFacts.h"
+#include "FactsSource.h"
 #include "LogRecord.h"
 
 class EntryFacts {
@@ -19,6 +20,11 @@ public:
 		: fTable(&table), fRecords(records), fCount(records != nullptr ? count : 0)
 	{
 	}
+	// The same, the facts read from source when first asked for.
+	EntryFacts(const FactsSource& source, const LogRecord* records, int32 count)
+		: fSource(&source), fRecords(records), fCount(records != nullptr ? count : 0)
+	{
+	}
 	// The same facts for the history whose entry 0 is entry firstEntry here.
 	EntryFacts From(int32 firstEntry) const
 	{
@@ -29,13 +35,20 @@ public:
 
 	// Whether the sidecar gave facts of any boot at all; without them every
 	// output is as it is without a sidecar.
-	bool Any() const { return fTable != nullptr && fTable->Count() > 0; }
+	bool Any() const
+	{
+		const BootFactsTable* table = Table();
+		return table != nullptr && table->Count() > 0;
+	}
 	// The facts of entry n; null when there are none.
 	const BootFacts* Of(int32 n) const;
 	// The seconds entry n slept between from and to; 0 without facts.
 	int64 AsleepWithin(int32 n, int64 from, int64 to) const;
 
 private:
+	const BootFactsTable* Table() const { return fSource != nullptr ? &fSource->Table() : fTable; }
+
+	const FactsSource* fSource = nullptr;
 	const BootFactsTable* fTable = nullptr;
 	const LogRecord* fRecords = nullptr;
 	int32 fCount = 0;

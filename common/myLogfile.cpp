@@ -485,6 +485,11 @@ void myLogfile::WriteShutdown()
 	started = false;
 }
 
+std::string myLogfile::FactsPath() const
+{
+	return path.Path() != nullptr ? boot_facts_path(path.Path()) : std::string();
+}
+
 void myLogfile::LoadToRam()
 {
 	// The log belongs to the recording service: the reader only reads it and
@@ -550,12 +555,7 @@ void myLogfile::LoadToRam()
 
 void myLogfile::LoadFacts()
 {
-	std::vector<int64> starts;
-	starts.reserve(static_cast<size_t>(std::max(anzahl, 0) + 1) / 2);
-	for (int32 i = 0; i < anzahl; i += 2)
-		starts.push_back(records[i].time);
-	factsTable.KeepOnly(std::move(starts));
-	factsTable.Load(boot_facts_path(path.Path()));
+	facts.SetPath(FactsPath(), records, anzahl);
 }
 
 char* myLogfile::GetString(int32 n, char* text, uint32 size) const

@@ -108,14 +108,25 @@ public:
 	// nothing is loaded.
 	const LogRecord* Records() const { return records; }
 	// The boot facts of the loaded entries: the sidecar beside the log
-	// (BootFacts.h), read by LoadToRam; none when it cannot be read.
-	EntryFacts Facts() const { return EntryFacts(factsTable, records, anzahl); }
+	// (BootFacts.h), read when they are first asked for (FactsSource.h);
+	// none when it cannot be read.
+	EntryFacts Facts() const { return EntryFacts(facts, records, anzahl); }
+	// After LoadToRam: the facts are read on from an earlier read of the
+	// sidecar (FactsReadSoFar()), only what was appended since, when it is
+	// the same file.
+	void ReadFactsOnFrom(FactsRead earlier)
+	{
+		facts.SetPath(FactsPath(), records, anzahl, std::move(earlier));
+	}
+	// What the read of the facts found; nothing while they were not read.
+	FactsRead FactsReadSoFar() const { return facts.ReadSoFar(); }
 	// The local calendar the log converts its times with, one per thread
 	// (LogHistory's).
 	static LocalTime& Calendar() { return LogHistory::Calendar(); }
 
 private:
-	// Reads the sidecar for the records just loaded: only their boots' facts.
+	// The sidecar for the records just loaded, to be read when asked for:
+	// only their boots' facts.
 	void LoadFacts();
 	// The steps of the write side whose failures are reported.
 	enum Step { OPEN, READ, CUT, WRITE, SYNC, TOUCH, CAP, MEND, STEP_COUNT };
@@ -124,6 +135,7 @@ private:
 	{
 		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr)));
 	}
+	std::string FactsPath() const;
 	bool InPlace() const;
 	status_t OpenLog();
 	status_t Reconcile();
@@ -137,7 +149,7 @@ private:
 
 	int32 anzahl = 0;
 	LogRecord* records = nullptr;
-	BootFactsTable factsTable;
+	FactsSource facts;
 	status_t loadStatus = B_NO_INIT;
 	BPath path;
 	// The write side's log, open and locked from WriteStart on.

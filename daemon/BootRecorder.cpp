@@ -84,7 +84,10 @@ void BootRecorder::Flush()
 		lines = boot_facts_line(fStart, fBootId, fKernel);
 	for (size_t i = fWrittenSleeps; i < fSleeps.size(); i++)
 		lines += sleep_facts_line(fStart, {fStart + fSleeps[i].asleep, fStart + fSleeps[i].awake});
-	if (fWriter.Append(lines) == B_OK) {
+	// A sidecar at its cap takes nothing more: the beats leave it alone
+	// until there is something new to add, as with a deleted sidecar.
+	const status_t status = fWriter.Append(lines);
+	if (status == B_OK || status == B_FILE_TOO_LARGE) {
 		fWrittenStart = fStart;
 		fWrittenSleeps = fSleeps.size();
 	}

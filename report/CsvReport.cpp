@@ -10,19 +10,34 @@
 
 namespace {
 
+// A field as CsvField gives it, written without a copy where it needs no
+// quotes, as nearly all do.
+void append_field(ReportStream& out, std::string_view field)
+{
+	for (const char c : field) {
+		if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+			out << CsvField(std::string(field));
+			return;
+		}
+	}
+	out << field;
+}
+
 // The fields, then those of more (the facts' columns, where there are any).
-void append_row(ReportStream& out, std::initializer_list<std::string> fields,
+void append_row(ReportStream& out, std::initializer_list<std::string_view> fields,
 	const std::vector<std::string>& more = {})
 {
 	bool first = true;
-	for (const std::string& field : fields) {
+	for (const std::string_view field : fields) {
 		if (!first)
 			out << ",";
-		out << CsvField(field);
+		append_field(out, field);
 		first = false;
 	}
-	for (const std::string& field : more)
-		out << "," << CsvField(field);
+	for (const std::string& field : more) {
+		out << ",";
+		append_field(out, field);
+	}
 	out << "\n";
 }
 
@@ -50,8 +65,8 @@ void CsvReport(const std::vector<WindowReading>& windows, const RunList* list,
 		if (out.Failed())
 			break;
 		const LogRun run = RunOf(*runs, i);
-		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "",
-			IsoLocalTime(run.start), run.endKind == kRunning ? "" : IsoLocalTime(run.end),
+		const std::string end = run.endKind == kRunning ? std::string() : IsoLocalTime(run.end);
+		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "", IsoLocalTime(run.start), end,
 			std::to_string(run.duration), EntryKindName(KindOf(*runs, i))},
 			facts ? CsvRunFacts(*runs, i, run) : noFacts);
 	}

@@ -65,18 +65,64 @@ void append_facts_members(const UptimeSummary& summary, Json* object)
 		(*object)["future_boots"] = summary.futureBoots;
 }
 
-Json chart_object(const WindowReading& chart)
+// A JSON string as the document's dump writes it: plain printable ASCII as
+// it stands, anything else through the JSON library.
+void append_string(ReportStream& out, const std::string& text)
 {
-	Json columns = Json::array();
-	for (const ColumnReading& column : chart.columns) {
-		Json object = {{"caption", column.caption}, {"value", column.value},
-			{"divisor", column.divisor}, {"quantity", column.quantity}, {"label", column.label}};
-		if (chart.role == WindowRole::Timeline)
-			object["date"] = column.date;
-		columns.push_back(std::move(object));
+	for (const char c : text) {
+		if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+			out << Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+			return;
+		}
 	}
-	return {{"title", chart.title}, {"unit", chart.unit}, {"display", UnitText(chart)},
-		{"columns", std::move(columns)}};
+	out << "\"" << text << "\"";
+}
+
+// The charts are written directly too, as the document's dump would lay them
+// out: their columns (a day timeline has one a day) would otherwise cost the
+// report most of its time and memory in the document's allocations.
+void append_charts(ReportStream& out, const std::vector<WindowReading>& windows)
+{
+	const char* next = "[\n";
+	for (const WindowReading& chart : windows) {
+		if (!IsChart(chart.role))
+			continue;
+		out << next << "\t\t{\n\t\t\t\"title\": ";
+		next = ",\n";
+		append_string(out, chart.title);
+		out << ",\n\t\t\t\"unit\": ";
+		append_string(out, chart.unit);
+		out << ",\n\t\t\t\"display\": ";
+		append_string(out, UnitText(chart));
+		out << ",\n\t\t\t\"columns\": ";
+		const char* nextColumn = "[\n";
+		for (const ColumnReading& column : chart.columns) {
+			out << nextColumn << "\t\t\t\t{\n\t\t\t\t\t\"caption\": ";
+			nextColumn = ",\n";
+			append_string(out, column.caption);
+			out << ",\n\t\t\t\t\t\"value\": " << std::to_string(column.value)
+				<< ",\n\t\t\t\t\t\"divisor\": " << std::to_string(column.divisor)
+				<< ",\n\t\t\t\t\t\"quantity\": " << std::to_string(column.quantity)
+				<< ",\n\t\t\t\t\t\"label\": ";
+			append_string(out, column.label);
+			if (chart.role == WindowRole::Timeline) {
+				out << ",\n\t\t\t\t\t\"date\": ";
+				append_string(out, column.date);
+			}
+			out << "\n\t\t\t\t}";
+		}
+		out << (chart.columns.empty() ? "[]" : "\n\t\t\t]") << "\n\t\t}";
+	}
+	out << (next[0] == '[' ? "[]" : "\n\t]");
+}
+
+// One member of the document, laid out at its depth: "\t\"name\": value".
+std::string member_text(const char* name, Json value)
+{
+	const std::string text = Json{{name, std::move(value)}}.dump(1, '\t', false,
+		Json::error_handler_t::replace);
+	// Inside the braces and the newlines next to them.
+	return text.substr(2, text.size() - 4);
 }
 
 // The runs are written directly rather than built as one document: a log
@@ -110,24 +156,15 @@ void append_runs(ReportStream& out, const RunList& list)
 void JsonReport(const UptimeSummary& summary, const std::vector<WindowReading>& windows,
 	const RunList* runs, ReportStream& out, const Json& sections)
 {
-	Json charts = Json::array();
-	for (const WindowReading& window : windows) {
-		if (IsChart(window.role))
-			charts.push_back(chart_object(window));
-	}
 	Json summaryObject = summary_object(summary);
 	append_facts_members(summary, &summaryObject);
-	Json document = {{"summary", std::move(summaryObject)}, {"charts", std::move(charts)}};
+	out << "{\n" << member_text("summary", std::move(summaryObject)) << ",\n\t\"charts\": ";
+	append_charts(out, windows);
 	for (const auto& [name, section] : sections.items())
-		document[name] = section;
-	std::string text = document.dump(1, '\t', false, Json::error_handler_t::replace);
-	if (runs == nullptr) {
-		out << text << "\n";
-		return;
+		out << ",\n" << member_text(name.c_str(), section);
+	if (runs != nullptr) {
+		out << ",\n\t\"runs\": ";
+		append_runs(out, *runs);
 	}
-	// Into the document's closing brace: its last member gets a comma.
-	text.pop_back();
-	out << text << ",\n\t\"runs\": ";
-	append_runs(out, *runs);
 	out << "\n}\n";
 }

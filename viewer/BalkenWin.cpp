@@ -34,8 +34,13 @@ void BalkenWin::BuildChart(int32 count)
 {
 	const SlotSpec& chart = *SlotSpecOfKind(kind);
 	float scrolledTo = 0;
+	// A timeline opens at its newest column, and a new column keeps it there
+	// unless the user had scrolled away.
+	const bool timeline = chart.countColumns != nullptr;
+	bool atEnd = true;
 	if (scroller != nullptr) {
 		scrolledTo = chartView->Bounds().left;
+		atEnd = chartView->ScrolledToEnd();
 		RemoveChild(scroller);
 		delete scroller;
 	}
@@ -46,12 +51,13 @@ void BalkenWin::BuildChart(int32 count)
 		bounds.bottom - B_H_SCROLL_BAR_HEIGHT);
 	chartView = new StatistikView(chartFrame, chart.title, balkenanzahl, 1, B_FOLLOW_ALL);
 	chartView->SetTextDisp(chart.displayMode);
+	chartView->SetShowsNewest(timeline);
 	// Adding the scroll view attaches the chart, which creates its bars.
 	scroller = new BScrollView("scr", chartView, B_FOLLOW_ALL, 0, true, false, B_NO_BORDER);
 	AddChild(scroller);
 	if (chart.countColumns != nullptr)
 		chartView->SetTextRotation(90.0f);
-	if (BScrollBar* bar = chartView->ScrollBar(B_HORIZONTAL); bar != nullptr && scrolledTo > 0)
+	if (BScrollBar* bar = chartView->ScrollBar(B_HORIZONTAL); bar != nullptr && !(timeline && atEnd))
 		bar->SetValue(scrolledTo);
 }
 

@@ -8,8 +8,10 @@ ChartsAhead* sProgramCharts = nullptr;
 
 } // namespace
 
-ChartsAhead::ChartsAhead(std::function<void()> prepare, std::vector<Job> jobs)
+ChartsAhead::ChartsAhead(std::function<void()> prepare, std::vector<Job> jobs,
+	std::function<void()> beside)
 	: fPrepare(std::move(prepare)),
+	  fBeside(std::move(beside)),
 	  fJobs(std::move(jobs)),
 	  fResults(fJobs.size()),
 	  fTaken(fJobs.size(), false)
@@ -25,6 +27,8 @@ ChartsAhead::~ChartsAhead()
 		fStopping = true;
 	}
 	fThread.join();
+	if (fBesideThread.joinable())
+		fBesideThread.join();
 	if (sProgramCharts == this)
 		sProgramCharts = nullptr;
 }
@@ -34,6 +38,8 @@ void ChartsAhead::Run()
 	CapturedOutput output;
 	if (fPrepare)
 		fPrepare();
+	if (fBeside)
+		fBesideThread = std::thread(fBeside);
 	{
 		std::lock_guard<std::mutex> hold(fLock);
 		fPrepared = true;

@@ -32,7 +32,10 @@ public:
 
 	// Starts, on the thread, first prepare (which the jobs need, such as
 	// loading the log), then the jobs; is the program's until it goes.
-	ChartsAhead(std::function<void()> prepare, std::vector<Job> jobs);
+	// beside, when given, runs on a thread of its own once prepare has run
+	// (what some jobs and windows need later, such as the boot facts).
+	ChartsAhead(std::function<void()> prepare, std::vector<Job> jobs,
+		std::function<void()> beside = {});
 	// Stops after the chart in hand and waits for the thread.
 	~ChartsAhead();
 	ChartsAhead(const ChartsAhead&) = delete;
@@ -52,6 +55,7 @@ private:
 	std::optional<Computed> TakeOwn(int32 kind);
 
 	std::function<void()> fPrepare;
+	std::function<void()> fBeside;
 	bool fPrepared = false;
 	std::vector<Job> fJobs;
 	std::mutex fLock;
@@ -62,4 +66,5 @@ private:
 	size_t fFinished = 0;
 	bool fStopping = false;
 	std::thread fThread;
+	std::thread fBesideThread;
 };

@@ -49,6 +49,49 @@ const char kAboutCredits[] =
 	"Programming: the Uptraq authors\n"
 	"Icons: the Uptraq authors";
 
+
+void place(BWindow* window, BRect frame)
+{
+	window->MoveTo(frame.left, frame.top);
+	window->ResizeTo(frame.Width(), frame.Height());
+}
+
+// The available area of the screen that holds most of frame; the first
+// screen's when none does.
+BRect area_of(BRect frame)
+{
+	const std::vector<BRect> screens = kit::screen_frames();
+	const std::vector<BRect> areas = kit::available_screen_frames();
+	if (areas.empty())
+		return BRect();
+	size_t best = 0;
+	float bestShare = -1;
+	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
+		const BRect common = screens[k] & frame;
+		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
+		if (share > bestShare) {
+			best = k;
+			bestShare = share;
+		}
+	}
+	return areas[best];
+}
+
+// The frames of a first start, without saved ones: the windows arranged as
+// "Arrange windows" arranges them, over the screen of the first default
+// frame, with the decoration assumed until windows are shown.
+SlotFrames first_start_frames()
+{
+	SlotFrames frames = DefaultFrames();
+	const std::vector<BRect> tiles
+		= TileWindows(kWindowSlotCount, area_of(frames[0]), kit::current_window_decoration());
+	for (size_t k = 0; k < tiles.size() && k < frames.size(); k++) {
+		if (IsUsableFrame(tiles[k]))
+			frames[k] = tiles[k];
+	}
+	return frames;
+}
+
 } // namespace
 
 KobboApp::KobboApp(const char* logPath)
@@ -61,7 +104,9 @@ KobboApp::KobboApp(const char* logPath)
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
-	ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	const ssize_t read = ReadFrames(SettingsPath().Path(), &frames, kit::screen_frames());
+	if (read == B_ENTRY_NOT_FOUND || read == B_BAD_VALUE)
+		frames = first_start_frames();
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		slots[k].frame = frames[k];
 
@@ -98,7 +143,7 @@ KobboApp::~KobboApp()
 // The log's loading, then the start's charts (the summary's figures among
 // them) in the order their windows open: the first one's while Qt connects
 // to the display, each next one while the windows before it are built and
-// drawn.
+// drawn. The boot facts are read on another thread meanwhile.
 void KobboApp::ComputeChartsAhead()
 {
 	myLogfile* loading = logfile;
@@ -109,8 +154,10 @@ void KobboApp::ComputeChartsAhead()
 			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
 		}});
 	}
-	chartsAhead
-		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs));
+	// The boot facts are read beside the first windows: only the summary,
+	// the log window's lines and sleep as off need them.
+	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
+		std::move(jobs), [loading] { loading->Facts().Any(); });
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -220,7 +267,7 @@ void KobboApp::LogChanged(const BMessage* message)
 	const bool added = opcode == B_STAT_CHANGED && (fields & B_STAT_SIZE) != 0;
 	const bool replaced = opcode == B_ENTRY_CREATED || opcode == B_ENTRY_MOVED;
 	if ((added || replaced) && reload != nullptr)
-		reload->Request();
+		reload->Request(logfile->FactsReadSoFar());
 }
 
 void KobboApp::ShowReloaded()
@@ -249,36 +296,6 @@ void KobboApp::Pulse()
 	}
 }
 
-namespace {
-
-void place(BWindow* window, BRect frame)
-{
-	window->MoveTo(frame.left, frame.top);
-	window->ResizeTo(frame.Width(), frame.Height());
-}
-
-// The available area of the screen that holds most of frame; the first
-// screen's when none does.
-BRect area_of(BRect frame)
-{
-	const std::vector<BRect> screens = kit::screen_frames();
-	const std::vector<BRect> areas = kit::available_screen_frames();
-	if (areas.empty())
-		return BRect();
-	size_t best = 0;
-	float bestShare = -1;
-	for (size_t k = 0; k < screens.size() && k < areas.size(); k++) {
-		const BRect common = screens[k] & frame;
-		const float share = common.IsValid() ? common.Width() * common.Height() : 0;
-		if (share > bestShare) {
-			best = k;
-			bestShare = share;
-		}
-	}
-	return areas[best];
-}
-
-} // namespace
 
 void KobboApp::ArrangeWindows()
 {

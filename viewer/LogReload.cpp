@@ -30,9 +30,11 @@ LogReload::~LogReload()
 		close(fReadyFd);
 }
 
-void LogReload::Request()
+void LogReload::Request(FactsRead shown)
 {
 	std::lock_guard<std::mutex> hold(fLock);
+	if (fFacts.table == nullptr)
+		fFacts = std::move(shown);
 	fRequested = true;
 	fWake.notify_all();
 }
@@ -54,16 +56,19 @@ void LogReload::Run()
 	// start's, not a reload's.
 	CapturedOutput quiet;
 	for (;;) {
+		FactsRead earlier;
 		{
 			std::unique_lock<std::mutex> hold(fLock);
 			fWake.wait(hold, [this] { return fRequested || fStopping; });
 			if (fStopping)
 				return;
 			fRequested = false;
+			earlier = fFacts;
 		}
 		Result result;
 		result.log = std::make_unique<myLogfile>(BPath(fPath.c_str()));
 		result.log->LoadToRam();
+		result.log->ReadFactsOnFrom(std::move(earlier));
 		const LogHistory history = LogHistory::Of(*result.log, time(nullptr));
 		for (const ChartSlot& slot : kChartSlots) {
 			{
@@ -76,6 +81,8 @@ void LogReload::Run()
 		quiet.Take();
 		{
 			std::lock_guard<std::mutex> hold(fLock);
+			if (FactsRead read = result.log->FactsReadSoFar(); read.table != nullptr)
+				fFacts = std::move(read);
 			fResult = std::move(result);
 		}
 		const uint64_t one = 1;

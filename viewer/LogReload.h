@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChartModel.h"
+#include "FactsSource.h"
 
 class myLogfile;
 
@@ -34,8 +35,10 @@ public:
 	LogReload(const LogReload&) = delete;
 	LogReload& operator=(const LogReload&) = delete;
 
-	// Asks for a reload; returns at once.
-	void Request();
+	// Asks for a reload; returns at once. shown: the boot facts the
+	// program shows, read so far: the reload reads on from them, only what
+	// was appended to the sidecar since, and from then on from its own.
+	void Request(FactsRead shown = {});
 	// Readable while a result waits to be taken (the program's loop
 	// watches it: the loop's queue takes no messages from other threads).
 	int Fd() const { return fReadyFd; }
@@ -52,5 +55,6 @@ private:
 	bool fRequested = false;
 	bool fStopping = false;
 	std::optional<Result> fResult;
+	FactsRead fFacts;  // the latest read of the sidecar
 	std::thread fThread;
 };

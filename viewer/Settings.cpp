@@ -50,18 +50,22 @@ BPath SettingsPath(bool createDirectory)
 	return path;
 }
 
-void ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect>& screens)
+ssize_t ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect>& screens)
 {
 	uint8 bytes[kSettingsFileSize];
 	ssize_t got = kit::read_regular_file(path, bytes, sizeof bytes);
 	if (got <= 0)
-		return;
+		return got;
+	ssize_t replaced = 0;
 	size_t records = static_cast<size_t>(got) / kFrameRecordSize;
 	for (size_t k = 0; k < records; k++) {
 		BRect frame = DecodeFrame(bytes + k * kFrameRecordSize);
-		if (IsUsableFrame(frame) && (screens.empty() || IsOnAScreen(frame, screens)))
+		if (IsUsableFrame(frame) && (screens.empty() || IsOnAScreen(frame, screens))) {
 			(*frames)[k] = frame;
+			replaced++;
+		}
 	}
+	return replaced;
 }
 
 status_t WriteFrames(const char* path, const SlotFrames& frames)

@@ -28,8 +28,9 @@ BPath SettingsPath(bool createDirectory = false);
 // it held (the caller fills them with the defaults). Bytes after the last
 // record are not read. Only a regular file is read: a file that is missing,
 // cannot be opened or is something else (a FIFO, a device) changes nothing,
-// and never blocks.
-void ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect>& screens = {});
+// and never blocks. Answers the number of frames replaced, or the kit's
+// status why nothing could be read (B_ENTRY_NOT_FOUND: there is no file).
+ssize_t ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect>& screens = {});
 
 // Writes all the frames in one piece: a kill or power loss while writing
 // leaves the previous file whole. Answers the kit's status of the write.

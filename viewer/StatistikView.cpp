@@ -148,11 +148,14 @@ void StatistikView::Initialise(int32 create)
 	columnWidth = layout.columnWidth;
 
 	if (BScrollBar* bar = ScrollBar(B_HORIZONTAL)) {
+		const bool atEnd = ScrolledToEnd();
 		bar->SetRange(0, layout.scrollMax);
 		if (layout.scrolls) {
 			bar->SetProportion(layout.proportion);
 			bar->SetSteps(layout.smallStep, layout.largeStep);
 		}
+		if (showsNewest && atEnd)
+			bar->SetValue(layout.scrollMax);
 	}
 
 	// The view is attached once; a second attachment only lays out again.
@@ -184,6 +187,17 @@ void StatistikView::Initialise(int32 create)
 		}
 	}
 	Show();
+}
+
+bool StatistikView::ScrolledToEnd() const
+{
+	const BScrollBar* bar = ScrollBar(B_HORIZONTAL);
+	if (bar == nullptr)
+		return true;
+	float min = 0;
+	float max = 0;
+	bar->GetRange(&min, &max);
+	return bar->Value() >= max - 0.5f;
 }
 
 void StatistikView::SetColumnToolTips(std::function<std::string(int32)> tip)

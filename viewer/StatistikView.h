@@ -48,6 +48,12 @@ public:
 	void AttachedToWindow() override;
 	void FrameResized(float width, float height) override;
 	void SetTextRotation(float degrees);
+	// A timeline: its newest (last) column stays at the right edge, as the
+	// view is laid out and resized, while it is scrolled to its end (as it
+	// is before any scrolling).
+	void SetShowsNewest(bool newest) { showsNewest = newest; }
+	// Whether the view is scrolled as far right as it goes.
+	bool ScrolledToEnd() const;
 
 	// Each non-null array holds at least Elements() entries. divisors null:
 	// every bar divides by 1; a divisor of 0 counts as 1. captions null: the
@@ -100,6 +106,7 @@ private:
 	int32 columns;
 	int32 rows;
 	int32 elements;
+	bool showsNewest = false;
 	int32 barAreaHeight = 0;
 	// The columns' place across the view, as laid out last.
 	int32 firstX = 0;

@@ -5,7 +5,8 @@ Usage: compare_viewers.py BUILD_DIR [BOOTS ...]   (default 10000 100000)
 
 For each history size: the Uptraq viewer from start to all its windows
 painted (offscreen) and quit, `tuptime`, `tuptime -l`, `uprecords -a` and
-`last -x reboot shutdown`, 5 runs each; prints the medians and each peer's
+`last -x reboot shutdown`, 5 runs each (one for a run over 10 s), each waited
+for with a blocking wait (bench/waits.py); prints the medians and each peer's
 time over Uptraq's as a Markdown table. uprecords's records file has a fixed
 place: bubblewrap binds the history over /var/spool/uptimed in a mount
 namespace of its own, so the machine's own records stay untouched.
@@ -17,27 +18,21 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 RUNS = 5
-# A command slower than this is timed once, and given up after LIMIT.
+# A command slower than this is timed once.
 SLOW = 10.0
-LIMIT = 300.0
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent))
+import waits  # noqa: E402
 
 
-def median_seconds(command, env=None):
-    """The median of RUNS runs; None when one run passes LIMIT."""
+def median_seconds(build, command, env=None):
+    """The median of RUNS runs, each waited for with a blocking wait."""
     times = []
     for _ in range(RUNS):
-        start = time.perf_counter()
-        try:
-            subprocess.run(command, env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, check=True, timeout=LIMIT)
-        except subprocess.TimeoutExpired:
-            return None
-        times.append(time.perf_counter() - start)
+        times.append(waits.run(build, command, env).ms / 1000)
         if times[-1] > SLOW:
             break
     return statistics.median(times)
@@ -87,16 +82,14 @@ def measure(build, boots, work, peers):
         ("last -x reboot shutdown", "last -x reboot shutdown -f WTMP",
          ["last", "-x", "reboot", "shutdown", "-f", str(history / "wtmp")], None),
     ]
-    results = [(name, shown, median_seconds(command, env)) for name, shown, command, env in rows]
+    results = [(name, shown, median_seconds(build, command, env))
+               for name, shown, command, env in rows]
     base = results[0][2]
     print(f"\n{boots:,} boots\n")
     print("| program | command | median | × Uptraq |")
     print("|---|---|---:|---:|")
     for name, shown, seconds in results:
-        if seconds is None:
-            print(f"| {name} | `{shown}` | > {LIMIT:.0f} s | > {LIMIT / base:.0f} |")
-        else:
-            print(f"| {name} | `{shown}` | {seconds * 1000:.1f} ms | {seconds / base:.2f} |")
+        print(f"| {name} | `{shown}` | {seconds * 1000:.1f} ms | {seconds / base:.2f} |")
     sys.stdout.flush()
 
 

@@ -3,7 +3,12 @@
 of the programs it is compared with: a tuptime SQLite database, an uptimed
 records file and a wtmp file.
 
-Usage: make_history.py BOOTS DIR
+Usage: make_history.py BOOTS DIR [--facts]
+
+With --facts, Uptraq's log gets the boot facts the recording daemon writes
+beside it, "Uptraq.facts": a boot line per boot (boot id and kernel) and up
+to two sleeps, written in time order until the file reaches the 64 MiB the
+daemon stops at.
 
 The history spans 30 years up to now: BOOTS runs, every tenth one ended by a
 crash, the last one still running (this boot). Seeded, so every run of the
@@ -40,6 +45,30 @@ def write_uptraq(history, path):
             log.write(struct.pack("<ib3x", boot, 0))
             if not last:
                 log.write(struct.pack("<ib3x", boot + length, 2 if crashed else 1))
+
+
+FACTS_CAP = 64 << 20
+
+
+def write_facts(history, path):
+    rng = random.Random(len(history) + 1)
+    written = 0
+    with open(path, "w") as facts:
+        for n, (boot, length, _, _) in enumerate(history):
+            lines = [f'{{"boot":{boot},"boot_id":"{uuid.UUID(int=n)}","kernel":"6.1.0-{n % 40}-amd64"}}\n']
+            at = boot
+            for _ in range(rng.randrange(3)):
+                asleep = at + rng.randrange(1, max(2, length // 3))
+                awake = asleep + rng.randrange(60, max(61, length // 4))
+                if awake >= boot + length:
+                    break
+                lines.append(f'{{"boot":{boot},"asleep":{asleep},"awake":{awake}}}\n')
+                at = awake
+            text = "".join(lines)
+            if written + len(text) > FACTS_CAP:
+                break
+            facts.write(text)
+            written += len(text)
 
 
 def write_tuptime(history, path):
@@ -87,9 +116,12 @@ def write_wtmp(history, path):
 
 def main():
     boots, out = int(sys.argv[1]), Path(sys.argv[2])
+    facts = "--facts" in sys.argv[3:]
     out.mkdir(parents=True, exist_ok=True)
     history = list(runs(boots, int(time.time())))
     write_uptraq(history, out / "Uptraq.log")
+    if facts:
+        write_facts(history, out / "Uptraq.facts")
     write_tuptime(history, out / "tuptime.db")
     write_uptimed(history, out / "records")
     write_wtmp(history, out / "wtmp")

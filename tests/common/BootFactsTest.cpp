@@ -131,6 +131,19 @@ TEST(BootFactsReader, ASleepOfNoLengthIsNoSleep)
 	EXPECT_TRUE(table.Find(1000)->sleeps.empty());
 }
 
+TEST(BootFactsReader, ACopyAddsToItselfOnly)
+{
+	BootFactsTable table;
+	ASSERT_TRUE(table.AddLine(std::string(kBoot, sizeof kBoot - 2)));
+	for (BootFactsTable copy : {BootFactsTable(table), BootFactsTable()}) {
+		if (copy.Count() == 0)
+			copy = table;
+		ASSERT_TRUE(copy.AddLine(std::string(kSleep, sizeof kSleep - 2)));
+		EXPECT_EQ(copy.Find(1000)->sleeps.size(), 1u);
+		EXPECT_TRUE(table.Find(1000)->sleeps.empty()) << "the original is untouched";
+	}
+}
+
 TEST(BootFactsReader, WhatIsNoSidecarGivesNoFacts)
 {
 	IsolatedEnvironment env;

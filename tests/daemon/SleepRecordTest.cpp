@@ -5,11 +5,13 @@
 // beside the log, keyed by its start record, and beats at once.
 #include <Message.h>
 #include <OS.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <vector>
@@ -260,8 +262,9 @@ TEST_F(SleepRecord, TheFactsAreKeyedOnlyByThisBootsStartRecord)
 }
 
 // Given a start the recorder could not take (the log's start not written
-// yet) or facts the sidecar did not take (full): each beat tries again, and
-// the facts are written once the start is there and the sidecar has room.
+// yet) or facts the disk did not take (a write cut short, as on a full
+// disk, here by the process's file size limit): each beat tries again, and
+// the facts are written once the start is there and the disk takes them.
 TEST_F(SleepRecord, AStartOrAnAppendThatFailedIsTriedAgainAtTheNextBeat)
 {
 	const time_t present = 1709251200;
@@ -274,15 +277,21 @@ TEST_F(SleepRecord, AStartOrAnAppendThatFailedIsTriedAgainAtTheNextBeat)
 	recorder.StartWritten();
 	EXPECT_FALSE(FileExists(sidecar)) << "no start of this boot yet";
 	WriteBytes(env.LogPath(), LogBytes({{boot - 9000, 0}, {boot - 8000, 1}, {boot, 0}}));
-	// The sidecar full to its cap, of whole lines.
-	const std::string filler = std::string(BootFactsTable::kMaxSize - 1, 'x') + "\n";
-	WriteBytes(sidecar, std::vector<uint8>(filler.begin(), filler.end()));
+	rlimit unlimited{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+	const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+	rlimit limited = unlimited;
+	limited.rlim_cur = 10;
+	testing::internal::CaptureStderr();
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
 	recorder.Beat();
-	EXPECT_EQ(ReadBytes(sidecar).size(), filler.size()) << "nothing fits";
-	WriteBytes(sidecar, {});
+	setrlimit(RLIMIT_FSIZE, &unlimited);
+	signal(SIGXFSZ, previous);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(ReadBytes(sidecar).size(), 0u) << "the short write cut off";
 	recorder.Beat();
 	test_clock::Release();
-	EXPECT_NE(Facts(boot).bootId, "") << "written once there was room";
+	EXPECT_NE(Facts(boot).bootId, "") << "written once the disk took them";
 }
 
 TEST_F(SleepRecord, OneSleepIsWrittenAtWakingAndTheHeartbeatBeatsAtOnce)
@@ -361,6 +370,26 @@ TEST_F(SleepRecord, DeletedSidecarIsMadeAgainWithTheWholeBoot)
 	EXPECT_EQ(facts.bootId, "boot-a");
 	EXPECT_EQ(facts.sleeps, (std::vector<SleepSpan>{{kPresent, kPresent + 600},
 								{kPresent + 660, kPresent + 960}}));
+}
+
+TEST_F(SleepRecord, FullSidecarIsLeftAloneUntilThereIsSomethingNew)
+{
+	const std::string sidecar = env.Dir().File("Uptraq.facts");
+	{
+		std::ofstream out(sidecar, std::ios::binary);
+		out.seekp(BootFactsTable::kMaxSize - 1);
+		out << '\n';
+	}
+	Machine machine(kPresent, kSinceBoot, "boot-a");
+	ASSERT_EQ(std::remove(sidecar.c_str()), 0);
+	machine.Run(60);
+	machine.Beat();
+	EXPECT_FALSE(FileExists(sidecar)) << "the heartbeat does not try again what did not fit";
+	machine.Sleep(300);
+	machine.Wake();
+	const BootFacts facts = Facts(K);
+	EXPECT_EQ(facts.bootId, "boot-a");
+	EXPECT_EQ(facts.sleeps, (std::vector<SleepSpan>{{kPresent + 60, kPresent + 360}}));
 }
 
 // Power lost while asleep: no wake, no heartbeat after falling asleep. The

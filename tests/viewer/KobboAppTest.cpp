@@ -19,6 +19,7 @@
 #include "LogWin.h"
 #include "MenuBar.h"
 #include "Process.h"
+#include "Screens.h"
 #include "ScrollBar.h"
 #include "SummaryWin.h"
 #include "ViewerAppFixture.h"
@@ -105,7 +106,7 @@ private:
 	QTimer fTimer;
 };
 
-TEST_F(ViewerApp, StartOpensEveryWindowInSlotOrderAtItsDefaultFrame)
+TEST_F(ViewerApp, StartOpensEveryWindowInSlotOrderAtItsSavedFrame)
 {
 	Start();
 	ASSERT_EQ(app->CountWindows(), kWindowSlotCount);
@@ -496,14 +497,50 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 	}
 }
 
-TEST_F(ViewerApp, WithoutASettingsDirectoryTheDefaultsServeAndTheDirectoryIsMadeAtExit)
+// Given no settings file, the first start arranges the windows as "Arrange
+// windows" does: over the screen's available area, none overlapping another
+// (decoration included), in slot order row by row; the file waits for Quit.
+TEST_F(ViewerApp, TheFirstStartArrangesTheWindowsOverTheScreen)
 {
-	std::string config = env.Dir().File("config/not-yet");
-	setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-	Start();
-	EXPECT_EQ(SlotFramesNow(), DocumentedDefaults());
-	Stop();
-	EXPECT_EQ(ReadBytes(config + "/Uptraq_settings").size(), kSettingsFileSize);
+	for (const bool withDirectory : {true, false}) {
+		SCOPED_TRACE(withDirectory ? "no settings file" : "no settings directory");
+		std::string config = env.Dir().File("config/not-yet");
+		if (withDirectory)
+			ASSERT_EQ(unlink(env.SettingsPath().c_str()), 0);
+		else
+			setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+		Start();
+		const SlotFrames frames = SlotFramesNow();
+		const std::vector<BRect> areas = kit::available_screen_frames();
+		ASSERT_FALSE(areas.empty());
+		const kit::window_decoration d = kit::kAssumedDecoration;
+		auto outer = [&d](BRect frame) {
+			return BRect(frame.left - d.left, frame.top - d.top, frame.right + d.right,
+				frame.bottom + d.bottom);
+		};
+		for (int32 k = 0; k < kWindowSlotCount; k++) {
+			SCOPED_TRACE(kSlotRows[k].title);
+			EXPECT_EQ(app->Slot(k).window->Frame(), frames[k]);
+			EXPECT_NE(frames[k], kSlotRows[k].defaultFrame);
+			const BRect whole = outer(frames[k]);
+			EXPECT_TRUE(whole.left >= areas[0].left && whole.top >= areas[0].top
+				&& whole.right <= areas[0].right && whole.bottom <= areas[0].bottom);
+			for (int32 other = k + 1; other < kWindowSlotCount; other++)
+				EXPECT_FALSE(whole.Intersects(outer(frames[other]))) << kSlotRows[other].title;
+			if (k > 0) {
+				EXPECT_TRUE(frames[k].top > frames[k - 1].top
+					|| frames[k].left > frames[k - 1].left) << "row by row";
+			}
+		}
+		Stop();
+		const std::string saved = withDirectory ? env.SettingsPath()
+												: config + "/Uptraq_settings";
+		const std::vector<uint8> bytes = ReadBytes(saved);
+		ASSERT_EQ(bytes.size(), kSettingsFileSize);
+		for (int32 k = 0; k < kWindowSlotCount; k++)
+			EXPECT_EQ(DecodeFrame(bytes.data() + k * kFrameRecordSize), frames[k]);
+		setenv("XDG_CONFIG_HOME", env.Dir().File("config").c_str(), 1);
+	}
 }
 
 } // namespace
@@ -618,6 +655,40 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	EXPECT_EQ(SlotFramesNow(), frames);
 }
 
+// A timeline opens at its newest column, at the right edge, and a reload
+// that adds a column keeps the newest there while the user has not scrolled
+// away (the test above scrolls away).
+TEST_F(ViewerApp, ATimelineShowsItsNewestColumnAtStartAndAfterAReload)
+{
+	Start();
+	auto* days = dynamic_cast<BalkenWin*>(app->Slot(SlotOfKind(KIND_ENDLESS_DAY)).window);
+	ASSERT_NE(days, nullptr);
+	BScrollBar* bar = days->ChartView()->ScrollBar(B_HORIZONTAL);
+	ASSERT_NE(bar, nullptr);
+	float min = 0;
+	float before = 0;
+	bar->GetRange(&min, &before);
+	ASSERT_GT(before, 0) << "ten days in a narrow window scroll";
+	EXPECT_EQ(bar->Value(), before);
+	EXPECT_EQ(days->ChartView()->Bounds().left, before);
+
+	test_clock::SetPresent(kPresent + 86400);
+	std::vector<uint8> log = ReadBytes(env.LogPath());
+	const std::vector<uint8> added = LogBytes({{947502000, LOG_SHUTDOWN}, {947584800, LOG_START}});
+	log.insert(log.end(), added.begin(), added.end());
+	WriteBytes(env.LogPath(), log);
+	ASSERT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		return days->Balkenanzahl() == 11;
+	}, std::chrono::seconds(60)));
+	bar = days->ChartView()->ScrollBar(B_HORIZONTAL);
+	float after = 0;
+	bar->GetRange(&min, &after);
+	EXPECT_GT(after, before);
+	EXPECT_EQ(bar->Value(), after);
+	EXPECT_EQ(days->ChartView()->Bounds().left, after);
+}
+
 // The heartbeat only touches the log: nothing is read again, and the
 // running run's length moves on with the present all the same.
 TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
@@ -661,5 +732,5 @@ TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)
 		ASSERT_NE(app->Slot(k).window, nullptr);
 		EXPECT_EQ(app->Slot(k).window->Frame(), kSlotRows[k].defaultFrame);
 	}
-	EXPECT_FALSE(FileExists(env.SettingsPath()));
+	EXPECT_EQ(SavedFrames(), DocumentedDefaults()) << "the settings wait for Quit";
 }

@@ -1,11 +1,11 @@
 // The README's pictures, taken of the real uptraq under a private X server
 // on two years of a sample log at a fixed present, in a temporary home:
-//   viewer.png           the ten windows as a first start opens them (no
-//                        window manager, so no title bars);
-//   viewer-arranged.png  the same windows moved and resized, quit, and as
-//                        the next start opens them again;
-//   viewer-tooltip.png   under openbox, the windows tiled by "Arrange
-//                        windows" and the tooltip of the crash bar.
+//   viewer-arranged.png  the windows moved and resized, quit, and as the
+//                        next start opens them again (no window manager,
+//                        so no title bars);
+//   viewer.png           under openbox, the ten windows as a first start
+//                        (no settings file) opens them on a 1280x1024 screen;
+//   viewer-tooltip.png   the same windows and the tooltip of the crash bar.
 //
 // Usage: viewer_screenshot DIRECTORY [UPTRAQ]
 // UPTRAQ is the program to take (the one built beside this tool by default).
@@ -86,17 +86,6 @@ public:
 		return fProcess->Wait() == 0;
 	}
 
-	// "Arrange windows", typed; answers once no window stands where it stood.
-	bool Arrange() const
-	{
-		const XWindow before = fX.Find("endless month");
-		fX.Type(fX.Find("Logfile"), "ctrl+shift+t");
-		return WaitFor([&] {
-			const XWindow now = fX.Find("endless month");
-			return now.x != before.x || now.y != before.y || now.width != before.width;
-		});
-	}
-
 private:
 	const XServer& fX;
 	std::unique_ptr<ChildProcess> fProcess;
@@ -126,25 +115,30 @@ bool Save(const QImage& image, const std::string& path)
 	return false;
 }
 
-// Under openbox (started on the same server, where the grabber is): the
-// windows arranged, the pointer on the crash bar of "shutdown reasons"
-// until its tooltip shows.
-bool TooltipPicture(XServer& x, const std::string& directory, const std::string& program)
+// Under openbox (started on the same server, where the grabber is), without
+// a settings file: the first start's windows, then the pointer on the crash
+// bar of "shutdown reasons" until its tooltip shows.
+bool FirstStartPictures(XServer& x, const std::string& directory, const std::string& program,
+	const std::string& settings)
 {
 	if (!x.ManageWithOpenbox()) {
 		std::fprintf(stderr, "viewer_screenshot: openbox did not start\n");
 		return false;
 	}
+	std::remove(settings.c_str());
 	Viewer viewer(x, program);
-	if (!viewer.AllShown() || !viewer.Arrange())
+	// The first start tiles them: "shutdown reasons" is no longer 200 wide.
+	if (!viewer.AllShown() || !WaitFor([&] { return x.Find("shutdown reasons").width > 300; }))
 		return false;
 	const QRect screen(0, 0, 1280, 1024);
+	x.Run("xdotool mousemove --sync 1 1");
+	if (!Save(Settled(screen), directory + "/viewer.png"))
+		return false;
 	const XWindow reasons = x.Find("shutdown reasons");
 	// The crash column is the chart's left half; its short bar stands on
 	// the labels, above the horizontal scroll bar.
 	const int left = reasons.x + reasons.width / 4;
 	const int top = reasons.y + reasons.height - 36;
-	x.Run("xdotool mousemove --sync 1 1");
 	const QImage before = Settled(screen);
 	x.Run("xdotool mousemove --sync " + std::to_string(left) + " " + std::to_string(top));
 	// The tooltip shows after a moment of rest.
@@ -182,10 +176,9 @@ int main(int argc, char** argv)
 	setenv("QT_QPA_PLATFORM", "xcb", 1);
 	QGuiApplication grabber(argc, argv);
 
-	// What a first start opens: the default frames span 100..840 by 100..430.
 	{
 		Viewer viewer(x, program);
-		if (!viewer.AllShown() || !Save(Settled(QRect(90, 90, 761, 351)), directory + "/viewer.png"))
+		if (!viewer.AllShown())
 			return 1;
 		for (int k = 0; k < kWindows; k++) {
 			const std::string id = x.Find(kTitles[k]).id;
@@ -214,5 +207,5 @@ int main(int argc, char** argv)
 	const bool saved = Save(Settled(QRect(0, 0, 1280, 1020)), directory + "/viewer-arranged.png");
 	if (!viewer.Quit() || !saved)
 		return 1;
-	return TooltipPicture(x, directory, program) ? 0 : 1;
+	return FirstStartPictures(x, directory, program, env.SettingsPath()) ? 0 : 1;
 }

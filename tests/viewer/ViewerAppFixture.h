@@ -13,6 +13,7 @@
 #include "KobboApp.h"
 #include "Settings.h"
 #include "TempDir.h"
+#include "WindowSlots.h"
 #include "Window.h"
 #include "myLogfile.h"
 
@@ -30,6 +31,9 @@ protected:
 			{946803600, LOG_START}, {946814400, LOG_CRASH},     // 02.01. 09:00 to 12:00
 			{947498400, LOG_START},                             // 10.01. 10:00, running
 		}));
+		// The frames an earlier run left: the defaults. A test of the first
+		// start removes the file.
+		SaveSettings(DefaultFrames());
 	}
 
 	void TearDown() override

@@ -63,6 +63,14 @@ bool StandsAt(const XWindow& window, BRect frame)
 		&& window.height == frame.Height() + 1;
 }
 
+std::vector<uint8> SettingsOf(const SlotFrames& frames)
+{
+	std::vector<uint8> bytes(kSettingsFileSize);
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		EncodeFrame(frames[k], bytes.data() + k * kFrameRecordSize);
+	return bytes;
+}
+
 class Viewer : public testing::Test {
 protected:
 	// The viewer's start builds ten windows and their charts, which takes
@@ -88,6 +96,9 @@ protected:
 		}
 		records.push_back({946717200 + 30 * 86400, LOG_START});
 		WriteBytes(env.LogPath(), LogBytes(records));
+		// The frames an earlier run left: the defaults. A test of the first
+		// start removes the file.
+		WriteBytes(env.SettingsPath(), SettingsOf(Defaults()));
 		if (!FileExists(FontConfig()))
 			MakeFontCache();
 	}
@@ -163,7 +174,7 @@ protected:
 	XServer x;
 };
 
-TEST_F(Viewer, FirstRunOpensEveryWindowAtItsDefaultFrameAndTheFileMenuQuits)
+TEST_F(Viewer, AStartOpensEveryWindowAtItsSavedFrameAndTheFileMenuQuits)
 {
 	auto viewer = Start();
 	ASSERT_TRUE(WaitFor([&] { return AllShown(); })) << x.Run("xwininfo -root -children");
@@ -178,7 +189,7 @@ TEST_F(Viewer, FirstRunOpensEveryWindowAtItsDefaultFrameAndTheFileMenuQuits)
 	// windows under Uptraq's entry and icon.
 	EXPECT_NE(x.Run("xprop -id " + x.Find("Logfile").id + " WM_CLASS").find("\"uptraq\""),
 		std::string::npos);
-	EXPECT_FALSE(FileExists(env.SettingsPath()));
+	EXPECT_EQ(ReadBytes(env.SettingsPath()), SettingsOf(Defaults())) << "written at Quit only";
 
 	// Click "File" in the first window's menu bar; in the menu that opens,
 	// pick the last item.
@@ -407,13 +418,6 @@ bool IsRegularFile(const std::string& path)
 	return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::vector<uint8> SettingsOf(const SlotFrames& frames)
-{
-	std::vector<uint8> bytes(kSettingsFileSize);
-	for (int32 k = 0; k < kWindowSlotCount; k++)
-		EncodeFrame(frames[k], bytes.data() + k * kFrameRecordSize);
-	return bytes;
-}
 
 // Frames unlike the defaults, all on the 1280x1024 screen.
 SlotFrames Moved()
@@ -550,7 +554,10 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 
 	const Case cases[] = {
 		{"a FIFO as the settings file: read as none, replaced at the end",
-			[&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }, {}, Ending::Quit, 0,
+			[&] {
+				ASSERT_EQ(unlink(settings.c_str()), 0);
+				ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+			}, {}, Ending::Quit, 0,
 			"", false, Defaults, savedDefaults},
 		{"tiny and off-screen frames: their windows open at the defaults",
 			[&] { WriteBytes(settings, SettingsOf(damaged)); }, {}, Ending::Quit, 0, "",
@@ -584,7 +591,7 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 			[&] {}, {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, Ending::NoWindows,
 			1, "uptraq: cannot open a display: DISPLAY is not set", true, Defaults,
 			[&] {
-				EXPECT_FALSE(FileExists(settings));
+				EXPECT_EQ(ReadBytes(settings), SettingsOf(Defaults()));
 				keepsLog();
 			}},
 	};
@@ -707,20 +714,18 @@ protected:
 		return BRect(left, top, left + width - 1, top + height - 1);
 	}
 
+	static bool TiledReadably(const XServer& x);
+
 	IsolatedEnvironment env;
 	XServer x{GetParam()};
 };
 
-// "Arrange windows" (Ctrl+Shift+T) tiles the ten windows over the screen:
-// no two overlap, decoration included, and each shows at least 300x200;
-// the settings wait for Quit.
-TEST_P(ViewerOnDesktop, ArrangeWindowsTilesThemReadablyWithoutOverlap)
+// Whether the ten windows are tiled over the screen: no two overlap,
+// decoration included, and each shows at least 300x200, enough for its
+// title.
+bool ViewerOnDesktop::TiledReadably(const XServer& x)
 {
-	auto viewer = Start(x);
-	ASSERT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == kWindowSlotCount; },
-		std::chrono::seconds(60)));
-	x.Type(x.Find("Logfile"), "ctrl+shift+t");
-	auto tiled = [&] {
+	{
 		std::vector<XWindow> windows = ViewerWindowsOn(x);
 		if (windows.size() != kWindowSlotCount)
 			return false;
@@ -740,8 +745,33 @@ TEST_P(ViewerOnDesktop, ArrangeWindowsTilesThemReadablyWithoutOverlap)
 			}
 		}
 		return true;
-	};
-	EXPECT_TRUE(WaitFor(tiled, std::chrono::seconds(60))) << x.Run("xwininfo -root -tree");
+	}
+}
+
+// "Arrange windows" (Ctrl+Shift+T) tiles the ten windows over the screen;
+// the settings wait for Quit.
+TEST_P(ViewerOnDesktop, ArrangeWindowsTilesThemReadablyWithoutOverlap)
+{
+	auto viewer = Start(x);
+	ASSERT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == kWindowSlotCount; },
+		std::chrono::seconds(60)));
+	x.Type(x.Find("Logfile"), "ctrl+shift+t");
+	EXPECT_TRUE(WaitFor([&] { return TiledReadably(x); }, std::chrono::seconds(60)))
+		<< x.Run("xwininfo -root -tree");
+	EXPECT_FALSE(FileExists(env.SettingsPath())) << "the settings are written at Quit";
+	viewer->Signal(SIGTERM);
+	EXPECT_EQ(viewer->Wait(std::chrono::seconds(60)), 0);
+	EXPECT_TRUE(FileExists(env.SettingsPath()));
+}
+
+// Given no settings file, the first start opens the windows tiled as
+// "Arrange windows" tiles them, without a key pressed; Quit writes them.
+TEST_P(ViewerOnDesktop, TheFirstStartOpensTheWindowsTiledReadably)
+{
+	ASSERT_FALSE(FileExists(env.SettingsPath()));
+	auto viewer = Start(x);
+	EXPECT_TRUE(WaitFor([&] { return TiledReadably(x); }, std::chrono::seconds(60)))
+		<< x.Run("xwininfo -root -tree");
 	EXPECT_FALSE(FileExists(env.SettingsPath())) << "the settings are written at Quit";
 	viewer->Signal(SIGTERM);
 	EXPECT_EQ(viewer->Wait(std::chrono::seconds(60)), 0);

@@ -53,7 +53,9 @@ AwakeHistory::AwakeHistory(const LogHistory& log)
 			fRecords.push_back(record_at(run.end, run.endKind));
 		}
 	}
-	fHistory = LogHistory(fRecords.data(), static_cast<int32>(fRecords.size()), log.Now());
+	// The parts average over the days of the log's span, not of their own.
+	fHistory = LogHistory(fRecords.data(), static_cast<int32>(fRecords.size()), log.Now())
+				   .WithSpanStart(log.SpanStart());
 }
 
 bool SpreadsTime(const ChartSlot& slot)

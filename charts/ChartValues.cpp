@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include <charconv>
+#include <chrono>
+#include "LocalDays.h"
 #include "LocalTime.h"
 #include "ProgramOutput.h"
 #include "Truncate.h"
@@ -16,8 +18,8 @@ namespace {
 const int32 kHour = 3600;
 const int32 kDay = 86400;
 const int32 kWeek = 604800;
-// The day number of 1970-01-04.
-const int64 kFirstSunday = 3;
+// The weekday of local day 0, 1970-01-01: a Thursday.
+const int64 kWeekdayOfDayZero = 4;
 
 const char* const kHourCaptions[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08",
 	"09", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
@@ -37,59 +39,12 @@ uint32 clamp_total(uint64 total)
 	return total > INT32_MAX ? INT32_MAX : static_cast<uint32>(total);
 }
 
-void add_seconds(uint32& total, int64 seconds)
-{
-	total = clamp_total(static_cast<uint64>(total) + static_cast<uint64>(seconds));
-}
-
 // The chart divides by each divisor: a count below 1 (the clock set back
 // after the log began) is shown as 1.
 uint32 at_least_one(int64 count)
 {
 	return count < 1 ? 1 : count > INT32_MAX ? INT32_MAX : static_cast<uint32>(count);
 }
-
-// When an entry starts, as far as the hour and weekday profiles look: the
-// seconds since local midnight and the weekday, Sunday 0. Read from the
-// local clock's count of seconds, without a struct tm for each entry; a
-// time the zone cannot convert counts as midnight on a Sunday, as the empty
-// fields GetTm gives for it.
-struct LocalMoment {
-	int64 second = 0;
-	int32 weekday = 0;
-};
-
-// Reads the starts of a walk through the log: most of them fall on the
-// local day of the one before, whose midnight and weekday are kept.
-class MomentReader {
-public:
-	explicit MomentReader(LocalTime& calendar) : fCalendar(calendar) {}
-
-	LocalMoment Read(int64 when)
-	{
-		int64 local = 0;
-		if (!fCalendar.LocalSeconds(when, &local))
-			return LocalMoment();
-		// Unsigned: a time before the kept day wraps to a large difference.
-		const uint64 second = static_cast<uint64>(local) - static_cast<uint64>(fMidnight);
-		if (second >= static_cast<uint64>(kDay))
-			return EnterDay(local);
-		return LocalMoment{static_cast<int64>(second), fWeekday};
-	}
-
-private:
-	LocalMoment EnterDay(int64 local)
-	{
-		const int64 day = LocalTime::DayNumber(local);
-		fMidnight = day * kDay;
-		fWeekday = LocalTime::Weekday(day);
-		return LocalMoment{local - fMidnight, fWeekday};
-	}
-
-	LocalTime& fCalendar;
-	int64 fMidnight = INT64_MIN;
-	int32 fWeekday = 0;
-};
 
 ChartColumns with_captions(const char* const* captions, size_t count, bool divisors)
 {
@@ -101,57 +56,116 @@ ChartColumns with_captions(const char* const* captions, size_t count, bool divis
 	return columns;
 }
 
-// spread_round for seconds beyond the first column's share.
-void spread_beyond(std::vector<uint32>& values, size_t column, int64 first, int64 period,
-	int64 seconds)
-{
-	add_seconds(values[column], first);
-	seconds -= first;
-	// Whole turns round the ring at once: a damaged log's entries can last
-	// for decades, one step per hour.
-	const int64 ring = period * static_cast<int64>(values.size());
-	const int64 turns = seconds >= ring ? seconds / ring : 0;
-	if (turns > 0) {
-		for (uint32& value : values)
-			add_seconds(value, turns * period);
-		seconds -= turns * ring;
+// The seconds of local intervals summed per column of a ring: column c
+// holds the local seconds x with floor(x / Period) + Phase = c modulo
+// Columns (hours of the day, weekdays). Each interval is added in a few
+// steps, however long it is: as the difference of the running totals at
+// its ends, which are whole turns round the ring, the columns passed in the
+// turn begun and the part of the column reached. The constants let the
+// divisions be multiplications.
+template<int64 Columns, int64 Period, int64 Phase>
+class RingTotals {
+public:
+	// Adds times the seconds of the local interval [from, to).
+	void Add(int64 from, int64 to, int64 times)
+	{
+		// Most runs end in the column they start in. (A change of the clock
+		// adds a backward interval: the hour it skipped.)
+		const int64 period = floor_div<Period>(from);
+		if (to >= from && to - period * Period <= Period) {
+			fPart[ColumnOf(period)] += times * (to - from);
+			return;
+		}
+		AddTotalAt(to, times);
+		AddTotalAt(from, -times);
 	}
-	while (seconds > 0) {
-		column = column + 1 == values.size() ? 0 : column + 1;
-		const int64 part = period <= seconds ? period : seconds;
-		add_seconds(values[column], part);
-		seconds -= part;
+
+	void Store(std::vector<uint32>& values) const
+	{
+		int64 below = 0;
+		for (size_t c = 0; c < values.size(); c++) {
+			below += fBelow[c];
+			const int64 total = fTurns + below + fPart[c];
+			values[c] = clamp_total(static_cast<uint64>(total > 0 ? total : 0));
+		}
+	}
+
+private:
+	// The total up to x: turns * Period in every column, Period in the
+	// columns before x's, x's part of its own.
+	void AddTotalAt(int64 x, int64 times)
+	{
+		const int64 period = floor_div<Period>(x);
+		const int64 turn = floor_div<Columns>(period + Phase);
+		const size_t column = ColumnOf(period);
+		fTurns += times * turn * Period;
+		fBelow[0] += times * Period;
+		fBelow[column] -= times * Period;
+		fPart[column] += times * (x - period * Period);
+	}
+	static size_t ColumnOf(int64 period)
+	{
+		return static_cast<size_t>(period + Phase - floor_div<Columns>(period + Phase) * Columns);
+	}
+	template<int64 Divisor> static int64 floor_div(int64 a)
+	{
+		return a >= 0 ? a / Divisor : -((-a + Divisor - 1) / Divisor);
+	}
+
+	int64 fTurns = 0;
+	int64 fBelow[Columns + 1] = {};
+	int64 fPart[Columns] = {};
+};
+
+// Adds every counted entry's seconds to ring, each in the local column it
+// was lived in: a run from its start at the offset then to its end at the
+// offset then, and at each change of the offset it crosses, the difference
+// the change makes, counted once per change for all runs crossing it.
+template<typename Ring>
+void spread_local(const LogHistory& log, Ring& ring)
+{
+	ZoneChanges changes;
+	std::vector<int64> crossings;
+	int64 duration = 0;
+	size_t near = 0;
+	const int32 entries = log.Entries();
+	for (int32 n = 0; n < entries; n++) {
+		const int64 start = log.GetTimestamp(n, &duration);
+		if (duration <= 0 || !Counts(KindOf(log, n)))
+			continue;
+		const int64 end = start + duration;
+		if (const size_t earlier = changes.Cover(start, end)) {
+			crossings.insert(crossings.begin(), earlier, 0);
+			near += earlier;
+		}
+		if (crossings.size() != changes.Count() + 1)
+			crossings.resize(changes.Count() + 1, 0);
+		const size_t first = changes.IndexOf(start, near);
+		const size_t last = changes.IndexOf(end - 1, first);
+		near = first;
+		ring.Add(start + changes.OffsetAfter(first), end + changes.OffsetAfter(last), 1);
+		if (last > first) {
+			crossings[first]++;
+			crossings[last]--;
+		}
+	}
+	int64 crossing = 0;
+	for (size_t j = 0; j < changes.Count(); j++) {
+		crossing += crossings[j];
+		if (crossing != 0)
+			ring.Add(changes.At(j) + changes.OffsetAfter(j + 1), changes.At(j) + changes.OffsetAfter(j),
+				crossing);
 	}
 }
 
-// Adds seconds to a ring of columns from column on: first to that column,
-// then period to each following one, round and round. Inline for the
-// common run, which ends within the first column's share.
-inline void spread_round(std::vector<uint32>& values, size_t column, int64 first, int64 period,
-	int64 seconds)
+// The date of a local day number.
+ColumnDay date_of_day(int64 day)
 {
-	if (seconds <= 0)
-		return;
-	if (seconds <= first)
-		add_seconds(values[column], seconds);
-	else
-		spread_beyond(values, column, first, period, seconds);
-}
-
-// The 86,400-second periods from since to the present, plus one.
-int32 days_until_now(int64 now, int64 since)
-{
-	return TruncateToInt32(difftime(static_cast<time_t>(now), static_cast<time_t>(since)) / 86400.0
-		+ 1.0);
-}
-
-// The local date of when; unknown (year 0) when it cannot be found.
-ColumnDay day_of(LocalTime& calendar, int64 when)
-{
-	struct tm fields {};
-	if (!calendar.Convert(when, &fields))
+	const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
+	if (!date.ok())
 		return ColumnDay();
-	return ColumnDay{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
+	return ColumnDay{static_cast<int32>(date.year()), static_cast<int32>(unsigned(date.month())),
+		static_cast<int32>(unsigned(date.day()))};
 }
 
 // The first start of a timeline: entry 0's start, or 0 when there is none.
@@ -161,31 +175,34 @@ int64 first_start(const LogHistory& log)
 	return log.GetTimestamp(0, &duration);
 }
 
-// The timelines' week origin: the UTC midnight beginning the UTC day that
-// lies the first start's local weekday number of days before the first start.
-int64 week_origin(LocalTime& calendar, int64 first)
+// The local day of the Sunday on or before the first start's day: the
+// week timeline's first column begins there, as the charts' weekdays begin
+// on Sunday.
+int64 first_sunday(LocalTime& calendar, int64 first)
 {
-	struct tm fields {};
-	calendar.Convert(first, &fields);
-	const int64 sunday = first - static_cast<int64>(fields.tm_wday) * kDay;
-	return sunday - sunday % kDay;
+	const int64 day = LocalDayOf(calendar, first);
+	return day - LocalTime::Weekday(day);
 }
 
-int32 column_count(int64 now, int64 origin, int64 first, int32 period)
+// The columns of periods of days days from local day origin on to the
+// present's day, both included: -1 without a first start.
+int32 column_count(const LogHistory& log, int64 first, int64 origin, int64 days)
 {
 	if (first <= 0)
 		return -1;
-	return TruncateToInt32((difftime(static_cast<time_t>(now), static_cast<time_t>(first))
-		+ static_cast<double>(first - origin)) / period + 1.0);
+	const int64 span = LocalDayOf(log.Calendar(), log.Now()) - origin;
+	const int64 count = (span >= 0 ? span / days : -((-span + days - 1) / days)) + 1;
+	return count > INT32_MAX ? INT32_MAX : count < INT32_MIN ? INT32_MIN : static_cast<int32>(count);
 }
 
-// The column bounds of a timeline whose columns all last period seconds:
-// column i runs from bounds[i] to bounds[i + 1].
-std::vector<int64> even_bounds(int64 origin, int64 period, int32 count)
+// The bounds of count columns of days local days each from local day
+// origin on: column i runs from bounds[i] to bounds[i + 1], local midnight
+// to local midnight, 23 or 25 hours where the clock changes.
+std::vector<int64> local_bounds(LocalTime& calendar, int64 origin, int64 days, int32 count)
 {
 	std::vector<int64> bounds(static_cast<size_t>(count) + 1);
 	for (size_t i = 0; i < bounds.size(); i++)
-		bounds[i] = origin + static_cast<int64>(i) * period;
+		bounds[i] = LocalDayStart(calendar, origin + static_cast<int64>(i) * days);
 	return bounds;
 }
 
@@ -323,12 +340,23 @@ public:
 		}
 	}
 
-	// Adds the seconds from start to end, start lying in the given month, to
-	// the calendar months: the first share up to the next boundary, then
-	// whole months, then the rest.
-	void Split(int64 month, int64 start, int64 end, uint64 totals[12]) const
+	// The month (counted from the first) in which when lies, searched from
+	// month near on: the entries of a log mostly come in time order. A time
+	// before the first boundary counts in the first month.
+	size_t MonthOf(int64 when, size_t near) const
 	{
-		size_t k = static_cast<size_t>(month - fFirstMonth);
+		while (near + 2 < fBoundaries.size() && fBoundaries[near + 1] <= when)
+			near++;
+		while (near > 0 && fBoundaries[near] > when)
+			near--;
+		return near;
+	}
+
+	// Adds the seconds from start to end, start lying in month k (counted
+	// from the first), to the calendar months: the first share up to the
+	// next boundary, then whole months, then the rest.
+	void Split(size_t k, int64 start, int64 end, uint64 totals[12]) const
+	{
 		const int64 next = fBoundaries[k + 1];
 		if (end <= next) {
 			totals[CalendarMonth(k)] += static_cast<uint64>(end - start);
@@ -423,53 +451,32 @@ std::string IsoDateOfDay(const ColumnDay& day)
 ChartColumns HourProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
+	RingTotals<24, kHour, 0> hours;
+	spread_local(log, hours);
+	hours.Store(columns.values);
 	int64 duration = 0;
-	MomentReader starts(log.Calendar());
-	const int32 entries = log.Entries();
-	for (int32 n = 0; n < entries; n++) {
-		if (!Counts(KindOf(log, n)))
-			continue;
-		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
-		const int64 left = kHour - start.second % kHour;
-		spread_round(columns.values, static_cast<size_t>(start.second / kHour), left, kHour, duration);
-	}
-	log.GetTm(entries, &duration);
-	const int64 first = log.GetTimestamp(0, &duration);
-	if (first > 0)
-		columns.divisors.assign(24, at_least_one(days_until_now(log.Now(), first)));
+	log.GetTm(log.Entries(), &duration);
+	if (log.Entries() > 0)
+		columns.divisors.assign(24, at_least_one(SpanDaysOf(log).Count()));
 	return columns;
 }
 
 ChartColumns WeekdayProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
+	RingTotals<7, kDay, kWeekdayOfDayZero> weekdays;
+	spread_local(log, weekdays);
+	weekdays.Store(columns.values);
 	int64 duration = 0;
-	MomentReader starts(log.Calendar());
-	const int32 entries = log.Entries();
-	for (int32 n = 0; n < entries; n++) {
-		if (!Counts(KindOf(log, n)))
-			continue;
-		const LocalMoment start = starts.Read(log.GetTimestamp(n, &duration));
-		spread_round(columns.values, static_cast<size_t>(start.weekday), kDay - start.second, kDay,
-			duration);
-	}
-	log.GetTm(entries, &duration);
-	const struct tm* first = log.GetTm(0, &duration);
-	if (first != nullptr) {
-		// The first start's local day; a Sunday, as its empty fields, when
-		// the zone cannot convert it.
-		int64 local = 0;
-		const int64 firstDay = log.Calendar().LocalSeconds(log.GetFirstTimestamp(), &local)
-			? LocalTime::DayNumber(local)
-			: kFirstSunday;
-		const time_t today = (log.Now() / kDay) * kDay;
-		const int32 days = TruncateToInt32(
-			difftime(today, static_cast<time_t>(log.GetFirstTimestamp())) / 86400.0 + 1.0);
-		// The first start's weekday, then the days before it, backward through
-		// the week: each weekday occurs (days - k) / 7 + 1 times.
-		for (int32 k = 0; k < 7; k++) {
-			columns.divisors[static_cast<size_t>(LocalTime::Weekday(firstDay - k))]
-				= at_least_one((static_cast<int64>(days) - k) / 7 + 1);
+	log.GetTm(log.Entries(), &duration);
+	if (log.GetTm(0, &duration) != nullptr) {
+		// Each weekday as often as it occurs among the span's days.
+		const SpanDays days = SpanDaysOf(log);
+		const int64 count = days.Count();
+		for (int64 k = 0; k < 7; k++) {
+			const int64 times = count > 0 ? count / 7 + (k < count % 7 ? 1 : 0) : 0;
+			columns.divisors[static_cast<size_t>(LocalTime::Weekday(days.first + k))]
+				= at_least_one(times);
 		}
 	}
 	return columns;
@@ -479,65 +486,55 @@ ChartColumns MonthProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kMonthCaptions, 12, true);
 	// Every boundary is local midnight on the first, found once per month
-	// between the first month an entry starts in and the last one it ends
-	// in; each entry is split at them in one step. The first pass finds
-	// those months, the second converts each start again rather than keep
-	// a month per entry: the calendar answers a day it has learnt at once,
-	// and a report of a million runs stays within the log's memory.
+	// between the month before the earliest start and the month of the
+	// latest end; each entry is split at them in one step, its month found
+	// among them from the last entry's.
 	int64 duration = 0;
-	int64 firstMonth = INT64_MAX;
+	int64 firstStart = INT64_MAX;
 	int64 lastEnd = INT64_MIN;
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
-		const struct tm* start = log.GetTm(n, &duration);
+		const int64 start = log.GetTimestamp(n, &duration);
 		if (duration <= 0 || !Counts(KindOf(log, n)))
 			continue;
-		firstMonth = std::min(firstMonth, month_number(*start));
-		lastEnd = std::max(lastEnd, log.GetTimestamp(n, &duration) + duration);
+		firstStart = std::min(firstStart, start);
+		lastEnd = std::max(lastEnd, start + duration);
 	}
 	log.GetTm(entries, &duration);
 	if (lastEnd != INT64_MIN) {
-		struct tm endFields {};
-		log.Calendar().Convert(lastEnd, &endFields);
-		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(endFields)));
+		struct tm fields {};
+		log.Calendar().Convert(firstStart, &fields);
+		const int64 firstMonth = month_number(fields) - 1;
+		log.Calendar().Convert(lastEnd, &fields);
+		const MonthCalendar months(firstMonth, std::max(firstMonth, month_number(fields)));
 		uint64 totals[12] = {};
-		struct tm startFields {};
+		size_t month = 0;
 		for (int32 n = 0; n < entries; n++) {
 			const int64 start = log.GetTimestamp(n, &duration);
 			if (duration <= 0 || !Counts(KindOf(log, n)))
 				continue;
-			if (!log.Calendar().Convert(start, &startFields))
-				startFields = {};
-			months.Split(month_number(startFields), start, start + duration, totals);
+			month = months.MonthOf(start, month);
+			months.Split(month, start, start + duration, totals);
 		}
 		for (size_t m = 0; m < 12; m++)
 			columns.values[m] = clamp_total(totals[m]);
 	}
 
-	const struct tm* firstStart = log.GetTm(0, &duration);
-	if (firstStart == nullptr)
+	if (log.GetTm(0, &duration) == nullptr)
 		return columns;
-	int32 month = firstStart->tm_mon;
-	int32 year = firstStart->tm_year + 1900;
-	const int32 dayOfMonth = firstStart->tm_mday;
-	const int64 days = days_until_now(log.Now(), log.GetFirstTimestamp());
-
-	// The days of each month from the day after the first start to the
-	// present, summed over the years.
-	int64 counts[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-	counts[month] = LocalTime::DaysInMonth(year, month) - dayOfMonth;
-	int64 rest = days - counts[month];
-	while (rest > 0) {
-		if (++month > 11) {
-			month = 0;
-			year++;
-		}
-		const int32 length = LocalTime::DaysInMonth(year, month);
-		counts[month] += length;
-		rest -= length;
+	// The span's days in each calendar month, summed over the years.
+	const SpanDays days = SpanDaysOf(log);
+	int64 counts[12] = {};
+	for (int64 day = days.first; day <= days.last;) {
+		const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
+		if (!date.ok())
+			break;
+		const std::chrono::year_month_day_last last{date.year() / date.month() / std::chrono::last};
+		const int64 monthEnd = std::min(days.last,
+			static_cast<int64>(std::chrono::sys_days(last).time_since_epoch().count()));
+		counts[unsigned(date.month()) - 1] += monthEnd - day + 1;
+		day = monthEnd + 1;
 	}
-	if (rest < 0)
-		counts[month] += rest;
 	for (size_t m = 0; m < 12; m++)
 		columns.divisors[m] = at_least_one(counts[m]);
 	return columns;
@@ -582,37 +579,32 @@ ChartColumns ShutdownReasons(const LogHistory& log)
 int32 DayColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
-	return column_count(log.Now(), first - first % kDay, first, kDay);
+	return column_count(log, first, LocalDayOf(log.Calendar(), first), 1);
 }
 
 int32 WeekColumnCount(const LogHistory& log)
 {
 	const int64 first = first_start(log);
-	return first <= 0 ? -1 : column_count(log.Now(), week_origin(log.Calendar(), first), first, kWeek);
+	return column_count(log, first, first_sunday(log.Calendar(), first), 7);
 }
 
 ChartColumns DayTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
+	const int64 origin = LocalDayOf(calendar, first_start(log));
 	return timeline(log, count, "day",
-		[count](int64 first) { return even_bounds(first - first % kDay, kDay, count); },
-		// Caption i is the local date i days after the first start, so around
-		// a change of the clock two neighbours can show the same date or skip
-		// one.
-		[&calendar](int64 first, const std::vector<int64>&, int32 i) {
-			return day_of(calendar, first + static_cast<int64>(i) * kDay);
-		});
+		[&calendar, origin, count](int64) { return local_bounds(calendar, origin, 1, count); },
+		[origin](int64, const std::vector<int64>&, int32 i) { return date_of_day(origin + i); });
 }
 
 ChartColumns WeekTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
+	const int64 origin = first_sunday(calendar, first_start(log));
 	return timeline(log, count, "week",
-		[count, &calendar](int64 first) {
-			return even_bounds(week_origin(calendar, first), kWeek, count);
-		},
-		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
-			return day_of(calendar, bounds[static_cast<size_t>(i)]);
+		[&calendar, origin, count](int64) { return local_bounds(calendar, origin, 7, count); },
+		[origin](int64, const std::vector<int64>&, int32 i) {
+			return date_of_day(origin + 7 * static_cast<int64>(i));
 		});
 }
 

@@ -1,8 +1,11 @@
 #include "ColumnTips.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+
+#include "DecimalText.h"
 
 namespace {
 
@@ -31,26 +34,44 @@ std::string share_of_all(int64 count, int64 total)
 	return std::to_string(percent) + " % of all";
 }
 
+// "DD.MM.YYYY": a day timeline has a tooltip a day, made by the thousand.
 std::string date_text(std::chrono::year_month_day day)
 {
 	char text[32];
-	std::snprintf(text, sizeof text, "%02u.%02u.%d", static_cast<unsigned>(day.day()),
-		static_cast<unsigned>(day.month()), static_cast<int>(day.year()));
-	return text;
+	char* end = PutDigits(text, static_cast<unsigned>(day.day()), 2);
+	*end++ = '.';
+	end = PutDigits(end, static_cast<unsigned>(day.month()), 2);
+	*end++ = '.';
+	end = std::to_chars(end, text + sizeof text, static_cast<int>(day.year())).ptr;
+	return std::string(text, end);
+}
+
+// The number of the count digits at text; false when one is no digit.
+bool read_digits(const char* text, int count, unsigned* value)
+{
+	*value = 0;
+	for (int i = 0; i < count; i++) {
+		if (text[i] < '0' || text[i] > '9')
+			return false;
+		*value = *value * 10 + static_cast<unsigned>(text[i] - '0');
+	}
+	return true;
 }
 
 // A timeline column's first day from its ISO date ("YYYY-MM-DD", a month
 // "YYYY-MM"); false when it has none.
 bool parse_date(const std::string& iso, std::chrono::year_month_day* day)
 {
-	int year = 0;
+	unsigned year = 0;
 	unsigned month = 0;
 	unsigned dayOfMonth = 1;
-	const int fields = std::sscanf(iso.c_str(), "%4d-%2u-%2u", &year, &month, &dayOfMonth);
-	if (fields < 2)
+	if (iso.size() < 7 || iso[4] != '-' || !read_digits(iso.data(), 4, &year)
+		|| !read_digits(iso.data() + 5, 2, &month))
 		return false;
-	*day = std::chrono::year_month_day(
-		std::chrono::year(year), std::chrono::month(month), std::chrono::day(dayOfMonth));
+	if (iso.size() >= 10 && (iso[7] != '-' || !read_digits(iso.data() + 8, 2, &dayOfMonth)))
+		return false;
+	*day = std::chrono::year_month_day(std::chrono::year(static_cast<int>(year)),
+		std::chrono::month(month), std::chrono::day(dayOfMonth));
 	return day->ok();
 }
 

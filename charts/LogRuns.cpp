@@ -29,21 +29,19 @@ LogRecord record_at(int64 time, int32 kind, bool repaired = false)
 } // namespace
 
 std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until,
-	int32* firstEntry)
+	std::vector<int32>* entries)
 {
 	std::vector<LogRecord> records;
-	const int32 entries = log.Entries();
-	if (firstEntry != nullptr)
-		*firstEntry = entries;
-	for (int32 n = 0; n < entries; n++) {
+	const int32 count = log.Entries();
+	for (int32 n = 0; n < count; n++) {
 		const LogRun run = RunOf(log, n);
 		// A run of no length (or a damaged one ending before its start)
 		// belongs where it starts.
 		const bool inside = run.start < until && (run.end > since || run.start >= since);
 		if (!inside)
 			continue;
-		if (firstEntry != nullptr && records.empty())
-			*firstEntry = n;
+		if (entries != nullptr)
+			entries->push_back(n);
 		// Both records of a damaged entry marked: it stays damaged.
 		const bool damaged = log.IsDamaged(n);
 		records.push_back(record_at(std::clamp(run.start, since, until), LOG_START, damaged));

@@ -26,6 +26,6 @@ LogRun RunOf(const LogHistory& log, int32 n);
 // of log's runs: runs wholly outside are left out, a run crossing a bound is
 // cut at it, and a run still going at until is running there (it is the
 // last). The records the repair of a misaligned log inserted keep their
-// mark. With firstEntry, the number of log's entries left out before.
+// mark. With entries, the number in log of each entry kept.
 std::vector<LogRecord> RecordsWithin(const LogHistory& log, int64 since, int64 until,
-	int32* firstEntry = nullptr);
+	std::vector<int32>* entries = nullptr);

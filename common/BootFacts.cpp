@@ -57,10 +57,11 @@ int64 BootFacts::AsleepWithin(int64 from, int64 to) const
 bool BootFactsTable::AddLine(const char* text, size_t size)
 {
 	BootFactsLine line;
-	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot || !Wanted(line.boot))
+	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot)
 		return false;
 	if (line.hasAsleep || line.hasAwake) {
-		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake || line.asleep < line.boot)
+		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake || line.asleep < line.boot
+			|| !Wanted(line.boot))
 			return false;
 		std::vector<SleepSpan>& sleeps = At(line.boot).sleeps;
 		const SleepSpan sleep{line.asleep, line.awake};
@@ -69,7 +70,7 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 			sleeps.push_back(sleep);
 		return true;
 	}
-	if (line.badText)
+	if (line.badText || !Wanted(line.boot))
 		return false;
 	BootFacts& facts = At(line.boot);
 	facts.bootId = std::move(line.bootId);
@@ -96,6 +97,7 @@ void BootFactsTable::Load(const std::string& path)
 {
 	fBoots.clear();
 	fLast = nullptr;
+	fAhead = 0;
 	LoadFrom(path, 0);
 }
 
@@ -202,6 +204,9 @@ void BootFactsTable::KeepOnly(std::vector<int64> starts)
 	std::sort(starts.begin(), starts.end());
 	fWanted = std::move(starts);
 	fFiltered = true;
+	fAhead = 0;
+	for (const auto& [start, facts] : fBoots)
+		fAhead += !fWanted.empty() && start > fWanted.back();
 }
 
 void BootFactsTable::KeepAll()
@@ -210,9 +215,18 @@ void BootFactsTable::KeepAll()
 	fFiltered = false;
 }
 
-bool BootFactsTable::Wanted(int64 start) const
+bool BootFactsTable::Wanted(int64 start)
 {
-	return !fFiltered || std::binary_search(fWanted.begin(), fWanted.end(), start);
+	if (!fFiltered || std::binary_search(fWanted.begin(), fWanted.end(), start))
+		return true;
+	if (fWanted.empty() || start < fWanted.back())
+		return false;
+	if (fBoots.find(start) != fBoots.end())
+		return true;
+	if (fAhead == kMaxAhead)
+		return false;
+	fAhead++;
+	return true;
 }
 
 const BootFacts* BootFactsTable::Find(int64 start) const

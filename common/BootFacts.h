@@ -77,9 +77,13 @@ public:
 	void Absorb(BootFactsTable&& later);
 	// From now on keep the facts only of the boots whose start records are
 	// stamped with one of starts (the log's, read just before): a sidecar
-	// full of boots the log does not hold then costs nothing. A caller that
-	// reads appended lines with LoadFrom sets it again after each read of
-	// the log. KeepAll undoes it.
+	// full of boots the log does not hold then costs nothing. Facts of up to
+	// kMaxAhead boots later than the last of starts are kept too: the
+	// daemon appends a boot's facts just after its start record, which a
+	// log read a moment earlier did not hold yet. A caller that reads
+	// appended lines with LoadFrom sets it again after each read of the
+	// log. KeepAll undoes it.
+	static constexpr size_t kMaxAhead = 16;
 	void KeepOnly(std::vector<int64> starts);
 	void KeepAll();
 	// The facts of the boot whose start record is stamped start; null when
@@ -93,12 +97,13 @@ public:
 	bool AddLine(const char* text, size_t size);
 
 private:
-	bool Wanted(int64 start) const;
+	bool Wanted(int64 start);
 	BootFacts& At(int64 start);
 
 	std::unordered_map<int64, BootFacts> fBoots;
 	bool fFiltered = false;
 	std::vector<int64> fWanted;  // sorted
+	size_t fAhead = 0;           // boots kept that are later than fWanted's
 	// The boot last added to, found again without a lookup (the map's
 	// elements stay where they are).
 	BootFacts* fLast = nullptr;

@@ -43,7 +43,12 @@ BootFactsWriter::BootFactsWriter(std::string path)
 
 status_t BootFactsWriter::Failed(Step step, status_t status)
 {
-	if (fReported[step] != status) {
+	if (fReported[step] != status && status == B_FILE_TOO_LARGE) {
+		std::fprintf(stderr, "%s: cannot %s: it would pass %d MiB, the most its readers load; "
+			"the facts of later boots are not kept until its older lines are moved to an archive\n",
+			fPath.c_str(), kStepTexts[step], static_cast<int>(BootFactsTable::kMaxSize >> 20));
+		fReported[step] = status;
+	} else if (fReported[step] != status) {
 		std::fprintf(stderr, "%s: cannot %s: %s\n", fPath.c_str(), kStepTexts[step],
 			status_text(status));
 		fReported[step] = status;
@@ -55,7 +60,12 @@ status_t BootFactsWriter::Failed(Step step, status_t status)
 
 status_t BootFactsWriter::Open()
 {
-	status_t status = open_log_as_writer(fPath.c_str(), &fFile);
+	std::string refusal;
+	status_t status = open_log_as_writer(fPath.c_str(), &fFile, B_CREATE_FILE, &refusal);
+	if (!refusal.empty() && fReported[OPEN] != status) {
+		std::fprintf(stderr, "%s\n", refusal.c_str());
+		fReported[OPEN] = status;
+	}
 	if (status == B_OK)
 		status = fFile.GetNodeRef(&fNode);
 	if (status != B_OK) {

@@ -4,7 +4,9 @@ const BootFacts* EntryFacts::Of(int32 n) const
 {
 	if (!Any() || n < 0)
 		return nullptr;
-	const int64 first = (static_cast<int64>(fFirstEntry) + n) * 2;
+	if (fEntries != nullptr && static_cast<size_t>(n) >= fEntries->size())
+		return nullptr;
+	const int64 first = static_cast<int64>(fEntries != nullptr ? (*fEntries)[static_cast<size_t>(n)] : n) * 2;
 	if (first >= fCount)
 		return nullptr;
 	return Table()->Find(fRecords[first].time);

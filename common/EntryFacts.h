@@ -1,7 +1,8 @@
 // The boot facts (BootFacts.h) of a history's entries, found by the time of
 // each entry's start record. A history limited to a range (RecordsWithin)
-// starts its first entry at the range's start, not at the boot's: its facts
-// are those of the whole log from its first entry on (From).
+// starts its first entry at the range's start, not at the boot's, and leaves
+// out the entries outside the range: its facts are those of the whole log's
+// entries it kept (ForEntries).
 #pragma once
 
 #include <SupportDefs.h>
@@ -9,6 +10,8 @@
 #include "BootFacts.h"
 #include "FactsSource.h"
 #include "LogRecord.h"
+
+#include <vector>
 
 class EntryFacts {
 public:
@@ -25,11 +28,12 @@ public:
 		: fSource(&source), fRecords(records), fCount(records != nullptr ? count : 0)
 	{
 	}
-	// The same facts for the history whose entry 0 is entry firstEntry here.
-	EntryFacts From(int32 firstEntry) const
+	// The same facts for the history whose entry n is entry entries[n] here
+	// (the entries a range kept, RecordsWithin); entries stays the caller's.
+	EntryFacts ForEntries(const std::vector<int32>& entries) const
 	{
 		EntryFacts facts = *this;
-		facts.fFirstEntry += firstEntry;
+		facts.fEntries = &entries;
 		return facts;
 	}
 
@@ -52,5 +56,5 @@ private:
 	const BootFactsTable* fTable = nullptr;
 	const LogRecord* fRecords = nullptr;
 	int32 fCount = 0;
-	int32 fFirstEntry = 0;
+	const std::vector<int32>* fEntries = nullptr;
 };

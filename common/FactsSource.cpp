@@ -111,7 +111,7 @@ void FactsSource::ReadNow() const
 			&& read.firstStart == fEarlier.firstStart && read.lastStart == fEarlier.lastStart;
 		if (goOn && size == fEarlier.end) {
 			fRead = fEarlier;
-			fTable.store(fRead.table.get(), std::memory_order_release);
+			fTable.store(fRead.table.get(), std::memory_order_seq_cst);
 			return;
 		}
 		std::vector<int64> starts;
@@ -134,5 +134,5 @@ void FactsSource::ReadNow() const
 	}
 	read.table = table;
 	fRead = read;
-	fTable.store(table.get(), std::memory_order_release);
+	fTable.store(table.get(), std::memory_order_seq_cst);
 }

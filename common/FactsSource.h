@@ -37,6 +37,8 @@ public:
 	void SetPath(std::string path, const LogRecord* records, int32 count, FactsRead earlier = {});
 	// The facts, read now when they were not yet.
 	const BootFactsTable& Table() const;
+	// Whether they were read: Table() answers at once.
+	bool IsRead() const { return fTable.load(std::memory_order_seq_cst) != nullptr; }
 	// What the read found, to go on from at the next; nothing (a null
 	// table) while the facts were not read yet.
 	FactsRead ReadSoFar() const;

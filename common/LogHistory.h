@@ -7,7 +7,9 @@
 #pragma once
 
 #include <SupportDefs.h>
+#include <cstring>
 #include <ctime>
+#include <endian.h>
 
 #include "EntryFacts.h"
 #include "LocalTime.h"
@@ -86,19 +88,32 @@ public:
 	{
 		if (!HasEntry(n))
 			return false;
+		// The kind and reserved bytes as one word: a start record's are all
+		// zero, an end record's the kind alone, 1 or 2 (IsLogRecord, and no
+		// repair's mark).
 		const int64 first = static_cast<int64>(n) * 2;
-		const LogRecord& start = fRecords[first];
-		if (is_repair_record(start) || !IsLogRecord(start) || start.kind != LOG_START)
+		if (KindWord(fRecords[first]) != LOG_START)
 			return true;
 		if (first + 1 >= fCount)
 			return false;
-		const LogRecord& end = fRecords[first + 1];
-		return is_repair_record(end) || !IsLogRecord(end) || end.kind == LOG_START;
+		const uint32 end = KindWord(fRecords[first + 1]);
+		return end != LOG_SHUTDOWN && end != LOG_CRASH;
 	}
 	// The time of entry n's end record; only for an entry that has one.
 	int64 EndRecordTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2 + 1].time; }
 	// The first record's time, or the present when there is none.
 	int64 GetFirstTimestamp() const { return fCount < 1 ? fNow : int64{fRecords[0].time}; }
+	// Where the span of the figures begins, whose days the chart averages
+	// count: the first record's time, or a later moment the caller gave (a
+	// range's start, where the range's first run starts later).
+	int64 SpanStart() const { return fHasSpanStart ? fSpanStart : GetFirstTimestamp(); }
+	LogHistory WithSpanStart(int64 start) const
+	{
+		LogHistory copy = *this;
+		copy.fHasSpanStart = true;
+		copy.fSpanStart = start;
+		return copy;
+	}
 
 	// The local calendar the log's times are converted with, one per thread,
 	// so that each day is learnt once for all the charts on that thread.
@@ -114,9 +129,18 @@ public:
 	}
 
 private:
+	static uint32 KindWord(const LogRecord& record)
+	{
+		uint32 word;
+		std::memcpy(&word, &record.kind, sizeof word);
+		return le32toh(word);
+	}
+
 	const LogRecord* fRecords;
 	int32 fCount;
 	int64 fNow;
+	bool fHasSpanStart = false;
+	int64 fSpanStart = 0;
 	EntryFacts fFacts;
 };
 

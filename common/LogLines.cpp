@@ -67,6 +67,31 @@ std::string clock_time(int64 when)
 
 } // namespace
 
+std::string PrintableText(const std::string& text)
+{
+	std::string printable = text;
+	for (char& c : printable) {
+		if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+			c = '?';
+	}
+	return printable;
+}
+
+std::string RunToolTip(const LogHistory& log, int32 n)
+{
+	std::string tip = RunEndText(log, n);
+	const BootFacts* facts = n >= 0 && n < log.Entries() ? log.Facts().Of(n) : nullptr;
+	if (facts == nullptr)
+		return tip;
+	if (!facts->kernel.empty())
+		tip += "\nkernel " + PrintableText(facts->kernel);
+	if (!facts->bootId.empty()) {
+		const std::string id = PrintableText(facts->bootId);
+		tip += "\nboot id " + id + "; its journal: journalctl -b " + id;
+	}
+	return tip;
+}
+
 std::string RunEndText(const LogHistory& log, int32 n)
 {
 	if (n < 0 || n >= log.Entries())

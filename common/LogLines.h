@@ -22,3 +22,15 @@ size_t FormatLogLine(const LogHistory& log, int32 n, char* text);
 // or why it counts in no figure (damaged, future); empty when there is no
 // entry n. The time is the end record's, local.
 std::string RunEndText(const LogHistory& log, int32 n);
+
+// A text of outside origin fit for a line: control characters become '?'.
+std::string PrintableText(const std::string& text);
+
+// The line's whole tooltip: RunEndText, then, where the boot facts know
+// them, the boot's kernel release and boot id and the command that shows
+// that boot's journal:
+//   shut down at 19:16:32
+//   kernel 6.1.0-18-amd64
+//   boot id 4c1f...; its journal: journalctl -b 4c1f...
+// Texts of the facts with control characters show them as '?'.
+std::string RunToolTip(const LogHistory& log, int32 n);

@@ -22,3 +22,16 @@ std::string LoadProblemText(status_t status, const char* path)
 			return "cannot load the log " + log;
 	}
 }
+
+std::string NotALogText(const char* path, const std::string& reason)
+{
+	return std::string(path != nullptr ? path : "(no log directory)") + " is not an Uptraq log: "
+		+ reason;
+}
+
+std::string LoadProblemText(const myLogfile& log, const char* path)
+{
+	if (log.LoadStatus() == B_BAD_TYPE && !log.NotALogReason().empty())
+		return NotALogText(path, log.NotALogReason());
+	return LoadProblemText(log.LoadStatus(), path);
+}

@@ -12,6 +12,7 @@
 
 #include <File.h>
 #include <StorageDefs.h>
+#include <string>
 
 // Opens the log at path read-write (with B_CREATE_FILE in extraMode, created
 // 0644 when missing) as a regular file, never through a symbolic link at
@@ -19,5 +20,10 @@
 // the lock held until file is unset or closed; B_BUSY when another writer
 // holds it; B_LINK_LIMIT for a symbolic link, B_BAD_TYPE or
 // B_IS_A_DIRECTORY for anything but a regular file; or the open's error.
-// On any failure file is left unset.
-status_t open_log_as_writer(const char* path, BFile* file, uint32 extraMode = B_CREATE_FILE);
+// A file with more than one hard link that belongs neither to root nor to
+// the owner of the directory it is in is refused (B_PERMISSION_DENIED, with
+// the words in *refusal when given): a writer run as root would otherwise
+// write into another user's file through a link that user made. On any
+// failure file is left unset.
+status_t open_log_as_writer(const char* path, BFile* file, uint32 extraMode = B_CREATE_FILE,
+	std::string* refusal = nullptr);

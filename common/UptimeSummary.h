@@ -12,6 +12,9 @@ class myLogfile;
 struct UptimeSummary {
 	// The first record's time; 0 when the log holds no entry.
 	int64 firstRecord = 0;
+	// When a range was asked for that begins before the log's first record:
+	// that record's time, where the span begins instead; 0 otherwise.
+	int64 recordedSince = 0;
 	// The span the figures cover, in seconds since 1970, and its length.
 	int64 spanStart = 0;
 	int64 spanEnd = 0;

@@ -1,5 +1,7 @@
 #include "myLogfile.h"
 
+#include "LogCheck.h"
+
 #include "LogHistory.h"
 
 #include <FileReplace.h>
@@ -275,7 +277,14 @@ status_t myLogfile::OpenLog()
 	node_ref existing;
 	off_t existingSize = 0;
 	const bool existed = get_node_at(path.Path(), &existing, &existingSize) == B_OK;
-	const status_t status = open_log_as_writer(path.Path(), &file);
+	std::string refusal;
+	const status_t status = open_log_as_writer(path.Path(), &file, B_CREATE_FILE, &refusal);
+	// Said in its own words; the caller's report of the same status is then
+	// already made.
+	if (!refusal.empty() && reported[OPEN] != status) {
+		std::fprintf(stderr, "%s\n", refusal.c_str());
+		reported[OPEN] = status;
+	}
 	if (status == B_OK && !existed)
 		kit::sync_directory(kit::directory_of(path.Path()));
 	return status;
@@ -498,6 +507,7 @@ void myLogfile::LoadToRam()
 	anzahl = -1;
 	free(records);
 	records = nullptr;
+	notALog.clear();
 	// The facts follow whatever was loaded, on every way out.
 	struct FactsAfter {
 		myLogfile* log;
@@ -551,6 +561,13 @@ void myLogfile::LoadToRam()
 	anzahl = static_cast<int32>(count);
 	for (int32 i = 0; i < anzahl; i++)
 		records[i].time = static_cast<uint32>(record_time(records[i]));
+	notALog = ::NotALogReason(records, anzahl);
+	if (!notALog.empty()) {
+		loadStatus = B_BAD_TYPE;
+		anzahl = -1;
+		free(records);
+		records = nullptr;
+	}
 }
 
 void myLogfile::LoadFacts()

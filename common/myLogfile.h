@@ -3,6 +3,8 @@
 // described in LogRecord.h.
 #pragma once
 
+#include <string>
+
 #include <File.h>
 #include <Path.h>
 #include <SupportDefs.h>
@@ -66,8 +68,12 @@ public:
 	void LoadToRam();
 	// What the last LoadToRam found: B_OK (the log is loaded, or the file is
 	// empty), B_ENTRY_NOT_FOUND (no log file), B_FILE_TOO_LARGE, B_NO_MEMORY,
-	// B_IO_ERROR or the status of opening the file; B_NO_INIT before it.
+	// B_IO_ERROR, B_BAD_TYPE (not a regular file, or no log: LogCheck.h) or
+	// the status of opening the file; B_NO_INIT before it.
 	status_t LoadStatus() const { return loadStatus; }
+	// Why the file loaded is no log ("record 1 has kind 123"); empty when it
+	// is one or was not read.
+	const std::string& NotALogReason() const { return notALog; }
 	// The largest log loaded: 64 MiB, about four million boots. A larger file
 	// is not this program's log, or damaged; loading it would take gigabytes
 	// of charts.
@@ -118,6 +124,8 @@ public:
 	{
 		facts.SetPath(FactsPath(), records, anzahl, std::move(earlier));
 	}
+	// Whether the facts were read: Facts() waits for nothing.
+	bool FactsAreRead() const { return facts.IsRead(); }
 	// What the read of the facts found; nothing while they were not read.
 	FactsRead FactsReadSoFar() const { return facts.ReadSoFar(); }
 	// The local calendar the log converts its times with, one per thread
@@ -151,6 +159,7 @@ private:
 	LogRecord* records = nullptr;
 	FactsSource facts;
 	status_t loadStatus = B_NO_INIT;
+	std::string notALog;
 	BPath path;
 	// The write side's log, open and locked from WriteStart on.
 	BFile file;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BootIdentity.h"
+#include "InitSystem.h"
 #include "LogLoadText.h"
 #include "myLogfile.h"
 
@@ -11,7 +12,7 @@ int CheckProtection()
 	myLogfile log;
 	log.LoadToRam();
 	if (log.LoadStatus() != B_OK) {
-		std::printf("uptraqd: %s\n", LoadProblemText(log.LoadStatus(), log.FilePath()).c_str());
+		std::printf("uptraqd: %s\n", LoadProblemText(log, log.FilePath()).c_str());
 		return 1;
 	}
 	const int32 last = log.Entries() - 1;
@@ -41,9 +42,9 @@ int CheckProtection()
 		case BootMatch::UNKNOWN:
 			break;
 	}
-	std::printf("uptraqd: not protected: %s does not keep this boot's start record (see the "
-				"service's log for why); a restart of uptraqd within this boot after the "
-				"clock was set may record a false crash and a second entry\n",
-		boot.StatePath());
+	std::printf("uptraqd: not protected: %s does not keep this boot's start record (see %s "
+				"for why); a restart of uptraqd within this boot after the clock was set may "
+				"record a false crash and a second entry\n",
+		boot.StatePath(), RecorderLogPlace(SystemdRuns()).c_str());
 	return 1;
 }

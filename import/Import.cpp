@@ -166,14 +166,20 @@ int RunImport(const ImportOptions& options)
 		say_added(boots, log, "would add");
 		return kImportDone;
 	}
-	if (!log.Prepend(boots, &error)) {
+	// The facts go into the sidecar just before the new log takes its name
+	// (LogRewrite.h), still under the log's lock: a kill after the rename
+	// loses none of them. Facts that cannot be written are said, and the
+	// import still succeeds.
+	const std::string facts = ImportedFactsLines(boots, CollectFacts(options));
+	const auto writeFacts = [&] {
+		std::string factsError;
+		if (!WriteImportedFacts(path, facts, &factsError))
+			say_error(factsError);
+	};
+	if (!log.Prepend(boots, &error, writeFacts)) {
 		say_error(error);
 		return kImportFailed;
 	}
 	say_added(boots, log);
-	// Still under the log's lock. The boots are in the log: facts that
-	// cannot be written are said, and the import still succeeded.
-	if (!WriteImportedFacts(path, ImportedFactsLines(boots, CollectFacts(options)), &error))
-		say_error(error);
 	return kImportDone;
 }

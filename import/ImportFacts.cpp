@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -80,7 +81,11 @@ std::vector<SourceFacts> wtmp_facts(const ImportOptions& options)
 		bool missing = false;
 		std::string error;
 		std::string note;
-		ReadWtmpFile(file, &records, &missing, &error, &note, &kernels);
+		// The boots were read from it a moment ago: a failure now is said,
+		// and only this file's kernels are left out.
+		if (!ReadWtmpFile(file, &records, &missing, &error, &note, &kernels) && !missing)
+			std::fprintf(stderr, "uptraq-import: %s; the kernels it names are left out of the "
+				"boots' facts\n", error.c_str());
 		for (const WtmpKernel& kernel : kernels)
 			if (!kernel.release.empty())
 				facts.push_back({kernel.time, "", kernel.release, {}});

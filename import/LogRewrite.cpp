@@ -7,8 +7,11 @@
 
 #include <FileReplace.h>
 
+#include "InitSystem.h"
+#include "LogCheck.h"
 #include "LogLoadText.h"
 #include "LogLock.h"
+#include "TemporaryFiles.h"
 #include "myLogfile.h"
 
 namespace {
@@ -28,9 +31,9 @@ std::string open_failure(const std::string& path, status_t status)
 	case B_IS_A_DIRECTORY:
 		return "the log " + path + " is not a regular file";
 	case B_BUSY:
-		return "the log " + path
-			+ " is being recorded by uptraqd; stop the service first "
-			  "(systemctl stop uptraqd), import, then start it again";
+		return "the log " + path + " is being recorded by uptraqd; stop it first ("
+			+ StopRecorderCommand(SystemdRuns())
+			+ ", which writes its shutdown record), import, then start it again";
 	default:
 		return "cannot open the log " + path + ": " + status_text(status);
 	}
@@ -71,12 +74,14 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 	fPath = path;
 	struct stat before{};
 	fCreated = lstat(path.c_str(), &before) != 0 && errno == ENOENT;
-	const status_t status = forWriting ? open_log_as_writer(path.c_str(), &fLog)
-									   : fLog.SetToRegularFile(path.c_str(), B_READ_ONLY);
+	std::string refusal;
+	const status_t status = forWriting
+		? open_log_as_writer(path.c_str(), &fLog, B_CREATE_FILE, &refusal)
+		: fLog.SetToRegularFile(path.c_str(), B_READ_ONLY);
 	if (status == B_ENTRY_NOT_FOUND && !forWriting)
 		return LogOpen::Ok;  // nothing recorded yet, and nothing to be written
 	if (status != B_OK) {
-		*error = open_failure(path, status);
+		*error = !refusal.empty() ? refusal : open_failure(path, status);
 		return status == B_BUSY ? LogOpen::Busy : LogOpen::Failed;
 	}
 	// Read only once the lock is held, so that no writer changes it meanwhile;
@@ -91,6 +96,14 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 		*error = errno_reason("cannot read the log " + path);
 		return LogOpen::Failed;
 	}
+	// Boots put before a file that is no log would make it none either.
+	std::vector<LogRecord> records(fBytes.size() / sizeof(LogRecord));
+	std::memcpy(records.data(), fBytes.data(), records.size() * sizeof(LogRecord));
+	if (std::string reason = NotALogReason(records.data(), static_cast<int64>(records.size()));
+		!reason.empty()) {
+		*error = NotALogText(path.c_str(), reason);
+		return LogOpen::Failed;
+	}
 	return LogOpen::Ok;
 }
 
@@ -103,10 +116,19 @@ int64 LogRewrite::FirstRecordTime() const
 	return record_time(first);
 }
 
-bool LogRewrite::Prepend(const BootList& boots, std::string* error)
+bool LogRewrite::Prepend(const BootList& boots, std::string* error,
+	const std::function<void()>& beforeRename)
 {
 	std::vector<uint8> bytes = RecordsOf(boots);
 	bytes.insert(bytes.end(), fBytes.begin(), fBytes.end());
+	if (static_cast<off_t>(bytes.size()) > myLogfile::kMaxLoadSize) {
+		*error = "the log " + fPath + " with the " + std::to_string(boots.size())
+			+ " imported boots would be larger than "
+			+ std::to_string(myLogfile::kMaxLoadSize >> 20)
+			+ " MiB, the most its readers load: nothing is imported; move the log's older part "
+			  "to an archive first";
+		return false;
+	}
 
 	// The new log keeps the old one's owner, mode and times: the daemon takes
 	// the modification time for the last sign of life of a boot that crashed.
@@ -121,26 +143,20 @@ bool LogRewrite::Prepend(const BootList& boots, std::string* error)
 	rules.lockNewFile = true;
 	rules.newMode = 0644;
 	rules.exactMode = fCreated;
+	temporary_files::KeepTemporaries(&rules);
 	kit::FileWriter log;
 	if (log.Open(fPath.c_str(), rules) != B_OK || log.Write(bytes.data(), bytes.size()) != B_OK) {
 		*error = log.Reason();
 		return false;
 	}
-	// The log as it was gets a second name before it loses its own, and
-	// takes the kept name only once the new log is in place: an import that
-	// fails leaves an older kept log as it was.
-	const std::string kept = BeforeImportPath(fPath);
-	const std::string keeping = kept + ".new";
-	if (!fCreated && !LinkReplacedLog(keeping, error))
+	// The log as it is takes the kept name before the new log takes its
+	// own, so that the undo is under that name whenever the import stops.
+	if (!fCreated && !KeepReplacedLog(error))
 		return false;
+	if (beforeRename)
+		beforeRename();
 	if (log.Commit() != B_OK) {
 		*error = log.Reason();
-		if (!fCreated)
-			unlink(keeping.c_str());
-		return false;
-	}
-	if (!fCreated && rename(keeping.c_str(), kept.c_str()) != 0) {
-		*error = errno_reason("the log is imported, but the log it replaced is not kept as " + kept);
 		return false;
 	}
 	return true;
@@ -151,18 +167,28 @@ std::string BeforeImportPath(const std::string& logPath)
 	return logPath + ".before-import";
 }
 
-// The log as it was under another name, the same file by a second link: its
-// bytes, owner, mode and times, for undoing the import with mv. The link is
-// made exclusively, never through what lies at name.
-bool LogRewrite::LinkReplacedLog(const std::string& name, std::string* error) const
+// The log as it is under the kept name, the same file by a second link: its
+// bytes, owner, mode and times, for undoing the import with mv. The link
+// is made exclusively under a name of its own, never through what lies
+// there, and renamed over an older kept log at once.
+bool LogRewrite::KeepReplacedLog(std::string* error) const
 {
-	if (unlink(name.c_str()) != 0 && errno != ENOENT) {
-		*error = errno_reason("cannot remove " + name);
+	const std::string kept = BeforeImportPath(fPath);
+	const std::string keeping = kept + ".new";
+	if (unlink(keeping.c_str()) != 0 && errno != ENOENT) {
+		*error = errno_reason("cannot remove " + keeping);
 		return false;
 	}
-	if (link(fPath.c_str(), name.c_str()) != 0) {
-		*error = errno_reason("cannot keep the log as " + name);
+	if (temporary_files::Make(keeping, [&] { return link(fPath.c_str(), keeping.c_str()); }) != 0) {
+		*error = errno_reason("cannot keep the log as " + keeping);
 		return false;
 	}
+	if (rename(keeping.c_str(), kept.c_str()) != 0) {
+		*error = errno_reason("cannot keep the log as " + kept);
+		unlink(keeping.c_str());
+		temporary_files::Forget(keeping);
+		return false;
+	}
+	temporary_files::Forget(keeping);
 	return true;
 }

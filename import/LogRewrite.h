@@ -2,8 +2,14 @@
 // the new log is written whole beside the old one, forced to the disk and
 // renamed over it, so that a crash at any moment leaves the old log or the
 // new one. Both files are held with the writer's lock (LogLock.h) meanwhile.
+// The order makes a kill at any point safe: the old log gets its undo name
+// "Uptraq.log.before-import" first, then the imported boots' facts go into
+// the sidecar (readers keep only the facts of boots their log holds, so for
+// the old log nothing changed), and only then does the new log take the
+// log's name.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -27,12 +33,14 @@ public:
 	int64 FirstRecordTime() const;
 
 	// Writes the records of boots, then every byte the log held, as the new
-	// log, and keeps the log it replaced as BeforeImportPath. Needs Open for
-	// writing.
-	bool Prepend(const BootList& boots, std::string* error);
+	// log, and keeps the log it replaced as BeforeImportPath. beforeRename,
+	// when given, runs once the new log is on the disk and the old one kept,
+	// just before the new log takes the log's name. Needs Open for writing.
+	bool Prepend(const BootList& boots, std::string* error,
+		const std::function<void()>& beforeRename = {});
 
 private:
-	bool LinkReplacedLog(const std::string& name, std::string* error) const;
+	bool KeepReplacedLog(std::string* error) const;
 
 	std::string fPath;
 	BFile fLog;

@@ -61,6 +61,7 @@ BootList WtmpBootsFrom(std::vector<WtmpRecord> records)
 }
 
 const size_t kWtmpRecordSize = sizeof(struct utmp);
+const off_t kMaxWtmpSize = off_t{256} << 20;
 
 size_t ParseWtmpBytes(const uint8* data, size_t size, std::vector<WtmpRecord>* records,
 	std::vector<WtmpKernel>* kernels)
@@ -96,13 +97,34 @@ bool ReadWtmpFile(const std::string& path, std::vector<WtmpRecord>* records, boo
 			+ (status == B_BAD_TYPE ? "not a regular file" : status_text(status));
 		return false;
 	}
-	std::vector<uint8> bytes(static_cast<size_t>(size));
-	const ssize_t got = file.ReadAt(0, bytes.data(), bytes.size());
-	if (got < 0) {
-		*error = "cannot read " + path + ": " + status_text(static_cast<status_t>(got));
+	if (size > kMaxWtmpSize) {
+		*error = path + " is larger than " + std::to_string(kMaxWtmpSize >> 20)
+			+ " MiB, the most uptraq-import reads of a wtmp file: it is not read (name a "
+			  "smaller one with --wtmp, or leave wtmp out with --no-wtmp)";
 		return false;
 	}
-	if (const size_t cut = ParseWtmpBytes(bytes.data(), static_cast<size_t>(got), records, kernels); cut > 0)
+	// In pieces of whole records: what is kept of each record is a small
+	// part of it, so the memory taken is not the file's.
+	std::vector<uint8> piece(kWtmpRecordSize * 1024);
+	off_t at = 0;
+	size_t cut = 0;
+	while (at < size) {
+		const size_t want = static_cast<size_t>(std::min<off_t>(size - at, piece.size()));
+		const ssize_t got = file.ReadAt(at, piece.data(), want);
+		if (got < 0) {
+			*error = "cannot read " + path + ": " + status_text(static_cast<status_t>(got));
+			return false;
+		}
+		if (got == 0)
+			break;
+		cut = ParseWtmpBytes(piece.data(), static_cast<size_t>(got), records, kernels);
+		at += got - static_cast<ssize_t>(cut);
+		// A part of a record at the file's end is its last record cut short;
+		// before it, the rest of a short read, read again.
+		if (cut > 0 && at + static_cast<off_t>(cut) >= size)
+			break;
+	}
+	if (cut > 0)
 		*note = "the last record of " + path + " is cut short (" + std::to_string(cut) + " of "
 			+ std::to_string(kWtmpRecordSize) + " bytes) and is left out";
 	return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "Boot.h"
@@ -28,6 +29,9 @@ struct WtmpKernel {
 
 // The size of one login record in a wtmp file.
 extern const size_t kWtmpRecordSize;
+// The largest wtmp file read: 256 MiB, some 700,000 records (a busy
+// server's month is a few megabytes). A larger one is refused, said.
+extern const off_t kMaxWtmpSize;
 
 // Appends the records of the size bytes of a wtmp file at data, and the
 // kernels of its reboot records to kernels unless it is null. Answers the

@@ -1,11 +1,18 @@
+#include <csignal>
 #include <cstdio>
 
 #include "Import.h"
 #include "ImportOptions.h"
 #include "ProgramOutput.h"
+#include "TemporaryFiles.h"
 
 int main(int argc, char** argv)
 {
+	// A signal ends the run with no temporary left and the log and its
+	// facts either as they were or both imported (LogRewrite.h); a closed
+	// pipe makes the write fail, and that is said.
+	std::signal(SIGPIPE, SIG_IGN);
+	temporary_files::EndOnTerminationSignals();
 	const ParsedImportOptions parsed = ParseImportOptions(argc, argv);
 	if (!parsed.Ok()) {
 		fprintf(stderr, "uptraq-import: %s\n%s", parsed.error.c_str(), ImportUsage());

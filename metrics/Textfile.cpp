@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "TemporaryFiles.h"
+
 const char kTextfileName[] = "uptraq.prom";
 
 namespace {
@@ -44,6 +46,7 @@ std::string PublishTextfile(const std::string& directory, const std::string& tex
 	rules.kind = kit::WriteTo::OwnEntry;
 	rules.newMode = 0644;
 	rules.exactMode = true;
+	temporary_files::KeepTemporaries(&rules);
 	std::string reason;
 	*written = kit::write_file(path.c_str(), text.data(), text.size(), rules, &reason) == B_OK;
 	return reason;

@@ -2,6 +2,7 @@
 // printed, or published into node_exporter's textfile directory. It links
 // no GUI library, so that it installs on a server beside the recorder.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "LogAccess.h"
 #include "LogLoadText.h"
 #include "Metrics.h"
+#include "TemporaryFiles.h"
 #include "Textfile.h"
 #include "myLogfile.h"
 
@@ -51,6 +53,10 @@ int main(int argc, char** argv)
 		{"version", no_argument, nullptr, 'V'},
 		{nullptr, 0, nullptr, 0},
 	};
+	// A signal ends the run with no temporary left, the published file old
+	// or new; a closed pipe makes the write fail, and that is said.
+	std::signal(SIGPIPE, SIG_IGN);
+	temporary_files::EndOnTerminationSignals();
 	std::string directory;
 	opterr = 0;
 	for (;;) {
@@ -87,7 +93,7 @@ int main(int argc, char** argv)
 	// Counters that drop to 0 would read as a reset: a log that did not
 	// load publishes nothing and leaves the previous file as it was.
 	if (log.LoadStatus() != B_OK && log.LoadStatus() != B_ENTRY_NOT_FOUND)
-		return fail(LoadProblemText(log.LoadStatus(), path.c_str()));
+		return fail(LoadProblemText(log, path.c_str()));
 	const std::string text = MetricsText(MetricsOf(log, time(nullptr)));
 
 	if (directory.empty())

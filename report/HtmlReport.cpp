@@ -1,6 +1,7 @@
 #include "HtmlReport.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "AwakeHistory.h"
 #include "ColumnTips.h"
@@ -44,6 +45,38 @@ const char kPageStart[] =
 	"<body>\n"
 	"<h1>Uptime report</h1>\n";
 
+void append(std::string* out, std::initializer_list<std::string_view> pieces)
+{
+	for (const std::string_view piece : pieces)
+		out->append(piece);
+}
+
+// HtmlEscaped(text), appended without a copy of its own.
+void append_escaped(std::string* out, const std::string& text)
+{
+	for (const char c : text) {
+		switch (c) {
+			case '&':
+				*out += "&amp;";
+				break;
+			case '<':
+				*out += "&lt;";
+				break;
+			case '>':
+				*out += "&gt;";
+				break;
+			case '"':
+				*out += "&quot;";
+				break;
+			case '\'':
+				*out += "&#39;";
+				break;
+			default:
+				*out += c;
+		}
+	}
+}
+
 void append_summary(std::string* out, const UptimeSummary& summary)
 {
 	*out += "<h2>Summary</h2>\n<table class=\"summary\">\n";
@@ -84,19 +117,25 @@ void append_chart(std::string* out, const WindowReading& chart)
 		const int32 x = i * pitch;
 		const int32 barWidth = timeline ? pitch : pitch - 6;
 		const int32 barTop = kValueHeight + kBarAreaHeight - barHeight;
-		*out += "<rect class=\"bar\" x=\"" + std::to_string(timeline ? x : x + 3) + "\" y=\""
-			+ std::to_string(barTop) + "\" width=\"" + std::to_string(barWidth)
-			+ "\" height=\"" + std::to_string(barHeight) + "\"><title>"
-			+ HtmlEscaped(ColumnToolTip(chart, static_cast<size_t>(i))) + "</title></rect>\n";
+		// Appended piece by piece: a day timeline has thousands of columns.
+		append(out, {"<rect class=\"bar\" x=\"", std::to_string(timeline ? x : x + 3), "\" y=\"",
+			std::to_string(barTop), "\" width=\"", std::to_string(barWidth), "\" height=\"",
+			std::to_string(barHeight), "\"><title>"});
+		append_escaped(out, ColumnToolTip(chart, static_cast<size_t>(i)));
+		*out += "</title></rect>\n";
 		// The value above its bar, where it fits in the column.
-		if (static_cast<int32>(column.label.size()) * kCharacterWidth <= pitch)
-			*out += "<text class=\"value\" x=\"" + std::to_string(x + pitch / 2) + "\" y=\""
-				+ std::to_string(barTop - 3) + "\" text-anchor=\"middle\">"
-				+ HtmlEscaped(column.label) + "</text>\n";
-		if (!timeline || i % dateEvery == 0)
-			*out += "<text x=\"" + std::to_string(timeline ? x : x + pitch / 2) + "\" y=\""
-				+ std::to_string(height - 5) + "\"" + (timeline ? "" : " text-anchor=\"middle\"")
-				+ ">" + HtmlEscaped(column.caption) + "</text>\n";
+		if (static_cast<int32>(column.label.size()) * kCharacterWidth <= pitch) {
+			append(out, {"<text class=\"value\" x=\"", std::to_string(x + pitch / 2), "\" y=\"",
+				std::to_string(barTop - 3), "\" text-anchor=\"middle\">"});
+			append_escaped(out, column.label);
+			*out += "</text>\n";
+		}
+		if (!timeline || i % dateEvery == 0) {
+			append(out, {"<text x=\"", std::to_string(timeline ? x : x + pitch / 2), "\" y=\"",
+				std::to_string(height - 5), "\"", timeline ? "" : " text-anchor=\"middle\"", ">"});
+			append_escaped(out, column.caption);
+			*out += "</text>\n";
+		}
 	}
 	*out += "</svg>\n</figure>\n";
 }
@@ -107,27 +146,7 @@ std::string HtmlEscaped(const std::string& text)
 {
 	std::string escaped;
 	escaped.reserve(text.size());
-	for (char c : text) {
-		switch (c) {
-			case '&':
-				escaped += "&amp;";
-				break;
-			case '<':
-				escaped += "&lt;";
-				break;
-			case '>':
-				escaped += "&gt;";
-				break;
-			case '"':
-				escaped += "&quot;";
-				break;
-			case '\'':
-				escaped += "&#39;";
-				break;
-			default:
-				escaped += c;
-		}
-	}
+	append_escaped(&escaped, text);
 	return escaped;
 }
 

@@ -25,7 +25,7 @@ std::string LogSource::LoadProblem(const myLogfile& log) const
 	if (status == B_OK)
 		return {};
 	const std::string text
-		= LoadProblemText(status, fLogFile.empty() ? log.FilePath() : fLogFile.c_str());
+		= LoadProblemText(log, fLogFile.empty() ? log.FilePath() : fLogFile.c_str());
 	if (status == B_ENTRY_NOT_FOUND && fLogFile.empty()) {
 		fprintf(stderr, "uptraq-report: %s\n", text.c_str());
 		return {};

@@ -1,6 +1,5 @@
 #include "ReportLog.h"
 
-#include "LogRuns.h"
 #include "myLogfile.h"
 
 std::string ReportLog::Load(const ReportOptions& options, const LogSource& source, int64 now)
@@ -12,15 +11,14 @@ std::string ReportLog::Load(const ReportOptions& options, const LogSource& sourc
 	fHistory = LogHistory::Of(*fFile, now);
 	if (options.hasSince || options.hasUntil) {
 		const int64 until = options.hasUntil && options.until < now ? options.until : now;
-		int32 firstEntry = 0;
-		fWithin = RecordsWithin(fHistory, options.hasSince ? options.since : INT64_MIN, until,
-			&firstEntry);
-		// The range's first run may start at the range: its facts are its
-		// boot's.
-		fHistory = LogHistory(fWithin.data(), static_cast<int32>(fWithin.size()), until)
-			.WithFacts(fHistory.Facts().From(firstEntry));
+		fWithin = std::make_unique<HistoryWithin>(fHistory,
+			options.hasSince ? options.since : INT64_MIN, until);
+		fHistory = fWithin->History();
 	}
-	fSummary = options.hasSince ? SummarizeLog(fHistory, options.since, fHistory.Now())
+	// A range that begins before the log's first record begins there.
+	fSummary = options.hasSince ? SummarizeLog(fHistory, fHistory.SpanStart(), fHistory.Now())
 								: SummarizeLog(fHistory);
+	if (options.hasSince && options.since < fHistory.SpanStart())
+		fSummary.recordedSince = fHistory.SpanStart();
 	return {};
 }

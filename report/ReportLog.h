@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HistoryWithin.h"
 #include "LogHistory.h"
 #include "LogSource.h"
 #include "ReportOptions.h"
@@ -25,7 +26,7 @@ public:
 
 private:
 	std::unique_ptr<myLogfile> fFile;
-	std::vector<LogRecord> fWithin;
+	std::unique_ptr<HistoryWithin> fWithin;
 	LogHistory fHistory{nullptr, 0, 0};
 	UptimeSummary fSummary;
 };

@@ -89,7 +89,8 @@ const OptionRow kRows[] = {
 	{kNewest, "newest", nullptr, nullptr, "list the runs newest first", &ReportOptions::newest},
 	{kLast, "last", "N", "a number", "list only the last N runs"},
 	{kSince, "since", "DATE", "a date",
-		"report from DATE on: YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS],\n"
+		"report from DATE on: YYYY-MM-DD[THH:MM[:SS]] or\n"
+		"DD.MM.YYYY[ HH:MM[:SS]],\n"
 		"local time; runs crossing it are cut there"},
 	{kUntil, "until", "DATE", "a date", "report up to DATE (a date alone: to the end of that day)"},
 	{kPng, "png", "DIR", "a directory", "also draw each chart to DIR/<slot>-<name>.png"},
@@ -200,7 +201,7 @@ bool parse_count(const char* option, const std::string& text, int32* count, std:
 	return false;
 }
 
-const char kDateForms[] = "give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]";
+const char kDateForms[] = "give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]";
 
 } // namespace
 

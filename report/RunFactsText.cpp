@@ -10,16 +10,6 @@
 #include "TextReport.h"
 #include "UptimeSummary.h"
 
-std::string PrintableText(const std::string& text)
-{
-	std::string printable = text;
-	for (char& c : printable) {
-		if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-			c = '?';
-	}
-	return printable;
-}
-
 int64 RunAsleepSeconds(const LogHistory& log, int32 n, const LogRun& run)
 {
 	return log.Facts().AsleepWithin(n, run.start, run.end);

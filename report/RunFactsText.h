@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// PrintableText, for the texts of the facts.
+#include "LogLines.h"
+
 class LogHistory;
 struct LogRun;
 struct UptimeSummary;
@@ -31,8 +34,6 @@ bool CsvHasFacts(const LogHistory* runs);
 std::vector<std::string> CsvFactsColumns();
 std::vector<std::string> CsvRunFacts(const LogHistory& log, int32 n, const LogRun& run);
 
-// A text of outside origin fit for a line: control characters become '?'.
-std::string PrintableText(const std::string& text);
 
 // The summary's figures of sleep (with facts) and of boots stamped after
 // the present (when there are any), as name and value, after the others.

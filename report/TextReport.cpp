@@ -117,6 +117,9 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 	};
 	append_figure("span", LocalTimeText(summary.spanStart) + " to "
 		+ LocalTimeText(summary.spanEnd) + " (" + DurationText(summary.spanSeconds) + ")");
+	if (summary.recordedSince != 0)
+		append_figure("recorded", "since " + LocalTimeText(summary.recordedSince)
+			+ ", the log's first record: the range begins there");
 	append_figure("boots", std::to_string(summary.boots) + " ("
 		+ plural(summary.shutdowns, "shutdown", "shutdowns") + ", "
 		+ plural(summary.crashes, "crash", "crashes") + ")");

@@ -64,6 +64,10 @@ bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when)
 		{"%Y-%m-%dT%H:%M:%S", false},
 		{"%Y-%m-%d %H:%M", false},
 		{"%Y-%m-%d %H:%M:%S", false},
+		// As the list and the viewer write dates.
+		{"%d.%m.%Y", true},
+		{"%d.%m.%Y %H:%M", false},
+		{"%d.%m.%Y %H:%M:%S", false},
 	};
 	for (const Form& form : forms) {
 		struct tm fields{};

@@ -16,7 +16,7 @@ packages="cmake ninja-build g++ pkg-config
   faketime xvfb xauth desktop-file-utils systemd
   xdotool x11-utils openbox
   python3 python3-prometheus-client groff-base
-  strace bubblewrap
+  strace bubblewrap time
   clang libclang-rt-14-dev
   prometheus prometheus-node-exporter
   prometheus-alertmanager victoria-metrics

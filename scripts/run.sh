@@ -81,7 +81,11 @@ offer_import() {
 		;;
 	*)
 		echo "The journal and wtmp know $boots boots from before Uptraq; add them to the log"
-		echo "later with: sudo systemctl stop uptraqd && sudo uptraq-import && sudo systemctl start uptraqd"
+		if [ -d /run/systemd/system ]; then
+			echo "later with: sudo systemctl stop uptraqd && sudo uptraq-import && sudo systemctl start uptraqd"
+		else
+			echo "later with: sudo kill -TERM \$(pidof uptraqd), then sudo uptraq-import && scripts/run.sh"
+		fi
 		;;
 	esac
 }
@@ -97,24 +101,40 @@ else
 	echo "systemd is not running on this machine, so nothing starts uptraqd at boot:"
 	echo "the next boot will not be recorded. Have your init system start"
 	echo "/usr/sbin/uptraqd once at every boot and stop it with SIGTERM at shutdown."
-	if recording; then
-		echo "uptraqd is already recording this boot to $log."
-	else
-		offer_import
-		# Its standard error, where it says what went wrong.
-		errors=$(pwd)/build/packages/uptraqd.err
-		as_root setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>"$errors"
+	# Its standard error, where it says what went wrong, kept where rebuilds
+	# do not reach.
+	errors=/var/log/uptraqd.err
+	# Waits up to five seconds for the recording to be as asked (yes or no).
+	await_recording() {
 		tries=0
-		while ! recording && [ "$tries" -lt 50 ]; do
+		while [ "$tries" -lt 50 ]; do
+			if recording; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
 			sleep 0.1
 			tries=$((tries + 1))
 		done
-		if recording; then
-			echo "Started uptraqd in the background for this boot; it records to $log"
-			echo "and says what goes wrong in $errors."
-		else
-			echo "uptraqd did not start: $(cat "$errors")" >&2
+		return 1
+	}
+	old=$(pidof uptraqd || true)
+	if [ -n "$old" ] && recording; then
+		# The daemon running is the program the install just replaced. It
+		# ends with its shutdown record; the new one, started within the
+		# same boot, continues this boot's entry.
+		echo "Stopping the uptraqd running (PID $old) so that the version just installed records."
+		as_root kill -TERM $old
+		if ! await_recording no; then
+			echo "uptraqd (PID $old) did not end within 5 seconds; it still records." >&2
+			exit 1
 		fi
+	fi
+	offer_import
+	as_root sh -c 'exec setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>>"$1"' sh "$errors"
+	if await_recording yes; then
+		pid=$(pidof uptraqd | cut -d" " -f1)
+		echo "Started uptraqd (PID $pid) in the background for this boot; it records to $log"
+		echo "and writes what goes wrong to $errors. Stop it, so that it writes its"
+		echo "shutdown record, with: sudo kill -TERM $pid"
+	else
+		echo "uptraqd did not start: $(tail -n 5 "$errors" 2>/dev/null)" >&2
 	fi
 fi
 

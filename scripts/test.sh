@@ -6,6 +6,23 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# Interrupted (Ctrl+C, SIGTERM, a closed terminal), the script sends SIGTERM
+# to what is left of what it started, on which the tests stop their servers
+# and exporters and remove their temporary directories.
+# Only the script's own process group is signalled, so it does this only
+# when it leads one (started from a shell); under another runner the signal
+# reaches the whole group anyway.
+stop_started() {
+	trap '' INT TERM HUP
+	if [ "$(cut -d" " -f5 /proc/$$/stat)" = "$$" ]; then
+		kill -TERM 0 2>/dev/null || true
+	fi
+	wait
+	echo "test.sh: interrupted; what it started has ended" >&2
+	exit 130
+}
+trap stop_started INT TERM HUP
+
 scripts/install-deps.sh
 jobs=$(nproc)
 

@@ -17,6 +17,8 @@
 #include "SleepChoice.h"
 #include "WindowSlots.h"
 #include "WindowTiling.h"
+#include "WindowTitle.h"
+#include "KobboMenuBar.h"
 #include "myLogfile.h"
 
 namespace {
@@ -100,7 +102,11 @@ KobboApp::KobboApp(const char* logPath)
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
 	logfile = logPath != nullptr ? new myLogfile(BPath(logPath)) : new myLogfile();
+	if (logPath != nullptr)
+		otherLog = logPath;
 	SetSleepAsOff(ReadSleepAsOff(ChoicesPath().Path()));
+	if (logfile->FilePath() != nullptr)
+		reload = std::make_unique<LogReload>(logfile->FilePath());
 	ComputeChartsAhead();
 
 	SlotFrames frames = DefaultFrames();
@@ -115,8 +121,7 @@ KobboApp::KobboApp(const char* logPath)
 
 	// Records added from now on are shown: the log's path is watched
 	// (the file may come to be later), and read again on its thread.
-	if (logfile->FilePath() != nullptr) {
-		reload = std::make_unique<LogReload>(logfile->FilePath());
+	if (reload != nullptr) {
 		WatchDescriptor(reload->Fd(), kLogReloaded);
 		watch_node(logfile->FilePath(), B_WATCH_NAME | B_WATCH_STAT, this);
 	}
@@ -131,13 +136,41 @@ KobboApp::~KobboApp()
 {
 	stop_watching(this);
 	WatchDescriptor(-1, kLogReloaded);
+	chartsAhead.reset();  // it reads the log and asks the reload
 	reload.reset();
-	chartsAhead.reset();  // it reads the log
+	if (!framesSaved)
+		SaveFrames();
+	delete logfile;
+}
+
+int KobboApp::Finish()
+{
+	if (!framesSaved)
+		SaveFrames();
+	return unsaved.empty() ? 0 : 1;
+}
+
+void KobboApp::SaveFrames()
+{
 	SlotFrames frames;
 	for (int32 k = 0; k < kWindowSlotCount; k++)
 		frames[k] = slots[k].frame;
-	WriteFrames(SettingsPath(true).Path(), frames);
-	delete logfile;
+	const std::string path = SettingsPath(true).Path();
+	std::string reason;
+	Saved(path, WriteFrames(path.c_str(), frames, &reason), reason);
+	framesSaved = true;
+}
+
+void KobboApp::Saved(const std::string& path, status_t status, const std::string& reason)
+{
+	if (status == B_OK) {
+		unsaved.erase(path);
+		return;
+	}
+	const std::string text = !reason.empty() ? reason
+		: "cannot write " + path + ": " + status_text(status);
+	std::fprintf(stderr, "uptraq: %s\n", text.c_str());
+	unsaved[path] = text;
 }
 
 // The log's loading, then the start's charts (the summary's figures among
@@ -150,14 +183,27 @@ void KobboApp::ComputeChartsAhead()
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [log, &row] {
-			return ComputeViewerSlot(row, LogHistory::Of(*log, time(nullptr)));
+		jobs.push_back({row.kind, [this, log, &row] {
+			const int64 now = time(nullptr);
+			// The summary waits for no facts: its rows of sleep follow.
+			if (row.role == SlotRole::Summary) {
+				summaryLacksFacts = true;
+				if (!factsRead)
+					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
+			}
+			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
 		}});
 	}
 	// The boot facts are read beside the first windows: only the summary,
 	// the log window's lines and sleep as off need them.
+	LogReload* reloading = reload.get();
 	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
-		std::move(jobs), [loading] { loading->Facts().Any(); });
+		std::move(jobs), [this, loading, reloading] {
+			loading->Facts().Any();
+			factsRead = true;
+			if (summaryLacksFacts && reloading != nullptr)
+				reloading->Request(loading->FactsReadSoFar());
+		});
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -216,7 +262,18 @@ void KobboApp::OpenSlot(int32 index)
 		return;
 	}
 	slot.window = kSlotTable[index].create(slot.frame, logfile);
+	ShowChoice(index);
 	slot.window->Show();
+}
+
+void KobboApp::ShowChoice(int32 index)
+{
+	BWindow* window = slots[index].window;
+	if (window == nullptr)
+		return;
+	const LogHistory log = LogHistory::Of(*logfile, time(nullptr));
+	window->SetTitle(WindowTitle(kSlotTable[index], AwakeCharts(log), otherLog).c_str());
+	ShowSleepChoice(window->KeyMenuBar(), log.Facts().Any());
 }
 
 // One window a message, each drawn before the next one is built: the first
@@ -257,6 +314,15 @@ bool KobboApp::QuitRequested()
 		if (slots[k].window != nullptr)
 			KeepFrame(k, slots[k].window->Frame());
 	}
+	SaveFrames();
+	if (!unsaved.empty() && QuitSignal() == 0) {
+		std::string text = "Uptraq could not save what it keeps between runs:\n";
+		for (const auto& [path, reason] : unsaved)
+			text += "\n" + reason;
+		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go();
+	}
 	return BApplication::QuitRequested();
 }
 
@@ -283,6 +349,7 @@ void KobboApp::ShowReloaded()
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		if (auto* window = dynamic_cast<LiveWindow*>(slots[k].window))
 			window->ShowLog(logfile, result->contents[static_cast<size_t>(k)]);
+		ShowChoice(k);
 	}
 	delete previous;
 }
@@ -325,11 +392,21 @@ void KobboApp::DefaultPlaces()
 void KobboApp::TurnSleepAsOff()
 {
 	SetSleepAsOff(!SleepAsOff());
-	WriteSleepAsOff(ChoicesPath(true).Path(), SleepAsOff());
+	const std::string path = ChoicesPath(true).Path();
+	std::string reason;
+	Saved(path, WriteSleepAsOff(path.c_str(), SleepAsOff(), &reason), reason);
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		BWindow* window = slots[k].window;
-		if (!SpreadsTime(kSlotTable[k]))
+		if (!SpreadsTime(kSlotTable[k])) {
+			// The summary's last line says the choice.
+			if (kSlotTable[k].role == WindowRole::Summary) {
+				ChartsAhead::Take(kSlotTable[k].kind);
+				if (auto* live = dynamic_cast<LiveWindow*>(window))
+					live->ShowPresent(time(nullptr));
+			}
+			ShowChoice(k);
 			continue;
+		}
 		ChartsAhead::Take(kSlotTable[k].kind);
 		if (window == nullptr)
 			continue;

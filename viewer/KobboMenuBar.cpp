@@ -80,7 +80,20 @@ void add_line(BMenu* menu, const MenuLine& line)
 	menu->AddItem(item);
 }
 
+const char kNoFactsTip[] = "This log has no boot facts beside it (Uptraq.facts): no sleep is "
+						   "known to count as off.";
+
 } // namespace
+
+void ShowSleepChoice(BMenuBar* bar, bool logHasFacts)
+{
+	BMenuItem* item = bar != nullptr ? bar->FindItem(MSG_SLEEP_AS_OFF) : nullptr;
+	if (item == nullptr)
+		return;
+	item->SetMarked(SleepAsOff() && logHasFacts);
+	item->SetEnabled(logHasFacts);
+	item->SetToolTip(logHasFacts ? "" : kNoFactsTip);
+}
 
 KobboMenuBar::KobboMenuBar(BRect frame, const char* name)
 	: BMenuBar(frame, name, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true)

@@ -5,6 +5,11 @@
 
 #include <MenuBar.h>
 
+// The "count sleep as off" item of bar (null: none) shows the choice: marked
+// while it is on; where the log has no boot facts, disabled, with a tooltip
+// saying that there are no sleeps to take out.
+void ShowSleepChoice(BMenuBar* bar, bool logHasFacts);
+
 class KobboMenuBar : public BMenuBar {
 public:
 	// frame: the bounds of the window that will hold the bar; name: null.

@@ -11,7 +11,7 @@ void TellLogProblem(const myLogfile& log)
 	const status_t status = log.LoadStatus();
 	if (status == B_OK)
 		return;
-	const std::string text = LoadProblemText(status, log.FilePath());
+	const std::string text = LoadProblemText(log, log.FilePath());
 	fprintf(stderr, "uptraq: %s\n", text.c_str());
 	if (status == B_ENTRY_NOT_FOUND)
 		return;

@@ -35,7 +35,7 @@ LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
 		SetTextColor(kCrashColor);
 		SetMark(B_CROSS_ITEM_MARK);
 	}
-	SetToolTip(RunEndText(*log, entry).c_str());
+	SetToolTip(RunToolTip(*log, entry).c_str());
 }
 
 void LogLineItem::Refresh()

@@ -68,14 +68,14 @@ ssize_t ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect
 	return replaced;
 }
 
-status_t WriteFrames(const char* path, const SlotFrames& frames)
+status_t WriteFrames(const char* path, const SlotFrames& frames, std::string* reason)
 {
 	uint8 bytes[kSettingsFileSize];
 	for (size_t k = 0; k < frames.size(); k++)
 		EncodeFrame(frames[k], bytes + k * kFrameRecordSize);
 	kit::WriteRules rules;
 	rules.kind = kit::WriteTo::OwnFile;
-	return kit::write_file(path, bytes, sizeof bytes, rules);
+	return kit::write_file(path, bytes, sizeof bytes, rules, reason);
 }
 
 bool IsUsableFrame(BRect frame)

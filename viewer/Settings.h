@@ -7,6 +7,8 @@
 // little-endian.
 #pragma once
 
+#include <string>
+
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -34,7 +36,7 @@ ssize_t ReadFrames(const char* path, SlotFrames* frames, const std::vector<BRect
 
 // Writes all the frames in one piece: a kill or power loss while writing
 // leaves the previous file whole. Answers the kit's status of the write.
-status_t WriteFrames(const char* path, const SlotFrames& frames);
+status_t WriteFrames(const char* path, const SlotFrames& frames, std::string* reason = nullptr);
 
 // A frame a window can be made at and used: finite coordinates the window
 // system can place, at least kMinimumFrameSize wide and high (so that its

@@ -21,7 +21,7 @@ std::atomic<bool> gSleepAsOff{false};
 template <typename Fn>
 auto with_choice(const ChartSlot& slot, const LogHistory& log, Fn fn)
 {
-	if (!SleepAsOff() || !SpreadsTime(slot))
+	if (!AwakeCharts(log) || !SpreadsTime(slot))
 		return fn(log);
 	const AwakeHistory awake(log);
 	return fn(awake.History());
@@ -46,12 +46,12 @@ bool ReadSleepAsOff(const char* path)
 	return got == static_cast<ssize_t>(sizeof kOn - 1) && std::strcmp(text, kOn) == 0;
 }
 
-status_t WriteSleepAsOff(const char* path, bool sleepAsOff)
+status_t WriteSleepAsOff(const char* path, bool sleepAsOff, std::string* reason)
 {
 	const char* text = sleepAsOff ? kOn : kOff;
 	kit::WriteRules rules;
 	rules.kind = kit::WriteTo::OwnFile;
-	return kit::write_file(path, text, std::strlen(text), rules);
+	return kit::write_file(path, text, std::strlen(text), rules, reason);
 }
 
 bool SleepAsOff()
@@ -64,9 +64,27 @@ void SetSleepAsOff(bool sleepAsOff)
 	gSleepAsOff.store(sleepAsOff, std::memory_order_relaxed);
 }
 
+bool AwakeCharts(const LogHistory& log)
+{
+	return SleepAsOff() && log.Facts().Any();
+}
+
+std::string ChartModeLine(const LogHistory& log)
+{
+	if (!log.Facts().Any())
+		return {};
+	return AwakeCharts(log) ? kAwakeOnlyText : "the charts count the run time, sleep included";
+}
+
 SlotContent ComputeViewerSlot(const ChartSlot& slot, const LogHistory& log)
 {
-	return with_choice(slot, log, [&slot](const LogHistory& h) { return ComputeSlot(slot, h); });
+	SlotContent content
+		= with_choice(slot, log, [&slot](const LogHistory& h) { return ComputeSlot(slot, h); });
+	if (slot.role == WindowRole::Summary) {
+		if (std::string mode = ChartModeLine(log); !mode.empty())
+			content.lines.push_back(std::move(mode));
+	}
+	return content;
 }
 
 int32 ViewerColumnCount(const ChartSlot& slot, const LogHistory& log)

@@ -24,15 +24,23 @@ BPath ChoicesPath(bool createDirectory = false);
 // Reads the choice from the file at path (null: none).
 bool ReadSleepAsOff(const char* path);
 // Writes the choice whole, as the frames are written.
-status_t WriteSleepAsOff(const char* path, bool sleepAsOff);
+status_t WriteSleepAsOff(const char* path, bool sleepAsOff, std::string* reason = nullptr);
 
 // The choice the windows compute with, for the whole process; every thread
 // may read it.
 bool SleepAsOff();
 void SetSleepAsOff(bool sleepAsOff);
 
+// Whether the charts that spread time read log's awake history: the choice
+// is on and the log has boot facts (without them it would change nothing).
+bool AwakeCharts(const LogHistory& log);
+
+// The summary's last line, saying which time the charts count; empty for a
+// log without boot facts, where there is no choice.
+std::string ChartModeLine(const LogHistory& log);
+
 // What the slot's window shows of log, and a chart's column count, with the
-// choice applied.
+// choice applied; the summary's lines end in ChartModeLine.
 SlotContent ComputeViewerSlot(const ChartSlot& slot, const LogHistory& log);
 int32 ViewerColumnCount(const ChartSlot& slot, const LogHistory& log);
 ChartColumns ViewerColumns(const ChartSlot& slot, const LogHistory& log, int32 count);

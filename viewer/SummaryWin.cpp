@@ -8,6 +8,7 @@
 #include "KobboDefs.h"
 #include "LogHistory.h"
 #include "LogWin.h"
+#include "SleepChoice.h"
 #include "WindowSlots.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 std::vector<std::string> summary_lines(const myLogfile* log, int64 now)
 {
 	const LogHistory none(nullptr, 0, now);
-	return ComputeSlot(*SlotSpecOfKind(KIND_AVERAGE_UPTIME),
+	return ComputeViewerSlot(*SlotSpecOfKind(KIND_AVERAGE_UPTIME),
 		log != nullptr ? LogHistory::Of(*log, now) : none).lines;
 }
 

@@ -91,6 +91,8 @@ int main(int argc, char** argv)
 	if (app->InitCheck() == B_OK)
 		app->Run();
 	const status_t status = app->InitCheck();
+	// A run that could not save its frames or choices has said so.
+	const int exitStatus = status == B_OK ? app->Finish() : 1;
 	delete app;
-	return status == B_OK ? 0 : 1;
+	return exitStatus;
 }

@@ -145,11 +145,13 @@ void AppLoop::PulseIfDue()
 void AppLoop::HandleSignal()
 {
 	signalfd_siginfo info;
-	bool received = false;
+	int32 received = 0;
 	while (read(fSignalFd, &info, sizeof info) == sizeof info)
-		received = true;
-	if (received && !fDone) {
-		fApp->PostMessage(B_QUIT_REQUESTED);
+		received = static_cast<int32>(info.ssi_signo);
+	if (received != 0 && !fDone) {
+		BMessage quit(B_QUIT_REQUESTED);
+		quit.AddInt32("signal", received);
+		fApp->PostMessage(&quit);
 		if (EventQueue::Default().IsHeld() && sModalEnd != nullptr)
 			sModalEnd();
 	}

@@ -87,7 +87,10 @@ void BApplication::Launch()
 				instance.empty() ? "" : " for ", instance.c_str());
 			std::exit(0);
 		}
-		std::fprintf(stderr, "%s is already running\n", fSignature);
+		const pid_t holder = kit::LaunchLock::Holder(fSignature, scope);
+		const std::string process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+		std::fprintf(stderr, "%s: another %s is already running%s; this one ends\n",
+			program_invocation_short_name, program_invocation_short_name, process.c_str());
 		std::exit(1);
 	}
 	if (status == B_BAD_TYPE) {
@@ -144,6 +147,7 @@ void BApplication::DispatchMessage(BMessage* message)
 {
 	switch (message->what) {
 		case B_QUIT_REQUESTED: {
+			fQuitSignal = message->FindInt32("signal");
 			// A copy: windows that agree leave the list as they are deleted.
 			std::vector<BLooper*> windows = fWindows;
 			for (BLooper* window : windows) {

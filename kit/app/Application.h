@@ -55,6 +55,11 @@ public:
 	// application; when all agree, Quit(). B_ABOUT_REQUESTED calls
 	// AboutRequested(), B_APP_ACTIVATED AppActivated(true).
 	void DispatchMessage(BMessage* message) override;
+	// Not in the application API: during the quit request being handled,
+	// the termination signal that asked for it (its "signal" field, which
+	// the loop sets), or 0 when the user or the program asked. A program
+	// that would ask the user something before it quits asks nobody then.
+	int32 QuitSignal() const { return fQuitSignal; }
 
 	// Microseconds between Pulse() calls; 0 (the default) or less turns pulses
 	// off.
@@ -83,6 +88,7 @@ private:
 	const char* fSignature;
 	const char* fInstance;
 	status_t fInitStatus = B_OK;
+	int32 fQuitSignal = 0;
 	std::vector<BLooper*> fWindows;
 	std::unique_ptr<kit::AppLoop> fLoop;
 	std::unique_ptr<kit::LaunchLock> fLaunchLock;

@@ -178,7 +178,29 @@ status_t LaunchLock::Acquire(const char* signature, const std::string& scope)
 		return error == EWOULDBLOCK ? B_ALREADY_RUNNING : status_from_errno(error);
 	}
 	fLockFd = fd;
+	// For the message of a second start: which process holds the lock.
+	const std::string id = std::to_string(getpid()) + "\n";
+	const bool written = ftruncate(fd, 0) == 0
+		&& pwrite(fd, id.data(), id.size(), 0) == static_cast<ssize_t>(id.size());
+	// Unwritten, a second start names no process; the lock holds all the same.
+	static_cast<void>(written);
 	return B_OK;
+}
+
+pid_t LaunchLock::Holder(const char* signature, const std::string& scope)
+{
+	const std::string path = PathFor(signature, scope, ".lock");
+	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	if (fd < 0)
+		return 0;
+	char text[24] = {};
+	const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+	close(fd);
+	if (got <= 0)
+		return 0;
+	char* end = nullptr;
+	const long id = std::strtol(text, &end, 10);
+	return id > 0 && id <= INT32_MAX && end != text && *end == '\n' ? static_cast<pid_t>(id) : 0;
 }
 
 int LaunchLock::Listen()

@@ -56,6 +56,18 @@ bool PickMenuItem(BMenuItem* item)
 	return true;
 }
 
+bool HostShowsMark(const BMenuItem* item)
+{
+	const QAction* action = MenuHost::ActionOf(item);
+	return action != nullptr && action->isCheckable() && action->isChecked();
+}
+
+std::string HostToolTip(const BMenuItem* item)
+{
+	const QAction* action = MenuHost::ActionOf(item);
+	return action != nullptr ? action->toolTip().toStdString() : std::string();
+}
+
 std::string ShortcutText(const BMenuItem* item)
 {
 	return MenuHost::ShortcutOf(item).toString(QKeySequence::PortableText).toStdString();

@@ -26,6 +26,9 @@ void CloseByUser(BWindow* window);
 // Picks the item as a click in its open menu would; false when the item has
 // no host action (its bar is in no window) or is disabled.
 bool PickMenuItem(BMenuItem* item);
+// What the item's host action shows: a check mark, and its tooltip.
+bool HostShowsMark(const BMenuItem* item);
+std::string HostToolTip(const BMenuItem* item);
 // The keys of the item's shortcut in Qt's portable text ("Ctrl+Shift+D"),
 // empty without one.
 std::string ShortcutText(const BMenuItem* item);

@@ -80,15 +80,24 @@ void MenuHost::AddItem(BMenuItem* item, QWidget* container)
 		action->setSeparator(true);
 	} else if (item->fSubmenu != nullptr) {
 		auto* menu = new QMenu(action_text(item->Label()), fWidget);
+		// Items' tooltips say why they are disabled.
+		menu->setToolTipsVisible(true);
 		action = menu->menuAction();
 		AddItems(item->fSubmenu, menu);
 	} else {
 		action = new QAction(action_text(item->Label()), fWidget);
 		action->setShortcut(ShortcutOf(item));
-		QObject::connect(action, &QAction::triggered, [item] { item->Invoke(); });
+		// Qt turns a checkable action's check over when it is triggered; the
+		// item's mark stays what the item holds until SetMarked.
+		QObject::connect(action, &QAction::triggered, [item, action] {
+			action->setChecked(item->fMarked);
+			item->Invoke();
+		});
 	}
 	action->setEnabled(item->fEnabled);
 	host_actions()[item] = action;
+	ShowMark(item);
+	ShowToolTip(item);
 	container->addAction(action);
 }
 
@@ -150,6 +159,23 @@ void MenuHost::SetEnabled(BMenuItem* item, bool enabled)
 {
 	if (QAction* action = ActionOf(item))
 		action->setEnabled(enabled);
+}
+
+void MenuHost::ShowMark(const BMenuItem* item)
+{
+	QAction* action = ActionOf(item);
+	if (action == nullptr || !item->fMarkable)
+		return;
+	action->setCheckable(true);
+	action->setChecked(item->fMarked);
+}
+
+void MenuHost::ShowToolTip(const BMenuItem* item)
+{
+	if (QAction* action = ActionOf(item); action != nullptr && !item->fToolTip.empty())
+		action->setToolTip(QString::fromStdString(item->fToolTip));
+	else if (action != nullptr)
+		action->setToolTip(QString::fromUtf8(item->Label()));
 }
 
 void MenuHost::DeleteAction(BMenuItem* item)

@@ -46,6 +46,19 @@ void BMenuItem::SetEnabled(bool enabled)
 	kit::MenuHost::SetEnabled(this, enabled);
 }
 
+void BMenuItem::SetMarked(bool marked)
+{
+	fMarkable = true;
+	fMarked = marked;
+	kit::MenuHost::ShowMark(this);
+}
+
+void BMenuItem::SetToolTip(const char* text)
+{
+	fToolTip = text != nullptr ? text : "";
+	kit::MenuHost::ShowToolTip(this);
+}
+
 // Without a target of its own the message goes to the item's window.
 status_t BMenuItem::Invoke()
 {

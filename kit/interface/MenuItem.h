@@ -30,6 +30,14 @@ public:
 	char Shortcut(uint32* modifiers = nullptr) const;
 	void SetEnabled(bool enabled);
 	bool IsEnabled() const { return fEnabled; }
+	// A marked item shows a check mark (a checkable host action, checked).
+	// Picking it does not turn the mark over: its handler calls SetMarked.
+	void SetMarked(bool marked);
+	bool IsMarked() const { return fMarked; }
+	// The kit's own: a text the host shows while the pointer rests on the
+	// item, also while it is disabled (to say why); empty for none.
+	void SetToolTip(const char* text);
+	const char* ToolTip() const { return fToolTip.c_str(); }
 	BMenu* Submenu() const { return fSubmenu; }
 	BMenu* Menu() const { return fMenu; }
 	bool IsSeparator() const { return fSeparator; }
@@ -49,6 +57,10 @@ private:
 	char fShortcut = 0;
 	uint32 fModifiers = 0;
 	bool fEnabled = true;
+	// Once SetMarked was called the item can show a mark.
+	bool fMarkable = false;
+	bool fMarked = false;
+	std::string fToolTip;
 	bool fSeparator = false;
 	BMenu* fSubmenu = nullptr;
 	BMenu* fMenu = nullptr;

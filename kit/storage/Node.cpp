@@ -50,6 +50,17 @@ status_t BStatable::GetNodeRef(node_ref* ref) const
 	return status;
 }
 
+status_t BStatable::GetOwnerAndLinks(uid_t* owner, uint32* links) const
+{
+	struct stat info{};
+	const status_t status = stat_descriptor(Descriptor(), &info);
+	if (status == B_OK) {
+		*owner = info.st_uid;
+		*links = static_cast<uint32>(info.st_nlink);
+	}
+	return status;
+}
+
 status_t BStatable::GetModificationTime(time_t* seconds) const
 {
 	struct stat info{};

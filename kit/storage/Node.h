@@ -26,6 +26,9 @@ public:
 	status_t GetSize(off_t* size) const;
 	status_t GetNodeRef(node_ref* ref) const;
 	status_t GetModificationTime(time_t* seconds) const;
+	// Not in the application API: the node's owner and its number of hard
+	// links, for a writer that must not write through another user's link.
+	status_t GetOwnerAndLinks(uid_t* owner, uint32* links) const;
 	// Sets the modification time in whole seconds; the access time stays.
 	status_t SetModificationTime(time_t seconds) const;
 

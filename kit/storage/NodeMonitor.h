@@ -37,7 +37,10 @@ enum : int32 {
 	B_ENTRY_CREATED = 1,
 	// The path no longer names a file: it was deleted or moved away
 	// (B_WATCH_NAME). Also sent, whatever the flags, when the directory that
-	// holds the path is deleted or moved: the watch ends with that message.
+	// holds the path is deleted or moved: the watch then waits, on the
+	// nearest directory above that exists, for the path's directory to be
+	// back, and goes on from there (B_ENTRY_CREATED once the path names a
+	// file again). It ends only when no directory above can be watched.
 	B_ENTRY_REMOVED = 2,
 	// Another file was moved to the path, replacing whatever was there
 	// (B_WATCH_NAME).

@@ -22,6 +22,9 @@ namespace {
 constexpr uint32 kDirectoryMask = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM
 	| IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 constexpr uint32 kFileMask = IN_MODIFY | IN_ATTRIB | IN_MASK_ADD;
+// Where a watch waits for its directory to come back.
+constexpr uint32 kAncestorMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
+	| IN_ONLYDIR | IN_MASK_ADD;
 
 // inotify says ENOSPC when the user's limit of watches is reached: no disk
 // is full.
@@ -78,7 +81,7 @@ status_t NodeMonitorHost::Watch(const std::string& path, uint32 flags, BLooper* 
 	const int directoryWd = inotify_add_watch(fFd, directory_of(path).c_str(), kDirectoryMask);
 	if (directoryWd < 0)
 		return errno == ENOTDIR ? B_ENTRY_NOT_FOUND : watch_status(errno);
-	fWatches.push_back(NodeWatch{path, flags, target, directoryWd, -1, false, 0, 0, 0, 0});
+	fWatches.push_back(NodeWatch{path, flags, target, directoryWd, -1, -1, false, 0, 0, 0, 0});
 	std::vector<int> released;
 	if (!Arm(fWatches.back(), &released) && errno != ENOENT && errno != ENOTDIR) {
 		const status_t refused = watch_status(errno);
@@ -107,7 +110,7 @@ void NodeMonitorHost::Release(int wd)
 	if (wd < 0)
 		return;
 	for (const NodeWatch& watch : fWatches) {
-		if (watch.directoryWd == wd || watch.fileWd == wd)
+		if (watch.directoryWd == wd || watch.fileWd == wd || watch.ancestorWd == wd)
 			return;
 	}
 	// Fails harmlessly for a file already gone: inotify dropped its watch.
@@ -121,7 +124,7 @@ status_t NodeMonitorHost::Stop(const std::string& path, BLooper* looper)
 		[&](const NodeWatch& watch) { return watch.path == path && watch.target == target; });
 	if (found == fWatches.end())
 		return B_BAD_VALUE;
-	const int wds[] = {found->directoryWd, found->fileWd};
+	const int wds[] = {found->directoryWd, found->fileWd, found->ancestorWd};
 	fWatches.erase(found);
 	for (int wd : wds)
 		Release(wd);
@@ -143,6 +146,7 @@ void NodeMonitorHost::StopAll(const LooperTarget& target)
 		}
 		released.push_back(it->directoryWd);
 		released.push_back(it->fileWd);
+		released.push_back(it->ancestorWd);
 		it = fWatches.erase(it);
 	}
 	for (int wd : released)
@@ -185,9 +189,50 @@ void NodeMonitorHost::Queue(std::vector<Pending>* pending, const NodeWatch& watc
 	pending->push_back(Pending{watch.target, watch.path, opcode, fields});
 }
 
+bool NodeMonitorHost::Follow(NodeWatch& watch, std::vector<Pending>* pending,
+	std::vector<int>* released)
+{
+	const std::string directory = directory_of(watch.path);
+	// Made again one level after another (mkdir -p): each time the nearest
+	// directory that exists is watched, whether a deeper one came
+	// meanwhile is looked at again.
+	for (int round = 0; round < PATH_MAX; round++) {
+		const int wd = inotify_add_watch(fFd, directory.c_str(), kDirectoryMask);
+		if (wd >= 0) {
+			released->push_back(watch.ancestorWd);
+			watch.ancestorWd = -1;
+			watch.directoryWd = wd;
+			if (Arm(watch, released))
+				Queue(pending, watch, B_ENTRY_CREATED);
+			return true;
+		}
+		std::string above = directory;
+		int aboveWd = -1;
+		for (std::string next = directory_of(above); aboveWd < 0 && next != above;
+			 next = directory_of(above)) {
+			above = next;
+			aboveWd = inotify_add_watch(fFd, above.c_str(), kAncestorMask);
+		}
+		if (aboveWd < 0) {
+			released->push_back(watch.ancestorWd);
+			watch.ancestorWd = -1;
+			return false;
+		}
+		if (aboveWd == watch.ancestorWd)
+			return true;
+		released->push_back(watch.ancestorWd);
+		watch.ancestorWd = aboveWd;
+	}
+	return false;
+}
+
 void NodeMonitorHost::Resync(std::vector<Pending>* pending, std::vector<int>* released)
 {
 	for (NodeWatch& watch : fWatches) {
+		if (watch.directoryWd < 0) {
+			Follow(watch, pending, released);
+			continue;
+		}
 		const bool existed = watch.exists;
 		const int32 fields = TakeStatChanges(watch);
 		if (fields > 0)
@@ -226,7 +271,15 @@ void NodeMonitorHost::HandleEvents()
 						Queue(&pending, watch, B_STAT_CHANGED, fields);
 					continue;
 				}
-				if (event->wd != watch.directoryWd)
+				if (event->wd == watch.ancestorWd && watch.ancestorWd >= 0) {
+					if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+						released.push_back(watch.ancestorWd);
+						watch.ancestorWd = -1;
+					}
+					Follow(watch, &pending, &released);
+					continue;
+				}
+				if (event->wd != watch.directoryWd || watch.directoryWd < 0)
 					continue;
 				if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
 					released.push_back(watch.directoryWd);
@@ -235,6 +288,8 @@ void NodeMonitorHost::HandleEvents()
 					watch.fileWd = -1;
 					watch.exists = false;
 					Queue(&pending, watch, B_ENTRY_REMOVED);
+					// The watch waits for the directory to come back.
+					Follow(watch, &pending, &released);
 				} else if (leaf_of(watch.path) != name) {
 					continue;
 				} else if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
@@ -252,9 +307,11 @@ void NodeMonitorHost::HandleEvents()
 	}
 	if (overflowed)
 		Resync(&pending, &released);
-	// A watch whose directory went is over.
+	// A watch with nothing left to watch is over.
 	fWatches.erase(std::remove_if(fWatches.begin(), fWatches.end(),
-					   [](const NodeWatch& watch) { return watch.directoryWd < 0; }),
+					   [](const NodeWatch& watch) {
+						   return watch.directoryWd < 0 && watch.ancestorWd < 0;
+					   }),
 		fWatches.end());
 	for (int wd : released)
 		Release(wd);

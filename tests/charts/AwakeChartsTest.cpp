@@ -3,6 +3,7 @@
 // library's local time, in three zones; the charts that count runs stay on
 // the real runs; and a log without sleeps gives every chart as it is.
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
@@ -79,6 +80,14 @@ struct tm LocalFields(int64 t)
 	return fields;
 }
 
+// The local calendar day of t, as days since 1970-01-01.
+int64 LocalDay(int64 t)
+{
+	const struct tm fields = LocalFields(t);
+	return std::chrono::sys_days(std::chrono::year(fields.tm_year + 1900)
+		/ (fields.tm_mon + 1) / fields.tm_mday).time_since_epoch().count();
+}
+
 // The seconds awake in each column of a chart, column(t) naming the column
 // of the minute from t on.
 template <typename Column>
@@ -143,16 +152,15 @@ TEST_P(AwakeCharts, SpreadOnlyTheAwakeMinutesOverTheProfiles)
 TEST_P(AwakeCharts, SpreadOnlyTheAwakeMinutesOverTheTimelines)
 {
 	const int64 first = kRecords.front().time;
-	const int64 dayOrigin = first - first % kDay;
+	const int64 firstDay = LocalDay(first);
 	const ChartColumns days = Awake(KIND_ENDLESS_DAY);
 	EXPECT_EQ(days.values,
-		AwakeSeconds(days.values.size(), [dayOrigin](int64 t) { return (t - dayOrigin) / kDay; }));
+		AwakeSeconds(days.values.size(), [firstDay](int64 t) { return LocalDay(t) - firstDay; }));
 
-	const int64 sunday = first - LocalFields(first).tm_wday * kDay;
-	const int64 weekOrigin = sunday - sunday % kDay;
+	const int64 sunday = firstDay - LocalFields(first).tm_wday;
 	const ChartColumns weeks = Awake(KIND_ENDLESS_WEEK);
 	EXPECT_EQ(weeks.values, AwakeSeconds(weeks.values.size(),
-		[weekOrigin](int64 t) { return (t - weekOrigin) / (7 * kDay); }));
+		[sunday](int64 t) { return (LocalDay(t) - sunday) / 7; }));
 
 	const int32 firstMonth = LocalFields(first).tm_year * 12 + LocalFields(first).tm_mon;
 	const ChartColumns months = Awake(KIND_ENDLESS_MONTH);

@@ -70,8 +70,11 @@ TEST_F(Charts, HourProfileDividesByTheDaysSinceTheFirstStart)
 		const char* present;
 		uint32 divisor;
 	} cases[] = {
-		{"one second short of two whole days", "1999-12-26 09:59:59", 2},
+		{"a third calendar day begun, one second short of two whole days", "1999-12-26 09:59:59",
+			3},
 		{"two whole days", "1999-12-26 10:00:00", 3},
+		{"the first calendar day's last second", "1999-12-24 23:59:59", 1},
+		{"the second calendar day's first second", "1999-12-25 00:00:00", 2},
 		{"present at the first start", "1999-12-24 10:00:00", 1},
 		// The count would be -1: the clock was set back after the log began.
 		{"present two days before the first start", "1999-12-22 10:00:00", 1},
@@ -104,8 +107,8 @@ TEST_F(Charts, WeekdayDivisorsCountEachWeekdayBackFromTheFirstStart)
 		const char* present;
 		std::vector<uint32> divisors;  // SU to SA
 	} cases[] = {
-		{"eight days from a Wednesday", "1999-12-22 10:00:00", "1999-12-30 15:00:00",
-			{1, 1, 2, 2, 1, 1, 1}},
+		{"nine calendar days from a Wednesday to a Thursday", "1999-12-22 10:00:00",
+			"1999-12-30 15:00:00", {1, 1, 1, 2, 2, 1, 1}},
 		{"first start earlier on the present day", "1999-12-30 01:00:00",
 			"1999-12-30 15:00:00", {1, 1, 1, 1, 1, 1, 1}},
 		// Counts of 0 and -1: the clock was set back after the log began.
@@ -159,7 +162,7 @@ TEST_F(Charts, TimesPast2038ReadAndChartAsTheyAre)
 	const ChartColumns hours = HourProfile(log);
 	EXPECT_EQ(hours.values, Columns(24, {{10, 1800}, {11, 3600}, {12, 1800}, {0, 3600},
 									 {1, 3600}, {2, 3600}, {3, 3600}, {4, 3600}, {5, 3600}}));
-	EXPECT_EQ(hours.divisors, std::vector<uint32>(24, 33));
+	EXPECT_EQ(hours.divisors, std::vector<uint32>(24, 34));
 	EXPECT_EQ(MonthProfile(log).values, Columns(12, {{0, 7200}, {1, 6 * 3600}}));
 	ASSERT_EQ(DayColumnCount(log), 34);
 	const ChartColumns days = DayTimeline(log, 34);
@@ -203,15 +206,17 @@ TEST_F(Charts, MonthDivisorsCountTheDaysCoveredInEachMonth)
 		std::vector<uint32> divisors;  // JAN to DEZ
 	} cases[] = {
 		{"a month and a day", "2000-01-01 10:00:00", "2000-02-01 12:00:00",
-			{30, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+			{31, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
 		{"the first day only", "2000-01-01 10:00:00", "2000-01-01 12:00:00",
 			{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
 		{"the last day of a month", "1999-01-31 12:00:00", "1999-01-31 18:00:00",
-			{1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+			{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
 		{"across the change of year", "1999-12-20 08:00:00", "2000-01-10 08:00:00",
-			{12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 11}},
+			{10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12}},
 		{"a year and a leap February", "1999-03-15 00:00:00", "2000-03-20 00:00:00",
-			{32, 30, 37, 31, 32, 31, 32, 32, 31, 32, 31, 32}},
+			{31, 29, 37, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
+		{"two days at the end of April", "2000-04-29 06:00:00", "2000-05-01 12:00:00",
+			{1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1}},
 		// A count of -4: the clock was set back after the log began.
 		{"present before the first start", "2000-01-10 00:00:00", "2000-01-05 00:00:00",
 			{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
@@ -366,7 +371,7 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 		{"first start at 0, weeks", WeekColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00",
 			-1},
 		{"present days before the origin", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
-			"1999-12-21 12:00:00", -2},
+			"1999-12-21 12:00:00", -3},
 		{"month's last second and the next month's first", MonthColumnCount,
 			Running(Utc("1999-12-31 23:59:59")), "2000-01-01 00:00:00", 2},
 		{"a whole month from its first", MonthColumnCount, Running(Utc("2000-02-01 00:00:00")),

@@ -45,7 +45,7 @@ TEST_F(BerlinCharts, MonthBoundariesStayOnLocalMidnightOfTheFirst)
 	}
 }
 
-TEST_F(BerlinCharts, DayCaptionsFollowTheLocalClockAcrossItsChanges)
+TEST_F(BerlinCharts, DayCaptionsAreEveryLocalDateOnceAcrossTheClocksChanges)
 {
 	const struct {
 		const char* name;
@@ -53,10 +53,10 @@ TEST_F(BerlinCharts, DayCaptionsFollowTheLocalClockAcrossItsChanges)
 		const char* present;  // UTC
 		std::vector<std::string> captions;
 	} cases[] = {
-		{"clock forward skips a date", "2021-03-27 23:30:00", "2021-03-30 12:00:00",
-			{"27.03.2021", "29.03.2021", "30.03.2021", "31.03.2021"}},
-		{"clock back shows a date twice", "2021-10-31 00:30:00", "2021-11-01 12:00:00",
-			{"31.10.2021", "31.10.2021", "01.11.2021"}},
+		{"clock forward skips no date", "2021-03-27 23:30:00", "2021-03-30 12:00:00",
+			{"27.03.2021", "28.03.2021", "29.03.2021", "30.03.2021"}},
+		{"clock back shows no date twice", "2021-10-31 00:30:00", "2021-11-01 12:00:00",
+			{"31.10.2021", "01.11.2021"}},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -74,9 +74,15 @@ TEST_F(BerlinCharts, TimelineCaptionsReadAsStrftimeWritesTheDates)
 	test_clock::ScopedPresent present(test_clock::Utc("2004-03-02 12:00:00"));
 	const int32 first = Local("1999-12-30 23:30:00");
 	const myLogfile& loaded = Load(Finished(first, 60));
-	auto strftime_date = [](time_t when) {
+	// The date days after the local date of from, by mktime()'s count.
+	auto strftime_date = [](time_t from, int days) {
 		struct tm fields {};
-		localtime_r(&when, &fields);
+		localtime_r(&from, &fields);
+		fields.tm_mday += days;
+		fields.tm_hour = 12;
+		fields.tm_isdst = -1;
+		const time_t noon = mktime(&fields);
+		localtime_r(&noon, &fields);
 		char text[16];
 		strftime(text, sizeof text, "%d.%m.%Y", &fields);
 		return std::string(text);
@@ -84,11 +90,11 @@ TEST_F(BerlinCharts, TimelineCaptionsReadAsStrftimeWritesTheDates)
 	const ChartColumns days = DayTimeline(loaded, DayColumnCount(loaded));
 	ASSERT_GT(days.captions.size(), 1500u);
 	for (size_t i = 0; i < days.captions.size(); i++)
-		ASSERT_EQ(days.captions[i], strftime_date(first + static_cast<time_t>(i) * kDay)) << i;
+		ASSERT_EQ(days.captions[i], strftime_date(first, static_cast<int>(i))) << i;
 	const ChartColumns weeks = WeekTimeline(loaded, WeekColumnCount(loaded));
-	const time_t sunday = test_clock::Utc("1999-12-26 00:00:00");
+	const time_t sunday = test_clock::Local("1999-12-26 00:00:00");
 	for (size_t i = 0; i < weeks.captions.size(); i++)
-		ASSERT_EQ(weeks.captions[i], strftime_date(sunday + static_cast<time_t>(i) * 7 * kDay)) << i;
+		ASSERT_EQ(weeks.captions[i], strftime_date(sunday, static_cast<int>(i) * 7)) << i;
 }
 
 // Given entries that cross the changes of the clock, the month boundaries and

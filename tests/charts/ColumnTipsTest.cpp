@@ -47,7 +47,7 @@ TEST_F(ColumnTips, SayEachChartsColumnInFullWithItsUnits)
 		{KIND_AVERAGE_RUNTIME, 5, "1 to 2 hours: 2 runs, 50 % of all"},
 		{KIND_AVERAGE_RUNTIME, 8, "12 hours to 1 day: 1 run, 25 % of all"},
 		{KIND_AVERAGE_RUNTIME, 0, "under 1 minute: 0 runs, 0 % of all"},
-		{KIND_HOURS_WEEK, 0, "Sunday: 10 min per day on average, 1 Sunday"},
+		{KIND_HOURS_WEEK, 0, "Sunday: 5 min per day on average, 2 Sundays"},
 		{KIND_HOURS_WEEK, 6, "Saturday: 30 min per day on average, 2 Saturdays"},
 		{KIND_HOURS_YEAR, 0, "January: 1 h 28 min per day on average, 10 days of January"},
 		{KIND_MINUTES_DAY, 0, "00:00 to 01:00: 13 min per day on average, 10 days"},
@@ -81,6 +81,24 @@ TEST(SpokenDuration, SaysHoursAndMinutesOrMinutesAndSeconds)
 	EXPECT_EQ(SpokenDuration(60), "1 min");
 	EXPECT_EQ(SpokenDuration(5), "5 s");
 	EXPECT_EQ(SpokenDuration(-5), "0 s");
+}
+
+// With boot facts the line's tooltip also names the kernel and the boot id,
+// and the command that shows the boot's journal ("why did it crash?").
+TEST_F(ColumnTips, ALogLineNamesItsKernelAndTheJournalOfItsBoot)
+{
+	BootFactsTable table;
+	ASSERT_TRUE(table.AddLine(R"({"boot":946688400,"boot_id":"4c1f-9a","kernel":"6.1.0-18"})"));
+	ASSERT_TRUE(table.AddLine(R"({"boot":946771200,"boot_id":"","kernel":"6.1\u0007"})"));
+	const LogHistory withFacts = log.WithFacts(
+		EntryFacts(table, kSample.data(), static_cast<int32>(kSample.size())));
+	EXPECT_EQ(RunToolTip(withFacts, 0),
+		"shut down at 02:00:00\nkernel 6.1.0-18\n"
+		"boot id 4c1f-9a; its journal: journalctl -b 4c1f-9a");
+	EXPECT_EQ(RunToolTip(withFacts, 1),
+		"ended in a crash; last sign of life 00:10:00\nkernel 6.1?");
+	EXPECT_EQ(RunToolTip(withFacts, 2), RunEndText(withFacts, 2)) << "no facts of that boot";
+	EXPECT_EQ(RunToolTip(log, 0), "shut down at 02:00:00");
 }
 
 TEST_F(ColumnTips, ALogLineSaysHowItsRunEnded)

@@ -248,6 +248,37 @@ TEST(BootFactsReader, LoadFromAnOffsetAddsWhatWasAppended)
 	EXPECT_EQ(table.Find(1000)->AsleepSeconds(), 300) << "nothing counted twice";
 }
 
+// Given a sidecar of many boots, only those of the log are kept, and a few
+// later than its last start (facts appended right after a start record that
+// the log read a moment before did not hold yet); the rest cost nothing.
+TEST(BootFactsReader, OnlyTheLogsBootsAndAFewAfterItAreKept)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	std::string text;
+	for (int64 boot = 1000; boot < 1100; boot++)
+		text += "{\"boot\":" + std::to_string(boot) + ",\"kernel\":\"k\"}\n";
+	write_text(path, text);
+	BootFactsTable table;
+	table.KeepOnly({1050, 1010});
+	table.Load(path);
+	EXPECT_NE(table.Find(1010), nullptr);
+	EXPECT_NE(table.Find(1050), nullptr);
+	EXPECT_EQ(table.Find(1011), nullptr) << "not the log's, and before its last start";
+	EXPECT_NE(table.Find(1051), nullptr) << "just after the log's last start";
+	EXPECT_EQ(table.Count(), 2 + BootFactsTable::kMaxAhead);
+	EXPECT_EQ(table.Find(1051 + BootFactsTable::kMaxAhead), nullptr);
+
+	// The log read again holds the next boot: its facts are the log's now.
+	table.KeepOnly({1010, 1050, 1051});
+	const off_t end = table.LoadFrom(path, 0);
+	EXPECT_EQ(end, static_cast<off_t>(text.size()));
+	EXPECT_EQ(table.Count(), 3 + BootFactsTable::kMaxAhead);
+	table.KeepAll();
+	table.Load(path);
+	EXPECT_EQ(table.Count(), 100u);
+}
+
 TEST(BootFactsReader, AsleepWithinCountsOnlyTheSpanAsked)
 {
 	BootFacts facts;
@@ -451,7 +482,11 @@ TEST_F(BootFactsWrite, OneWriterNoLinkAndTheCap)
 	}
 	BootFactsWriter capped(full);
 	ASSERT_EQ(capped.Ready(&fresh), B_OK);
+	testing::internal::CaptureStderr();
 	EXPECT_EQ(capped.Append(kSleep), B_FILE_TOO_LARGE);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), full + ": cannot append to it: it would pass "
+		"64 MiB, the most its readers load; the facts of later boots are not kept until its older "
+		"lines are moved to an archive\n") << "the cap has its own words";
 	struct stat info{};
 	stat(full.c_str(), &info);
 	EXPECT_EQ(info.st_size, BootFactsTable::kMaxSize - 10) << "nothing written past the cap";

@@ -107,6 +107,59 @@ TEST_F(LogRead, LoadStatusSaysWhyNothingWasLoaded)
 	std::remove(path.c_str());
 }
 
+// Given a file of other content read as the log (the boot facts beside it,
+// a text): it is refused, and says which record gave it away; a log with a
+// few foreign records keeps them as damaged entries, and a torn tail stays
+// a torn tail.
+TEST_F(LogRead, AFileWhoseRecordsAreMostlyForeignIsNoLog)
+{
+	auto records = [](int valid, int foreign, uint8 kind, uint8 reserved) {
+		std::vector<uint8> bytes;
+		for (int i = 0; i < valid + foreign; i++) {
+			const bool good = i < valid;
+			const uint8 record[8] = {0x10, 0x20, 0x30, 0x38,
+				static_cast<uint8>(good ? i % 2 : kind), static_cast<uint8>(good ? 0 : reserved), 0, 0};
+			bytes.insert(bytes.end(), record, record + 8);
+		}
+		return bytes;
+	};
+	const std::string text = "{\"boot\":946717200,\"kernel\":\"6.1.0-18-amd64\"}\n";
+	const struct {
+		const char* name;
+		std::vector<uint8> bytes;
+		status_t status;
+		int32 count;
+		const char* reason;
+	} cases[] = {
+		{"the boot facts read as the log", std::vector<uint8>(text.begin(), text.end()), B_BAD_TYPE,
+			-1, "record 1 has kind 111"},
+		{"fewer than half the records of known kinds", records(3, 4, 9, 0), B_BAD_TYPE, -1,
+			"record 4 has kind 9"},
+		{"fewer than half with zero reserved bytes", records(3, 4, 1, 7), B_BAD_TYPE, -1,
+			"record 4 has the reserved bytes 07 00 00"},
+		{"a kind byte read as negative", records(1, 2, 0xff, 0), B_BAD_TYPE, -1,
+			"record 2 has kind 255"},
+		{"exactly half the records the program's", records(4, 4, 9, 0), B_OK, 8, ""},
+		{"one foreign record in a thousand", records(999, 1, 200, 0), B_OK, 1000, ""},
+		{"a torn tail", [&] {
+			 std::vector<uint8> bytes = records(4, 0, 0, 0);
+			 bytes.insert(bytes.end(), {0xff, 0xff, 0xff});
+			 return bytes;
+		 }(),
+			B_OK, 4, ""},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const myLogfile& loaded = Load(c.bytes);
+		EXPECT_EQ(loaded.LoadStatus(), c.status);
+		EXPECT_EQ(loaded.Count(), c.count);
+		EXPECT_EQ(loaded.NotALogReason(), c.reason);
+	}
+	const myLogfile& oneInAThousand = Load(records(999, 1, 200, 0));
+	EXPECT_TRUE(oneInAThousand.IsDamaged(499)) << "the entry of the foreign record";
+	EXPECT_FALSE(oneInAThousand.IsDamaged(498));
+}
+
 TEST_F(LogRead, EntriesPairRecordsByPosition)
 {
 	test_clock::ScopedPresent present(kPresent);

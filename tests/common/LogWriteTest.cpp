@@ -122,6 +122,54 @@ TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 	}
 }
 
+// Given a log 8 bytes short of the cap its readers load, ending in a run
+// that crashed: the start writes the crash record that fits and not this
+// boot's start, says so once, keeps beating (the log ends in an end record,
+// so a beat stamps no run) and writes no shutdown; once the older part is
+// archived, the next beat records this boot and says so.
+TEST_F(LogWrite, AtTheCapTheHeartbeatGoesOnAndTheBootIsRecordedOnceThereIsRoom)
+{
+	const off_t cap = myLogfile::kMaxLoadSize;
+	{
+		const std::vector<uint8> pair = Log({{B - 9000, LOG_START}, {B - 8000, LOG_SHUTDOWN}});
+		std::vector<uint8> log;
+		log.reserve(static_cast<size_t>(cap));
+		while (log.size() + 16 <= static_cast<size_t>(cap - 8))
+			log.insert(log.end(), pair.begin(), pair.end());
+		log.insert(log.end(), pair.begin(), pair.begin() + 8);
+		WriteBytes(env.LogPath(), log);
+	}
+	set_modification_time(env.LogPath(), M);
+	const std::string refusal = env.LogPath() + ": cannot record this boot's start: the log would "
+		"pass 64 MiB, the most its readers load; move its older part to an archive (see "
+		"uptraqd(8))\n";
+	myLogfile writer;
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(writer.WriteStart(), B_FILE_TOO_LARGE);
+	EXPECT_EQ(std::filesystem::file_size(env.LogPath()), static_cast<uintmax_t>(cap));
+	test_clock::SetPresent(kPresent + 60);
+	writer.Touch();
+	EXPECT_EQ(modification_time(env.LogPath()), kPresent + 60) << "the heartbeat goes on";
+	writer.WriteShutdown();
+	EXPECT_EQ(std::filesystem::file_size(env.LogPath()), static_cast<uintmax_t>(cap));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), refusal) << "said once";
+	const std::vector<uint8> end = ReadBytes(env.LogPath());
+	EXPECT_EQ(std::vector<uint8>(end.end() - 8, end.end()), Log({{M, LOG_CRASH}}));
+
+	// The older part archived: the last 32 MiB kept, renamed over the log.
+	const std::string kept = env.Dir().File("kept");
+	WriteBytes(kept, std::vector<uint8>(end.end() - (32 << 20), end.end()));
+	std::filesystem::rename(kept, env.LogPath());
+	testing::internal::CaptureStderr();
+	test_clock::SetPresent(kPresent + 120);
+	writer.Touch();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+		env.LogPath() + ": below its cap again; this boot is recorded\n");
+	const std::vector<uint8> now = ReadBytes(env.LogPath());
+	ASSERT_EQ(now.size(), (size_t{32} << 20) + 8);
+	EXPECT_EQ(std::vector<uint8>(now.end() - 8, now.end()), Log({{B, LOG_START}}));
+}
+
 TEST_F(LogWrite, WrittenRecordsHaveZeroReservedBytes)
 {
 	std::vector<uint8> dirty = Log({{B - 5000, 0}});

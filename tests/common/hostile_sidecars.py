@@ -93,6 +93,17 @@ def grandchild(pid):
         return None
 
 
+def bytes_read(pid):
+    try:
+        with open("/proc/%d/io" % pid) as io:
+            for line in io:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def run(command, env, viewer, home):
     """Peak RSS in bytes, seconds, exit status. The program runs under
     /usr/bin/time: a child's peak RSS counts the process it was started
@@ -104,12 +115,16 @@ def run(command, env, viewer, home):
                              stderr=subprocess.DEVNULL)
     if viewer:
         # Waits for the condition the signal needs (the viewer receives it
-        # through its loop), then asks the viewer to quit: it must do so
-        # even while it is still loading.
+        # through its loop) and, for "loaded", until the viewer has read as
+        # many bytes as the sidecar holds; then asks it to quit. At once, it
+        # must quit even while it is still loading.
+        facts = os.path.join(home, "Uptraq.facts")
+        wanted = os.path.getsize(facts) if viewer == "loaded" and os.path.exists(facts) else 0
         program = None
         while child.poll() is None:
             program = program or grandchild(child.pid)
-            if program is not None and blocks(program, signal.SIGTERM):
+            if (program is not None and blocks(program, signal.SIGTERM)
+                    and bytes_read(program) >= wanted):
                 os.kill(program, signal.SIGTERM)
                 break
             time.sleep(0.001)
@@ -129,7 +144,8 @@ def main():
     faketime, report, metrics = arguments[:3]
     programs = [("uptraq-report", [report], False), ("uptraq-metrics", [metrics], False)]
     if len(arguments) > 3:
-        programs.append(("uptraq", [arguments[3]], True))
+        programs.append(("uptraq", [arguments[3]], "loaded"))
+        programs.append(("uptraq, TERM at once", [arguments[3]], "at once"))
     home = tempfile.mkdtemp(prefix="uptraq-hostile-")
     failures = []
     try:
@@ -139,7 +155,7 @@ def main():
         facts = os.path.join(home, "Uptraq.facts")
         baselines = {name: run(command, env, viewer, home)[0] for name, command, viewer in programs}
         if bench:
-            print("%-32s %-15s %12s %10s" % ("sidecar", "program", "RSS over log", "time"))
+            print("%-32s %-22s %12s %10s" % ("sidecar", "program", "RSS over log", "time"))
         for case, write in CASES:
             with open(facts, "wb") as out:
                 write(out)
@@ -147,7 +163,7 @@ def main():
                 rss, seconds, status = run(command, env, viewer, home)
                 extra = rss - baselines[name]
                 if bench:
-                    print("%-32s %-15s %9.1f MiB %8.0f ms" % (case, name, extra / MIB, seconds * 1000))
+                    print("%-32s %-22s %9.1f MiB %8.0f ms" % (case, name, extra / MIB, seconds * 1000))
                 if status != 0:
                     failures.append("%s, %s: exit %d" % (case, name, status))
                 if extra > RSS_BOUND:

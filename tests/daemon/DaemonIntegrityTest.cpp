@@ -404,6 +404,43 @@ TEST_F(DaemonIntegrity, FailedStartIsReportedAndRetried)
 	umount2(mount.c_str(), MNT_DETACH);
 }
 
+// Given, as root, the log or its sidecar made a hard link to a file of
+// another user (who may make such a link in a shared directory, and so
+// choose what the service writes into), the daemon writes nothing into that
+// file and says why; a hard link of the directory's owner, as an import's
+// kept log is, stays writable.
+TEST_F(DaemonIntegrity, AHardLinkToAnotherUsersFileIsNotWrittenThrough)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root, to link another user's file";
+	const std::string victim = env.Dir().File("victim");
+	const std::vector<uint8> content = bytes_of({{kBootDay - 86400, 0}});
+	const std::string facts = env.Dir().File("Uptraq.facts");
+	for (const std::string& linked : {env.LogPath(), facts}) {
+		SCOPED_TRACE(linked);
+		std::filesystem::remove(env.LogPath());
+		std::filesystem::remove(facts);
+		WriteBytes(victim, content);
+		ASSERT_EQ(chown(victim.c_str(), kOtherUser, kOtherUser), 0);
+		ASSERT_EQ(link(victim.c_str(), linked.c_str()), 0);
+		const std::string says = linked + " is a hard link of user " + std::to_string(kOtherUser)
+			+ ", who does not own its directory; nothing is written through another user's link";
+		auto daemon = Start(kBootDay);
+		ASSERT_TRUE(WaitFor([&] { return read_text(Err()).find(says) != std::string::npos; }))
+			<< read_text(Err());
+		Quit(*daemon);
+		EXPECT_EQ(ReadBytes(victim), content);
+		std::filesystem::remove(linked);
+	}
+	std::filesystem::remove(env.LogPath());
+	std::filesystem::remove(facts);
+	WriteBytes(env.LogPath(), content);
+	ASSERT_EQ(link(env.LogPath().c_str(), (env.LogPath() + ".before-import").c_str()), 0);
+	auto daemon = Start(kBootDay);
+	WaitRunning(*daemon, 3);
+	Quit(*daemon);
+}
+
 // Given a log 8 bytes short of the 64 MiB its readers load, ending in a run
 // that crashed, the daemon writes the crash record that fits and not this
 // boot's start: the log never passes the cap, the refusal is said once, and

@@ -19,7 +19,8 @@ protected:
 	// Starts uptraqd with the real-time clock starting at present, in the
 	// boot whose kernel boot id is bootId.
 	std::unique_ptr<ChildProcess> Start(time_t present, const std::string& bootId = "first",
-		std::vector<std::string> extra = {}, const std::vector<std::string>& arguments = {})
+		std::vector<std::string> extra = {}, const std::vector<std::string>& arguments = {},
+		const char* program = UPTRAQD_PATH)
 	{
 		char fake[64];
 		struct tm fields{};
@@ -30,7 +31,7 @@ protected:
 		extra.insert(extra.begin(), {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
 			"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "TZ=UTC",
 			"UPTRAQ_BOOT_ID_FILE=" + idFile});
-		return std::make_unique<ChildProcess>(UPTRAQD_PATH, extra, arguments);
+		return std::make_unique<ChildProcess>(program, extra, arguments);
 	}
 
 	// The boot time the daemon computes with its clock starting at present.
@@ -139,8 +140,15 @@ TEST_F(Daemon, SecondLaunchIsRefusedAndTouchesNothing)
 	utimensat(AT_FDCWD, env.LogPath().c_str(), times, 0);
 	const std::vector<uint8> before = Log();
 
-	auto second = Start(kBootDay + 86400, "second");
+	// Its standard error through a shell, which then runs it in its place.
+	const std::string errors = env.Dir().File("second.err");
+	auto second = Start(kBootDay + 86400, "second", {"UPTRAQD=" UPTRAQD_PATH, "ERRORS=" + errors},
+		{"-c", "exec \"$UPTRAQD\" 2>\"$ERRORS\""}, "/bin/sh");
 	EXPECT_EQ(second->Wait(), 1);
+	const std::vector<uint8> said = ReadBytes(errors);
+	EXPECT_EQ(std::string(said.begin(), said.end()),
+		"uptraqd: another uptraqd is already running (process " + std::to_string(first->Pid())
+			+ "); this one ends\n");
 	EXPECT_EQ(Log(), before);
 	struct stat info{};
 	stat(env.LogPath().c_str(), &info);

@@ -82,4 +82,33 @@ TEST(KitFaults, AreSaidOnceAndTheDaemonStillRecordsAndEnds)
 	}
 }
 
+// Given the log that cannot be read when the daemon checks that its records
+// alternate (one read fails), the daemon says so, appends nothing to the
+// unchecked log, checks it again when it next needs it (the heartbeat, or
+// here the quit) and says when that works, and only then records the boot.
+TEST(KitFaults, ALogThatCannotBeCheckedIsNotAppendedToUntilItIs)
+{
+	IsolatedEnvironment env;
+	const std::vector<uint8> before = {0x80, 0x43, 0x6d, 0x38, 0, 0, 0, 0, 0x90, 0x51, 0x6d, 0x38, 1, 0,
+		0, 0};
+	WriteBytes(env.LogPath(), before);
+	const std::string err = env.Dir().File("stderr");
+	// The first read of the log is the check's.
+	ChildProcess daemon("/bin/sh", {"TZ=UTC", TracedSanitizerOptions()},
+		{"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", err, "strace", "-f", "-qq", "-o",
+			"/dev/null", "-P", env.LogPath(), "-e", "trace=pread64", "-e",
+			"inject=pread64:error=EIO:when=1", UPTRAQD_PATH});
+	const std::string unchecked = env.LogPath() + ": cannot check that its records alternate: "
+		"Input/output error; nothing is recorded until it can be\n";
+	ASSERT_TRUE(WaitFor([&] { return TextOf(err) == unchecked; })) << TextOf(err);
+	const pid_t tracee = TraceeOf(daemon.Pid());
+	ASSERT_GT(tracee, 0);
+	ASSERT_TRUE(WaitFor([&] { return ProcessBlocks(tracee, SIGTERM); }));
+	EXPECT_EQ(ReadBytes(env.LogPath()), before) << "nothing appended to an unchecked log";
+	kill(tracee, SIGTERM);
+	EXPECT_EQ(daemon.Wait(), 0);
+	EXPECT_EQ(TextOf(err), unchecked + env.LogPath() + ": checked; recording into it again\n");
+	EXPECT_EQ(ReadBytes(env.LogPath()).size(), 32u) << "then this boot's start and shutdown";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
-// An import cut short by a kill at any of its writes leaves the old log or
+// An import cut short by a signal at any of its writes leaves the old log or
 // the new one, whole, and the next import finishes the job.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -16,6 +17,12 @@ const char* const kWritingCalls[] = {"openat", "unlink", "link", "fchmod", "writ
 
 const int kKilled = 128 + 9;
 
+// Given an import killed at any call that changes a file, the log is the
+// old one or the new one, whole; once it is the new one the old is kept
+// under its undo name and the imported boots' facts are in the sidecar; and
+// the next import finishes the job. (strace sends its signal to the thread
+// making the call, so a request to end, which the import waits for on a
+// thread of its own, is tried by tests/soak/signal_soak.py instead.)
 TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 {
 	if (RunProgram(kStrace, {"-o", "/dev/null", "/bin/true"}).status != 0)
@@ -23,6 +30,8 @@ TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 	MakeOverlappingHistory();
 	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
 	const std::vector<uint8> imported = OverlappingHistoryLog();
+	const std::string kept = env.LogPath() + ".before-import";
+	const std::string facts = env.Dir().File("Uptraq.facts");
 
 	// A sanitized build's leak check does not work under a tracer.
 	const char* asan = std::getenv("ASAN_OPTIONS");
@@ -34,11 +43,19 @@ TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 		for (; status == kKilled && n <= 200; n++) {
 			SCOPED_TRACE(std::string("killed at ") + call + " " + std::to_string(n));
 			WriteBytes(env.LogPath(), recorded);
+			std::filesystem::remove(kept);
+			std::filesystem::remove(facts);
 			status = Import(BothSources(), {kStrace, "-o", "/dev/null", "-e",
 				"inject=" + std::string(call) + ":signal=KILL:when=" + std::to_string(n)},
 				{untracedLeaks}).status;
 			const std::vector<uint8> left = ReadBytes(env.LogPath());
 			EXPECT_TRUE(left == recorded || left == imported) << left.size() << " bytes";
+			if (left == imported) {
+				EXPECT_EQ(ReadBytes(kept), recorded) << "the undo under its name";
+				const std::vector<uint8> sidecar = ReadBytes(facts);
+				EXPECT_NE(std::string(sidecar.begin(), sidecar.end()).find("\"kernel\""),
+					std::string::npos) << "the imported boots' facts kept";
+			}
 
 			const ReportRun again = Import(BothSources());
 			EXPECT_EQ(again.status, left == recorded ? 0 : 3) << again.err;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "InitSystem.h"
 #include "HistoryFixture.h"
 #include "ImportProgram.h"
 #include "Process.h"
@@ -228,6 +229,12 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 		"uptraq-import: would add 4 boots before the log's first record (01.03.2024 08:20:00): "
 		"0 from the journal, 2 from wtmp, 2 known to both\n");
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT + 30000, 0}}));
+
+	// Its lines are all it does: lines that cannot be written are a failure.
+	const ReportRun full = RunProgram(UPTRAQ_IMPORT_PATH, {"--dry-run", "--journal-directory="
+		+ JournalDirectory(), "--wtmp=" + WtmpPath()}, {"TZ=UTC"}, "/dev/full");
+	EXPECT_EQ(full.status, 1);
+	EXPECT_EQ(full.err, "uptraq-import: cannot write: No space left on device\n");
 }
 
 TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMessage)
@@ -252,7 +259,9 @@ TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMes
 
 	const ReportRun refused = Import(BothSources());
 	EXPECT_EQ(refused.status, 4);
-	EXPECT_NE(refused.err.find("stop the service first"), std::string::npos) << refused.err;
+	// In the words of this machine's init system.
+	EXPECT_NE(refused.err.find("stop it first (" + StopRecorderCommand(SystemdRuns())
+		+ ", which writes its shutdown record)"), std::string::npos) << refused.err;
 	EXPECT_EQ(ReadBytes(env.LogPath()), running);
 
 	// Once the service has stopped, the history goes before its records.
@@ -302,6 +311,13 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 			"symbolic link"},
 		{"a FIFO named as wtmp waited on", {"--no-journal", "--wtmp=" + env.Dir().File("fifo")},
 			nullptr, "not a regular file"},
+		{"a wtmp of gigabytes read into memory", {"--no-journal", "--wtmp=" + env.Dir().File("huge")},
+			[](const std::string& log, const std::string&) {
+				const std::string huge = std::filesystem::path(log).parent_path() / "huge";
+				WriteBytes(huge, {});
+				ASSERT_EQ(truncate(huge.c_str(), off_t{8} << 30), 0);
+			},
+			"is larger than 256 MiB, the most uptraq-import reads of a wtmp file"},
 		{"a log larger than the readers' cap read whole",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {
@@ -314,6 +330,19 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0);
 			},
 			"is larger than 64 MiB"},
+		{"a log that the imported boots would push past the readers' cap",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) - 8), 0);
+			},
+			"imported boots would be larger than 64 MiB, the most its readers load"},
+		{"a text at the log, no log, refused with nothing written",
+			{"--no-journal", "--wtmp=" + WtmpPath()},
+			[](const std::string& log, const std::string&) {
+				const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+				WriteBytes(log, std::vector<uint8>(text.begin(), text.end()));
+			},
+			"is not an Uptraq log: record 1 has kind 58"},
 		{"a FIFO at the log read as one",
 			{"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {
@@ -337,6 +366,25 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 		}
 		std::filesystem::remove(env.LogPath());
 	}
+}
+
+// Given, as root, the log made a hard link to another user's file, the
+// import refuses it in words and that file stays as it was.
+TEST_F(ImportProgram, AHardLinkToAnotherUsersFileAtTheLogIsRefused)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root, to link another user's file";
+	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}});
+	const std::string victim = env.Dir().File("victim");
+	const std::vector<uint8> recorded = LogBytes({{kT + 30000, 0}});
+	WriteBytes(victim, recorded);
+	ASSERT_EQ(chown(victim.c_str(), 65534, 65534), 0);
+	ASSERT_EQ(link(victim.c_str(), env.LogPath().c_str()), 0);
+	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err, "uptraq-import: " + env.LogPath() + " is a hard link of user 65534, who does "
+		"not own its directory; nothing is written through another user's link\n");
+	EXPECT_EQ(ReadBytes(victim), recorded);
 }
 
 TEST_F(ImportProgram, AnUnusableCommandLineGivesOneLineAndTheUsageAndExitStatusTwo)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -164,36 +165,31 @@ TEST_F(NodeMonitor, AfterAnOverflowOfTheQueueTheLogIsLookedAtAgain)
 		"a created"}));
 }
 
-// The log's directory removed: the watch ends with a last removal, also
-// for a watcher of the file's status only, and hears nothing of a directory
-// and log made again there.
-TEST_F(NodeMonitor, TheDirectoryGoneEndsTheWatch)
+// Given the log's directory removed with the log and made again (a
+// restore, a test's log directory), the watch waits above it and hears the
+// log made again there and what is written to it.
+TEST_F(NodeMonitor, ALogWhoseDirectoryIsRemovedAndMadeAgainStaysWatched)
 {
-	const std::string directory = env.Dir().File("logs");
+	const std::string top = env.Dir().File("var");
+	const std::string directory = top + "/log";
 	const std::string inside = directory + "/Uptraq.log";
+	ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
 	ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
 	make_file(inside);
-	Listener names("names", &journal);
-	names.fPath = inside;
-	Listener stat("stat", &journal);
-	stat.fPath = inside;
-	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_NAME, &names), B_OK);
-	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_STAT, &stat), B_OK);
+	Listener a("a", &journal);
+	a.fPath = inside;
+	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_NAME | B_WATCH_STAT, &a), B_OK);
 	Run({
-		{"the log deleted, then its directory", [&] {
-			 ASSERT_EQ(unlink(inside.c_str()), 0);
-			 ASSERT_EQ(rmdir(directory.c_str()), 0);
-		 }, 3},
-		{"both made again, and the log written", [&] {
+		{"the directories removed", [&] { std::filesystem::remove_all(top); }, 2},
+		{"made again, one after the other, and the log in them", [&] {
+			 ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
 			 ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
 			 make_file(inside);
-			 append(inside);
-			 append(log);
 		 }, 3},
+		{"its first record", [&] { append(inside); }, 4},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"names removed", "names removed",
-		"stat removed"}));
-	EXPECT_EQ(watch_node(inside.c_str(), B_STOP_WATCHING, &names), B_BAD_VALUE) << "over";
+	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a removed", "a created",
+		"a stat size time"}));
 }
 
 TEST_F(NodeMonitor, AStoppedWatchHearsNothingMoreWhileAnotherGoesOn)

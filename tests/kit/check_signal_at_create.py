@@ -19,8 +19,8 @@ LIMIT = 120  # seconds; generous on a loaded machine
 def main(shim, viewer, report, metrics, importer):
     ended = signal.SIGTERM
     # Each writer: how it is run, the folder its temporary is made in, the
-    # exit statuses that say the signal ended it (a program that takes the
-    # signal exits 128 + it; one that leaves it to its default dies of it).
+    # exit statuses that say the signal ended it (each takes the signal and
+    # exits 128 + it).
     def page(d):
         return [report, "--html", d + "/report.html"], {}, d, {128 + ended}
 
@@ -32,11 +32,11 @@ def main(shim, viewer, report, metrics, importer):
 
     def textfile(d):
         os.mkdir(d + "/textfiles")
-        return [metrics, "--textfile-dir", d + "/textfiles"], {}, d + "/textfiles", {-ended}
+        return [metrics, "--textfile-dir", d + "/textfiles"], {}, d + "/textfiles", {128 + ended}
 
     def imported(d):
         write_wtmp(d + "/wtmp")
-        return [importer, "--no-journal", "--wtmp=" + d + "/wtmp"], {}, d, {-ended}
+        return [importer, "--no-journal", "--wtmp=" + d + "/wtmp"], {}, d, {128 + ended}
 
     failures = 0
     with tempfile.TemporaryDirectory(prefix="uptraq-signal-at-create-") as root:

@@ -33,10 +33,10 @@ TEST(Textfile, IsWrittenWhole_ReadableByAll_AndLeavesNoTemporaryFile)
 {
 	TempDir dir;
 	bool written = false;
-	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 1\n", &written), "");
+	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_log_boots 1\n", &written), "");
 	EXPECT_TRUE(written);
 	const std::string path = dir.File("uptraq.prom");
-	EXPECT_EQ(text_of(path), "uptraq_boots_total 1\n");
+	EXPECT_EQ(text_of(path), "uptraq_log_boots 1\n");
 	EXPECT_EQ(status_of(path).st_mode & 0777, 0644u);
 	EXPECT_EQ(entries_in(dir.Path()), 1u);
 }
@@ -46,18 +46,18 @@ TEST(Textfile, WithTheSameTextIsNotTouched_WithAnotherIsReplacedByANewFile)
 	TempDir dir;
 	const std::string path = dir.File("uptraq.prom");
 	bool written = false;
-	ASSERT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 1\n", &written), "");
+	ASSERT_EQ(PublishTextfile(dir.Path(), "uptraq_log_boots 1\n", &written), "");
 	const ino_t first = status_of(path).st_ino;
 
-	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 1\n", &written), "");
+	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_log_boots 1\n", &written), "");
 	EXPECT_FALSE(written);
 	EXPECT_EQ(status_of(path).st_ino, first);
 
 	// A reader that opened the old file keeps reading the old text whole.
-	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_boots_total 2\n", &written), "");
+	EXPECT_EQ(PublishTextfile(dir.Path(), "uptraq_log_boots 2\n", &written), "");
 	EXPECT_TRUE(written);
 	EXPECT_NE(status_of(path).st_ino, first);
-	EXPECT_EQ(text_of(path), "uptraq_boots_total 2\n");
+	EXPECT_EQ(text_of(path), "uptraq_log_boots 2\n");
 	EXPECT_EQ(entries_in(dir.Path()), 1u);
 }
 
@@ -67,7 +67,7 @@ TEST(Textfile, WithTheSameTextIsNotTouched_WithAnotherIsReplacedByANewFile)
 // memory, a link elsewhere have root write there.
 TEST(Textfile, WhateverLiesAtItsNameIsReplacedWithoutWaitingFollowingOrReadingOn)
 {
-	const std::string text = "uptraq_boots_total 1\n";
+	const std::string text = "uptraq_log_boots 1\n";
 	struct Case {
 		const char* name;
 		void (*put)(const std::string& path, const TempDir& dir);
@@ -82,7 +82,7 @@ TEST(Textfile, WhateverLiesAtItsNameIsReplacedWithoutWaitingFollowingOrReadingOn
 			}},
 		{"a file holding the text and more",
 			[](const std::string& path, const TempDir&) {
-				const std::string longer = "uptraq_boots_total 1\nuptraq_boots_total 1\n";
+				const std::string longer = "uptraq_log_boots 1\nuptraq_log_boots 1\n";
 				WriteBytes(path, std::vector<uint8>(longer.begin(), longer.end()));
 			}},
 	};

@@ -2,6 +2,7 @@
 
   fleet_e2e.py UPTRAQ_METRICS UPTRAQD UPTRAQ_IMPORT RULES RECORDING_RULES
                SERVICE_TEMPLATE PATH_UNIT FAKETIME CONSOLES DASHBOARD README CHROMIUM
+               ALERTMANAGER_EXAMPLE
 
 Each machine has its own log with its own history, its own textfile
 directory and its own node exporter on a loopback port; each directory is
@@ -14,13 +15,17 @@ restored, a 2-hour outage ending in a crash, the recorder restarted within
 its boot, clocks an hour behind and a day ahead (uptraq-metrics under
 libfaketime, the clock figure node_time_seconds from a textfile: the Go
 exporter ignores libfaketime), figures missing while the exporter answers,
-and an exporter that stops answering for 20 s during an alert.
+an exporter that stops answering for 20 s during an alert, a crash loop,
+and a log mended by the repair, whose made-up crash must page nobody. The
+targets carry team and site labels; the alerts go through a real
+Alertmanager on the shipped example configuration to one webhook receiver
+per team, each once, and one resolves.
 The figures are checked against the logs, every query of the README's
 operator questions and of the Grafana dashboard against what the logs
 say, and the console page in headless Chromium. Everything listens on
 127.0.0.1 only; every wait is bounded; every process it starts is stopped.
-Exits 77 (skipped) where Debian's prometheus or prometheus-node-exporter is
-not installed.
+Exits 77 (skipped) where Debian's prometheus, prometheus-node-exporter or
+prometheus-alertmanager is not installed.
 """
 import ctypes
 import http.server
@@ -165,8 +170,8 @@ class Machine:
             os.makedirs(directory, mode=0o700)
         self.log = os.path.join(self.logs, "Uptraq.log")
         self.write(records, modified)
-        self.port = free_port()
-        self.address = "127.0.0.1:%d" % self.port
+        # Set when its node exporter listens.
+        self.port = self.address = None
         self.figures = None
 
     def write(self, records, modified):
@@ -272,6 +277,30 @@ class Fleet:
         log.close()
         self.processes.append(process)
         return process
+
+    def listen(self, command, log_name, ready_path):
+        """Starts the server command(port) makes on a free loopback port
+        and waits until it answers ready_path; on another port when the
+        one picked was taken meanwhile (other tests pick ports too), at
+        most 5 times. Answers (process, port)."""
+        for _ in range(5):
+            port = free_port()
+            process = self.start(command(port), log_name)
+
+            def state():
+                if process.poll() is not None:
+                    return "exited"
+                try:
+                    with urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, ready_path),
+                                                timeout=5):
+                        pass
+                except OSError:
+                    return None
+                return "ready" if process.poll() is None else "exited"
+            if wait_for("%s listening on %d" % (log_name, port), state) == "ready":
+                return process, port
+            self.processes.remove(process)
+        raise AssertionError("%s found no free port" % log_name)
 
     def stop(self, process, sig=signal.SIGTERM):
         if process.poll() is None:
@@ -554,19 +583,21 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
             if machine.name != "bare":
                 fleet.feed(machine)
             collectors = ["--collector.textfile"] + ([] if machine.clock else ["--collector.time"])
-            fleet.start([exporter_binary, "--web.listen-address=" + machine.address,
-                         "--collector.disable-defaults",
-                         "--collector.textfile.directory=" + machine.textfiles] + collectors,
-                        machine.name + "-exporter.out")
+            _, machine.port = fleet.listen(
+                lambda port: [exporter_binary, "--web.listen-address=127.0.0.1:%d" % port,
+                              "--collector.disable-defaults",
+                              "--collector.textfile.directory=" + machine.textfiles] + collectors,
+                machine.name + "-exporter.out", "/metrics")
+            machine.address = "127.0.0.1:%d" % machine.port
         exporters = {name: process for name, process in zip(machines, fleet.processes)}
 
-        alertmanager_port = free_port()
         alertmanager_yml = os.path.join(fleet.root, "alertmanager.yml")
         alertmanager_config(alertmanager_example, webhooks, alertmanager_yml)
-        fleet.start([alertmanager_binary, "--config.file=" + alertmanager_yml,
-                     "--storage.path=" + os.path.join(fleet.root, "alertmanager"),
-                     "--web.listen-address=127.0.0.1:%d" % alertmanager_port,
-                     "--cluster.listen-address="], "alertmanager.out")
+        _, alertmanager_port = fleet.listen(
+            lambda port: [alertmanager_binary, "--config.file=" + alertmanager_yml,
+                          "--storage.path=" + os.path.join(fleet.root, "alertmanager"),
+                          "--web.listen-address=127.0.0.1:%d" % port, "--cluster.listen-address="],
+            "alertmanager.out", "/-/ready")
         # The shipped rules, but kept firing for 30 s instead of 5 minutes,
         # so that an alert resolves within the test.
         with open(rules) as text:
@@ -575,7 +606,6 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         rules = os.path.join(fleet.root, "uptraq.rules.yml")
         with open(rules, "w") as out:
             out.write(quick_rules)
-        prometheus_port = free_port()
         config = os.path.join(fleet.root, "prometheus.yml")
         groups = "".join(
             "      - targets: [%s]\n        labels: {team: %s, site: %s}\n"
@@ -591,12 +621,13 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
                          alertmanager_port, groups))
         libraries = os.path.join(fleet.root, "console_libraries")
         os.mkdir(libraries)
-        fleet.start([prometheus_binary, "--config.file=" + config,
-                     "--storage.tsdb.path=" + os.path.join(fleet.root, "tsdb"),
-                     "--web.console.templates=" + os.path.abspath(consoles),
-                     "--web.console.libraries=" + libraries,
-                     "--web.listen-address=127.0.0.1:%d" % prometheus_port],
-                    "prometheus.out")
+        _, prometheus_port = fleet.listen(
+            lambda port: [prometheus_binary, "--config.file=" + config,
+                          "--storage.tsdb.path=" + os.path.join(fleet.root, "tsdb"),
+                          "--web.console.templates=" + os.path.abspath(consoles),
+                          "--web.console.libraries=" + libraries,
+                          "--web.listen-address=127.0.0.1:%d" % port],
+            "prometheus.out", "/-/ready")
         prometheus = Prometheus(prometheus_port)
         instance = {name: machine.address for name, machine in machines.items()}
         recorded = [m for m in machines.values() if m.figures is not None]
@@ -772,8 +803,11 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
                    if len(m.records()) % 2 == 1}
         ranked = sorted(running, key=running.get, reverse=True)
         not_recording = {instance[n] for n in ("beta", "bare", "nolog")}
-        assert set(v for k, v in (prometheus.query(dashboard_queries(dashboard)[
-            "Machines not recording"][0]) or {}).items() if k != instance["beta"]) <= {-1.0}
+        # Beside beta's heartbeat age, the machines without figures are a
+        # state (-1, shown as "no figures"), not a number of seconds.
+        stale = prometheus.query(dashboard_queries(dashboard)["Machines not recording"][0])
+        assert stale[instance["bare"]] == stale[instance["nolog"]] == -1.0, stale
+        assert stale[instance["beta"]] > 600 and set(stale) == not_recording, stale
         answers = {
             "Which machines crashed this week?": (
                 {a: f.crashes["7d"] for a, f in figures.items() if f.crashes["7d"] > 0}, True),
@@ -912,5 +946,14 @@ def main(metrics, uptraqd, importer, rules, recording, service_template, path_un
         webhooks.close()
 
 
+def end_on(number, _frame):
+    """A termination signal (ctest's on a timeout, an interrupted run) ends
+    the test through its finally: the stopped exporter is woken and ended,
+    the temporary directories go."""
+    raise SystemExit(128 + number)
+
+
 if __name__ == "__main__":
+    for ending in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(ending, end_on)
     sys.exit(main(*sys.argv[1:]))

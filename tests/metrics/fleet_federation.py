@@ -212,10 +212,34 @@ def main(metrics, rules, recording, dashboard):
     processes = []
     fleet = None
 
-    def start(command, name):
-        with open(os.path.join(root, name + ".out"), "wb") as log:
-            processes.append(subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
-                                              stdin=subprocess.DEVNULL))
+    def listen(command, name, ready_path, port=None):
+        """Starts the server command(port) makes on the port given or a free
+        one and waits until it answers ready_path; on another free port when
+        the one picked was taken meanwhile, at most 5 times. Answers the
+        port."""
+        for _ in range(5):
+            chosen = port or free_port()
+            with open(os.path.join(root, name + ".out"), "wb") as log:
+                process = subprocess.Popen(command(chosen), stdout=log, stderr=subprocess.STDOUT,
+                                           stdin=subprocess.DEVNULL)
+            processes.append(process)
+
+            def state():
+                if process.poll() is not None:
+                    return "exited"
+                try:
+                    with urllib.request.urlopen("http://127.0.0.1:%d%s" % (chosen, ready_path),
+                                                timeout=5):
+                        pass
+                except OSError:
+                    return None
+                return "ready" if process.poll() is None else "exited"
+            if wait_for("%s listening on %d" % (name, chosen), state) == "ready":
+                return chosen
+            processes.remove(process)
+            if port:
+                break
+        raise AssertionError("%s found no free port" % name)
 
     try:
         machines = fixture(now)
@@ -229,10 +253,12 @@ def main(metrics, rules, recording, dashboard):
                                           "node_time_seconds %d\n" % now, labels))
         fleet = FleetServer({half: merged(texts) for half, texts in halves.items()})
 
-        vm_port = free_port()
-        start([victoria, "-httpListenAddr=127.0.0.1:%d" % vm_port,
-               "-storageDataPath=" + os.path.join(root, "vm"), "-retentionPeriod=1",
-               "-search.latencyOffset=0s", "-search.disableCache"], "victoria-metrics")
+        vm_port = listen(lambda port: [victoria, "-httpListenAddr=127.0.0.1:%d" % port,
+                                       "-storageDataPath=" + os.path.join(root, "vm"),
+                                       "-retentionPeriod=1", "-search.latencyOffset=0s",
+                                       "-search.disableCache"], "victoria-metrics", "/health")
+        # The shards' ports are in the federating server's configuration:
+        # picked first, each tried once.
         ports = {name: free_port() for name in ("single", "a", "b", "federating")}
         rule_files = "rule_files: [%s, %s]\n" % (json.dumps(os.path.abspath(rules)),
                                                 json.dumps(os.path.abspath(recording)))
@@ -262,9 +288,10 @@ def main(metrics, rules, recording, dashboard):
             path = os.path.join(root, name + ".yml")
             with open(path, "w") as out:
                 out.write(config)
-            start([prometheus, "--config.file=" + path,
-                   "--storage.tsdb.path=" + os.path.join(root, name + "-tsdb"),
-                   "--web.listen-address=127.0.0.1:%d" % ports[name]], name)
+            listen(lambda port: [prometheus, "--config.file=" + path,
+                                 "--storage.tsdb.path=" + os.path.join(root, name + "-tsdb"),
+                                 "--web.listen-address=127.0.0.1:%d" % port],
+                   name, "/-/ready", ports[name])
         servers = {name: Server("http://127.0.0.1:%d" % ports[name])
                    for name in ("single", "federating")}
         servers["victoria-metrics"] = Server("http://127.0.0.1:%d" % vm_port)
@@ -293,8 +320,8 @@ def main(metrics, rules, recording, dashboard):
 
         wait_for("every machine's figures on the single server",
                  lambda: single.query(queries["machines"]) == {"": 4.0})
-        assert same(single.query(queries["kernel view"]), KERNEL_VIEW), single.query(
-            queries["kernel view"])
+        for view in ("kernel view", "panel: Crashes per boot by kernel release, 30 days"):
+            assert same(single.query(queries[view]), KERNEL_VIEW), (view, single.query(queries[view]))
         asleep = single.query('uptraq_recent_asleep_seconds{window="24h"}')
         assert asleep == {"a1:9100": 8 * HOUR, "a2:9100": 0, "b1:9100": 0}, asleep
         awake = single.query(queries["availability 24h"])[""]

@@ -96,7 +96,7 @@ TEST(ReportOptions, UnusableCommandLinesSayWhyInOneLine)
 		{"a moment where the format has no place for it", {"--summary", "--at", "2024-03-01"},
 			"--at does not apply to --summary"},
 		{"a moment that is no date", {"--at", "noon"},
-			"bad --at 'noon': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"bad --at 'noon': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

@@ -48,6 +48,27 @@ TEST(PictureFiles, ADirectoryThatCannotBeUsedSaysWhy)
 	}
 }
 
+// Given a symbolic link at the picture directory's place, it is followed
+// only when it is the caller's or root's, as for a file the report writes:
+// another user's link in a shared directory does not choose where the
+// pictures go.
+TEST(PictureFiles, AnotherUsersLinkAtTheDirectoryIsNotFollowed)
+{
+	TempDir dir;
+	const std::string target = dir.File("target");
+	ASSERT_TRUE(std::filesystem::create_directory(target));
+	const std::string own = dir.File("own");
+	ASSERT_EQ(symlink(target.c_str(), own.c_str()), 0);
+	EXPECT_EQ(PreparePictureDirectory(own), "") << "the caller's link is followed";
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root, to give a link to another user";
+	const std::string foreign = dir.File("foreign");
+	ASSERT_EQ(symlink(target.c_str(), foreign.c_str()), 0);
+	ASSERT_EQ(lchown(foreign.c_str(), 65534, 65534), 0);
+	EXPECT_EQ(PreparePictureDirectory(foreign), "cannot use the directory " + foreign + ": "
+		+ foreign + " is a symbolic link of user 65534; another user's link is not followed");
+}
+
 // What the viewer hands back, saved: each picture whole under its chart's
 // name, and a stream that is no pictures, or a file that cannot be written,
 // named as the failure.

@@ -44,7 +44,14 @@ TEST_F(LocalTimes, DatesAndDateTimesAreReadInTheLocalZoneAndNothingElse)
 		{"2021-02-29", false, false, ""},  // no leap year
 		{"2021-13-01", false, false, ""},
 		{"2021-03-01x", false, false, ""},
-		{"01.03.2021", false, false, ""},
+		{"01.03.2021", false, true, "2021-02-28 23:00:00"},  // as the log's lines write dates
+		{"01.03.2021", true, true, "2021-03-01 23:00:00"},
+		{"01.07.2021 12:30", false, true, "2021-07-01 10:30:00"},
+		{"01.07.2021 12:30:15", true, true, "2021-07-01 10:30:15"},
+		{"28.03.2021 02:30", false, true, "2021-03-28 01:30:00"},  // skipped: on by the gap
+		{"29.02.2021", false, false, ""},
+		{"01.03.2021T12:30", false, false, ""},
+		{"01.03.2021 12:30x", false, false, ""},
 		{"", false, false, ""},
 		{"2021-03-01T25:00", false, false, ""},
 	};

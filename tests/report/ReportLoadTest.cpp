@@ -1,5 +1,5 @@
-// The real uptraq-report with a log it cannot use: too large, unreadable or
-// missing. A report of a log that was not loaded would pass for an empty log
+// The real uptraq-report with a log it cannot use: too large, unreadable,
+// no log at all or missing. A report of a log that was not loaded would pass for an empty log
 // (to Prometheus, a counter reset), so it exits 1 with the reason instead; a
 // missing machine log is an empty one, but the report names the file it
 // looked for.
@@ -28,6 +28,9 @@ TEST(ReportLoad, ALogThatCannotBeLoadedEndsTheReportWithItsReason)
 	IsolatedEnvironment env;
 	const std::string log = env.LogPath();
 	const std::string other = env.Dir().File("copied.log");
+	const std::string facts = env.Dir().File("Uptraq.facts");
+	const std::string factsLine = "{\"boot\":946717200,\"kernel\":\"6.1.0-18-amd64\"}\n";
+	WriteBytes(facts, std::vector<uint8>(factsLine.begin(), factsLine.end()));
 	const std::vector<std::string> failingReads = {"-f", "-qq", "-o", "/dev/null", "-P", log, "-e",
 		"trace=read", "-e", "inject=read:error=EIO", UPTRAQ_REPORT_PATH};
 	struct Case {
@@ -53,6 +56,10 @@ TEST(ReportLoad, ALogThatCannotBeLoadedEndsTheReportWithItsReason)
 			"uptraq-report: cannot read the log " + log + ": input/output error", true},
 		{"the metrics of an unreadable log", 16, false, {"--metrics"}, true, 1,
 			"uptraq-report: cannot read the log " + log + ": input/output error", true},
+		{"the boot facts beside the log given as the log", 16, false, {"--log", facts}, false, 1,
+			"uptraq-report: " + facts + " is not an Uptraq log: record 1 has kind 111", true},
+		{"a text given as the log", 16, false, {"--log", "/etc/passwd"}, false, 1,
+			"uptraq-report: /etc/passwd is not an Uptraq log: record 1 has kind 58", true},
 		{"no machine log", -1, false, {}, false, 0,
 			"uptraq-report: no log at " + log
 				+ " (the recording service uptraqd may not be running)",

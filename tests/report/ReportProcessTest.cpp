@@ -345,9 +345,9 @@ TEST_F(ReportProgram, ABadRangeIsAnUnusableCommandLine)
 		const char* line;
 	} cases[] = {
 		{{"--since", "yesterday"},
-			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 		{{"--until", "2000-02-30"},
-			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]"},
+			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
 		{{"--since", "2000-01-05T12:00", "--until", "2000-01-05 12:00"},
 			"uptraq-report: --since must come before --until"},
 		{{"--metrics", "--since", "2000-01-05"},
@@ -431,8 +431,9 @@ TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
 }
 
 // Given a report under way on a large log, its pictures being drawn by the
-// viewer or its runs waiting to be read, SIGINT and SIGTERM end it at once
-// with their exit status, and its temporary files go, the viewer's too.
+// viewer or its runs waiting to be read, SIGINT, SIGTERM and SIGHUP end it
+// at once with their exit status, and its temporary files go, the viewer's
+// lock and socket in its runtime directory too.
 TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 {
 	std::vector<RecordSpec> records;
@@ -443,7 +444,7 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 	const std::string large = env.Dir().File("large.log");
 	WriteBytes(large, LogBytes(records));
 
-	for (int signal : {SIGINT, SIGTERM}) {
+	for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
 		for (bool pictures : {false, true}) {
 			SCOPED_TRACE(std::to_string(signal) + (pictures ? " with pictures" : ""));
 			if (pictures && !HasViewer())

@@ -34,17 +34,24 @@ const std::vector<RecordSpec> kTwoRuns = {{kT + 3600, 0}, {kT + 7200, 1}, {kT + 
 
 class ReportRangeEdges : public testing::Test {
 protected:
-	json Summary(const Case& c)
+	ReportRun Run(const std::vector<RecordSpec>& records, std::vector<std::string> arguments)
 	{
 		const std::string log = env.Dir().File("copied.log");
-		WriteBytes(log, LogBytes(c.records));
-		std::vector<std::string> arguments = {"--json", "--log", log};
-		arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+		WriteBytes(log, LogBytes(records));
+		arguments.insert(arguments.begin(), {"--log", log});
 		const ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, arguments,
 			{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=2000-01-10 12:00:00",
 				"FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC", "QT_QPA_PLATFORM=offscreen",
 				"TMPDIR=" + env.Dir().Path()});
 		EXPECT_EQ(run.status, 0) << run.err;
+		return run;
+	}
+
+	json Summary(const Case& c)
+	{
+		std::vector<std::string> arguments = {"--json"};
+		arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+		const ReportRun run = Run(c.records, arguments);
 		const json document = json::parse(run.out, nullptr, false);
 		return document.is_object() && document.contains("summary") ? document["summary"] : json();
 	}
@@ -60,11 +67,11 @@ TEST_F(ReportRangeEdges, TheSummaryHoldsTheHandWorkedFigures)
 			{{"span_end", "2000-01-10T12:00:00+00:00"}, {"span_seconds", 43200},
 				{"uptime_seconds", 43200}, {"running", true},
 				{"running_start", "2000-01-10T00:00:00+00:00"}, {"running_seconds", 43200}}},
-		{"a whole range after the log's start and beyond the present",
+		{"a range from before the log's first record to beyond the present begins at the record",
 			{{kT + 9 * kDay, 0}}, {"--since", "2000-01-09", "--until", "2000-02-01"},
-			{{"span_start", "2000-01-09T00:00:00+00:00"},
-				{"span_end", "2000-01-10T12:00:00+00:00"}, {"span_seconds", 129600},
-				{"uptime_seconds", 43200}, {"downtime_seconds", 86400}, {"downtimes", 0},
+			{{"span_start", "2000-01-10T00:00:00+00:00"},
+				{"span_end", "2000-01-10T12:00:00+00:00"}, {"span_seconds", 43200},
+				{"uptime_seconds", 43200}, {"downtime_seconds", 0}, {"downtimes", 0},
 				{"running", true}, {"running_seconds", 43200}}},
 		{"a run shut down exactly at --until ended there",
 			kTwoRuns, {"--until", "2000-01-01T02:00"},
@@ -86,11 +93,12 @@ TEST_F(ReportRangeEdges, TheSummaryHoldsTheHandWorkedFigures)
 			{{"boots", 1}, {"shutdowns", 1}, {"crashes", 0}, {"last_crash", nullptr},
 				{"uptime_seconds", 5400}, {"span_seconds", 648000},
 				{"downtime_seconds", 642600}, {"downtimes", 0}}},
-		// From 00:00 on the 1st to 01:00 on the 2nd: an hour before the first
-		// run, 22 hours between the runs, 50 minutes after the second.
-		{"the stretches before the first run and after the last are no downtimes",
+		// From 01:00 on the 1st, the first record (the range asked for begins
+		// an hour before), to 01:00 on the 2nd: 22 hours between the runs, 50
+		// minutes after the second.
+		{"the stretch after the last run is no downtime, and none lies before the first record",
 			kTwoRuns, {"--since", "2000-01-01", "--until", "2000-01-02T01:00"},
-			{{"span_seconds", 90000}, {"uptime_seconds", 4200}, {"downtime_seconds", 85800},
+			{{"span_seconds", 86400}, {"uptime_seconds", 4200}, {"downtime_seconds", 82200},
 				{"downtimes", 1}, {"average_downtime_seconds", 79200},
 				{"longest_downtime_seconds", 79200}}},
 		// The third run starts at 13:53:20 on the 1st, after the clock was
@@ -108,6 +116,18 @@ TEST_F(ReportRangeEdges, TheSummaryHoldsTheHandWorkedFigures)
 		for (const auto& [field, expected] : c.summary.items())
 			EXPECT_EQ(summary.value(field, json("missing")), expected) << field;
 	}
+}
+
+// A range asked from before the log's first record: the summary says from
+// when the log knows the machine, and says nothing of it otherwise.
+TEST_F(ReportRangeEdges, TheSummarySaysSinceWhenTheLogKnowsTheMachine)
+{
+	const std::string line
+		= "  recorded    since 2000-01-01 01:00:00, the log's first record: the range begins there\n";
+	EXPECT_NE(Run(kTwoRuns, {"--since", "2000-01-01"}).out.find(line), std::string::npos);
+	EXPECT_EQ(Run(kTwoRuns, {"--since", "2000-01-01T01:00"}).out.find("recorded"),
+		std::string::npos);
+	EXPECT_EQ(Run(kTwoRuns, {}).out.find("recorded"), std::string::npos);
 }
 
 } // namespace

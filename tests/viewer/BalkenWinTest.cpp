@@ -140,7 +140,7 @@ TEST_F(ChartWindows, ShowTheirComputedColumns)
 			"1999-12-26 12:00:00", {{6, "2:00"}, {0, "2:00"}}, "0:00",
 			{"SU", "MO", "TU", "WE", "TH", "FR", "SA"}, "Start WoWin \nreturn(NULL)\n"},
 		{"months", Make<StdMoWin>, {{Utc("2000-01-01 10:00:00"), LOG_START}},
-			"2000-02-01 12:00:00", {{0, "24:28"}, {1, "4:00"}}, "0:00",
+			"2000-02-01 12:00:00", {{0, "23:40"}, {1, "12:00"}}, "0:00",
 			{"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEZ"},
 			"Start MoWin \nreturn(NULL)\n"},
 		{"run lengths", Make<AvRunWin>,

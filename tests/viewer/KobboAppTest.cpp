@@ -7,14 +7,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "Alert.h"
 #include "BalkenWin.h"
+#include "BootFacts.h"
 #include "KobboDefs.h"
 #include "ListView.h"
 #include "ShadowBox.h"
+#include "SleepChoice.h"
 #include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
@@ -407,6 +411,52 @@ TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
 	EXPECT_EQ(app->CountWindows(), kWindowSlotCount) << "the About box opens no window";
 }
 
+// Given a settings file and a choices file that cannot be written (a
+// directory stands at each path), each failure is said on standard error
+// when it happens; a quit from the menu then shows one alert naming each
+// file and why, and the run's exit status is 1; a quit that a termination
+// signal asked for asks nobody.
+TEST_F(ViewerApp, WhatCannotBeSavedIsToldAtTheQuitAndInTheExitStatus)
+{
+	const std::string settings = env.SettingsPath();
+	const std::string choices = env.Dir().File("config/Uptraq_choices");
+	ASSERT_TRUE(std::filesystem::remove(settings)) << "the fixture's saved frames";
+	ASSERT_TRUE(std::filesystem::create_directories(settings));
+	ASSERT_TRUE(std::filesystem::create_directories(choices));
+	for (bool bySignal : {false, true}) {
+		SCOPED_TRACE(bySignal ? "asked by SIGTERM" : "from the menu");
+		Start();
+		testing::internal::CaptureStderr();
+		app->PostMessage(MSG_SLEEP_AS_OFF);
+		Settle();
+		std::string shown;
+		AlertDriver driver([&](BAlert* alert) {
+			shown = alert->Text();
+			EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
+			alert->Press(0);
+			return false;
+		});
+		if (bySignal) {
+			BMessage quit(B_QUIT_REQUESTED);
+			quit.AddInt32("signal", SIGTERM);
+			app->PostMessage(&quit);
+		} else {
+			app->Slot(0).window->KeyMenuBar()->FindItem(B_QUIT_REQUESTED)->Invoke();
+		}
+		Settle();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(Quitted());
+		for (const std::string& path : {settings, choices}) {
+			EXPECT_NE(said.find("uptraq: cannot write " + path + ": "), std::string::npos) << said;
+			EXPECT_EQ(shown.find("cannot write " + path + ": ") != std::string::npos, !bySignal)
+				<< shown;
+		}
+		EXPECT_EQ(app->Finish(), 1);
+		app.reset();
+		SetSleepAsOff(false);
+	}
+}
+
 TEST_F(ViewerApp, AboutBoxHeldOpenDelaysQueuedClosesAndTheNextBoxUntilDismissed)
 {
 	Start();
@@ -497,6 +547,21 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 	}
 }
 
+// A viewer of a log other than the system's names it in every title, so
+// that its windows differ from the system viewer's.
+TEST_F(ViewerApp, AViewerOfAnotherLogNamesItInEveryTitle)
+{
+	const std::string copy = env.Dir().File("copy.log");
+	WriteBytes(copy, ReadBytes(env.LogPath()));
+	app = std::make_unique<KobboApp>(copy.c_str());
+	Settle();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		ASSERT_NE(app->Slot(k).window, nullptr);
+		EXPECT_EQ(std::string(app->Slot(k).window->Title()),
+			std::string(kSlotRows[k].title) + " \u2014 " + copy);
+	}
+}
+
 // Given no settings file, the first start arranges the windows as "Arrange
 // windows" does: over the screen's available area, none overlapping another
 // (decoration included), in slot order row by row; the file waits for Quit.
@@ -546,16 +611,6 @@ TEST_F(ViewerApp, TheFirstStartArrangesTheWindowsOverTheScreen)
 } // namespace
 
 namespace {
-
-// The texts of a text window's list, as shown.
-std::vector<std::string> ShownLines(const BWindow* window)
-{
-	std::vector<std::string> lines;
-	const BListView* list = TextListOf(window);
-	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-		lines.push_back(list->ItemAt(i)->DisplayText());
-	return lines;
-}
 
 std::string SummaryValue(const BWindow* window, const std::string& label)
 {
@@ -655,6 +710,28 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	EXPECT_EQ(SlotFramesNow(), frames);
 }
 
+// The summary computed at the start does not wait for the boot facts: read
+// after it (a sidecar of several MiB, most of it boots the log does not
+// hold), they come to the summary all the same.
+TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
+{
+	std::string facts;
+	for (int64 boot = 100; facts.size() < (size_t{6} << 20); boot += 10)
+		facts += boot_facts_line(boot, "00000000-0000-0000-0000-000000000000", "6.1.0-18-amd64");
+	// The running boot (10.01. 10:00) slept from 10:30 to 11:00.
+	facts += "{\"boot\":947498400,\"asleep\":947500200,\"awake\":947502000}\n";
+	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
+	Start();
+	const BWindow* summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+	ASSERT_NE(summary, nullptr);
+	EXPECT_TRUE(WaitFor([&] {
+		SettleWithLoopSources(app.get());
+		summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+		return SummaryValue(summary, "time asleep") == "0:30:00";
+	}, std::chrono::seconds(60))) << SummaryValue(summary, "time asleep");
+	EXPECT_EQ(SummaryValue(summary, "startups"), "3");
+}
+
 // A timeline opens at its newest column, at the right edge, and a reload
 // that adds a column keeps the newest there while the user has not scrolled
 // away (the test above scrolls away).
@@ -709,7 +786,7 @@ TEST_F(ViewerApp, TheRunningRunMovesOnWithoutAReload)
 	EXPECT_EQ(app->Log(), loaded) << "a touch is no reason to read the log again";
 }
 
-// "Default places" puts every window back where a first start opens it, a
+// "Default places" puts every window back in the cascade of default frames, a
 // closed one too when it opens again; like "Arrange windows" it leaves the
 // settings file to Quit.
 TEST_F(ViewerApp, DefaultPlacesReturnsEveryWindowToTheCascade)

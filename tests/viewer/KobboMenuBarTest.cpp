@@ -141,6 +141,40 @@ TEST(MenuBar, PickingAnItemInAnyWindowPostsItsMessageToTheApplication)
 	}
 }
 
+// The mark is the item's: picking the item leaves it to the handler, and
+// the host's check mark follows SetMarked, also on a bar made afterwards.
+TEST(MenuBar, AMarkedItemShowsItsMarkUntilItsHandlerTurnsItOver)
+{
+	MenuWindow menus(BRect(100, 100, 499, 249));
+	BMenuItem* sleep = menus.Item(0, 1);
+	ASSERT_STREQ(sleep->Label(), "count sleep as off");
+	EXPECT_FALSE(sleep->IsMarked());
+	EXPECT_FALSE(kit::testing::HostShowsMark(sleep));
+	sleep->SetMarked(true);
+	EXPECT_TRUE(sleep->IsMarked());
+	EXPECT_TRUE(kit::testing::HostShowsMark(sleep));
+	TheApp().TakeMessages();
+	EXPECT_TRUE(kit::testing::PickMenuItem(sleep));
+	EXPECT_TRUE(sleep->IsMarked()) << "picking posts; the handler marks";
+	EXPECT_TRUE(kit::testing::HostShowsMark(sleep));
+	EXPECT_EQ(Posted(), std::vector<uint32>{'slof'});
+	sleep->SetMarked(false);
+	EXPECT_FALSE(kit::testing::HostShowsMark(sleep));
+
+	sleep->SetEnabled(false);
+	sleep->SetToolTip("why not");
+	EXPECT_EQ(kit::testing::HostToolTip(sleep), "why not");
+	EXPECT_FALSE(kit::testing::PickMenuItem(sleep));
+
+	// An item marked before its bar has a window shows the mark once it has.
+	auto window = std::make_unique<BWindow>(BRect(0, 0, 99, 99), "late", B_TITLED_WINDOW, 0);
+	auto* bar = new KobboMenuBar(BRect(0, 0, 99, 19), nullptr);
+	BMenuItem* late = bar->ItemAt(0)->Submenu()->ItemAt(1);
+	late->SetMarked(true);
+	window->AddChild(bar);
+	EXPECT_TRUE(kit::testing::HostShowsMark(late));
+}
+
 TEST(MenuBar, TypingAShortcutPostsItsMessageToTheApplication)
 {
 	MenuWindow menus(BRect(100, 100, 499, 249));

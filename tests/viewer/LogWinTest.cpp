@@ -38,7 +38,12 @@ protected:
 	// Builds the window on a log of records.
 	LogWin* Open(const std::vector<RecordSpec>& records, BRect frame = BRect(180, 180, 800, 330))
 	{
-		WriteBytes(env.LogPath(), LogBytes(records));
+		return OpenBytes(LogBytes(records), frame);
+	}
+	// The same on the log's bytes.
+	LogWin* OpenBytes(const std::vector<uint8>& bytes, BRect frame = BRect(180, 180, 800, 330))
+	{
+		WriteBytes(env.LogPath(), bytes);
 		log = std::make_unique<myLogfile>();
 		log->LoadToRam();
 		return new LogWin(frame, log.get());
@@ -65,6 +70,37 @@ protected:
 	{
 		window->Quit();
 		kit::EventQueue::Default().DispatchPending();
+	}
+
+	// Down the list's middle of a shown window: the rows (window y) on which
+	// each tooltip shows, and the tooltips in their order.
+	static std::map<std::string, std::vector<int32>> TipRows(BWindow* window,
+		std::vector<std::string>* tips)
+	{
+		const BRect list = Scroller(window)->Frame();
+		std::map<std::string, std::vector<int32>> rows;
+		for (int32 y = static_cast<int32>(list.top); y < static_cast<int32>(list.bottom); y++) {
+			const std::string tip = kit::testing::ToolTipAt(window, BPoint(list.Width() / 2, y));
+			if (tip.empty())
+				continue;
+			if (tips->empty() || tips->back() != tip)
+				tips->push_back(tip);
+			rows[tip].push_back(y);
+		}
+		return rows;
+	}
+
+	// How many pixels of the rows are red, as a crashed line's text.
+	static int32 Reddish(const kit::WindowImage& image, const std::vector<int32>& ys)
+	{
+		int32 count = 0;
+		for (int32 y : ys) {
+			for (int32 x = 0; x < image.Width(); x++) {
+				const rgb_color c = image.PixelAt(x, y);
+				count += c.red > 120 && c.green < 80 && c.blue < 80;
+			}
+		}
+		return count;
 	}
 
 	IsolatedEnvironment env;
@@ -179,18 +215,8 @@ TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
 	window->Show();
 	kit::testing::ProcessPendingEvents();
 
-	// Down the list's middle: the rows (window y) on which each text shows.
-	const BRect list = Scroller(window)->Frame();
 	std::vector<std::string> tips;
-	std::map<std::string, std::vector<int32>> rows;
-	for (int32 y = static_cast<int32>(list.top); y < static_cast<int32>(list.bottom); y++) {
-		const std::string tip = kit::testing::ToolTipAt(window, BPoint(list.Width() / 2, y));
-		if (tip.empty())
-			continue;
-		if (tips.empty() || tips.back() != tip)
-			tips.push_back(tip);
-		rows[tip].push_back(y);
-	}
+	std::map<std::string, std::vector<int32>> rows = TipRows(window, &tips);
 	const std::string clean = "shut down at 17:00:00";
 	const std::string crash = "ended in a crash; last sign of life 12:00:00";
 	EXPECT_EQ(tips, (std::vector<std::string>{clean, crash, "running"}));
@@ -198,16 +224,6 @@ TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
 	// The pixels of each row's text: the crashed one's are red, the clean
 	// one's are not.
 	kit::WindowImage image(window);
-	auto reddish = [&](const std::vector<int32>& ys) {
-		int32 count = 0;
-		for (int32 y : ys) {
-			for (int32 x = 0; x < image.Width(); x++) {
-				const rgb_color c = image.PixelAt(x, y);
-				count += c.red > 120 && c.green < 80 && c.blue < 80;
-			}
-		}
-		return count;
-	};
 	auto inked = [&](const std::vector<int32>& ys) {
 		int32 count = 0;
 		for (int32 y : ys) {
@@ -221,8 +237,8 @@ TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
 	ASSERT_FALSE(rows[clean].empty());
 	ASSERT_FALSE(rows[crash].empty());
 	EXPECT_GT(inked(rows[clean]), 50) << "the clean line is drawn";
-	EXPECT_EQ(reddish(rows[clean]), 0);
-	EXPECT_GT(reddish(rows[crash]), 50);
+	EXPECT_EQ(Reddish(image, rows[clean]), 0);
+	EXPECT_GT(Reddish(image, rows[crash]), 50);
 	Dismiss(window);
 }
 
@@ -271,14 +287,43 @@ TEST_F(LogWindow, ADamagedEntrySaysSoAfterItsLine)
 		{946746000, LOG_START}, {946749600, LOG_SHUTDOWN}, {946803600, LOG_START},
 		{946814400, LOG_CRASH}});
 	bytes[2 * 8 + 5] = 'R';
-	WriteBytes(env.LogPath(), bytes);
-	log = std::make_unique<myLogfile>();
-	log->LoadToRam();
-	LogWin* window = new LogWin(BRect(180, 180, 800, 330), log.get());
+	LogWin* window = OpenBytes(bytes);
 	EXPECT_EQ(Lines(window), (std::vector<std::string>{
 		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
 		"01.01.2000 17:00:00 - 01.01.2000 18:00:00 - 1:00:00 (damaged)",
 		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
 	}));
+	Dismiss(window);
+}
+
+// Given a crash the repair's mark made damaged and a crash stamped after the
+// present: each line says its kind, its tooltip why it counts nowhere, and
+// neither is drawn red as a crash.
+TEST_F(LogWindow, AnEntryThatCountsNowhereSaysWhyAndIsNoCrashLine)
+{
+	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	std::vector<uint8> bytes = LogBytes({{946713600, LOG_START}, {946746000, LOG_CRASH},
+		{946803600, LOG_START}, {946814400, LOG_CRASH}, {948000000, LOG_START},
+		{948003600, LOG_CRASH}});
+	bytes[1 * 8 + 5] = 'R';
+	LogWin* window = OpenBytes(bytes);
+	EXPECT_EQ(Lines(window), (std::vector<std::string>{
+		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00 (damaged)",
+		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+		"16.01.2000 05:20:00 - 16.01.2000 06:20:00 - 1:00:00 (future)",
+	}));
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+	std::vector<std::string> tips;
+	std::map<std::string, std::vector<int32>> rows = TipRows(window, &tips);
+	const std::string damaged = "damaged: its times say nothing sure, and it counts in no figure";
+	const std::string crash = "ended in a crash; last sign of life 12:00:00";
+	const std::string future
+		= "stamped after the present (a clock set wrong): it counts in no figure";
+	EXPECT_EQ(tips, (std::vector<std::string>{damaged, crash, future}));
+	kit::WindowImage image(window);
+	EXPECT_EQ(Reddish(image, rows[damaged]), 0);
+	EXPECT_EQ(Reddish(image, rows[future]), 0);
+	EXPECT_GT(Reddish(image, rows[crash]), 50);
 	Dismiss(window);
 }

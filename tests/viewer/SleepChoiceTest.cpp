@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 
 #include "BalkenWin.h"
+#include "KitTesting.h"
+#include "MenuBar.h"
+#include "MenuItem.h"
+#include "AwakeHistory.h"
 #include "ShadowBox.h"
 #include "SleepChoice.h"
 #include "StatistikView.h"
 #include "ViewerAppFixture.h"
+#include "ViewerTestSupport.h"
 #include "WindowSlots.h"
 
 namespace {
@@ -91,6 +96,60 @@ TEST_F(SleepChoiceApp, TheNextStartKeepsTheChoice)
 	EXPECT_EQ(BarValue(KIND_MINUTES_DAY, 10), 9000u);
 	// The frames file keeps its size.
 	EXPECT_EQ(ReadBytes(SettingsPath().Path()).size(), kSettingsFileSize);
+}
+
+// Every window says which time its chart counts: the menu item's mark in
+// each, ", awake" in the titles of the charts that spread time, and the
+// summary's last line.
+TEST_F(SleepChoiceApp, EveryWindowSaysWhetherItsChartCountsOnlyTheTimeAwake)
+{
+	Start();
+	for (const bool on : {false, true}) {
+		SCOPED_TRACE(on ? "on" : "off");
+		for (int32 k = 0; k < kWindowSlotCount; k++) {
+			SCOPED_TRACE(kSlotTable[k].title);
+			BWindow* window = app->Slot(k).window;
+			ASSERT_NE(window, nullptr);
+			const BMenuItem* item = window->KeyMenuBar()->FindItem(MSG_SLEEP_AS_OFF);
+			ASSERT_NE(item, nullptr);
+			EXPECT_EQ(item->IsMarked(), on);
+			EXPECT_EQ(kit::testing::HostShowsMark(item), on);
+			EXPECT_TRUE(item->IsEnabled());
+			const bool changes = SpreadsTime(kSlotTable[k]);
+			EXPECT_EQ(std::string(window->Title()),
+				std::string(kSlotTable[k].title) + (on && changes ? ", awake" : ""));
+		}
+		const std::vector<std::string> summary
+			= ShownLines(app->Slot(SlotOfKind(KIND_AVERAGE_UPTIME)).window);
+		ASSERT_FALSE(summary.empty());
+		EXPECT_EQ(summary.back(), on ? "the charts count the time awake only: sleep as off"
+									 : "the charts count the run time, sleep included");
+		app->PostMessage(MSG_SLEEP_AS_OFF);
+		Settle();
+	}
+}
+
+// Given a log without boot facts, the choice would change nothing: the item
+// is disabled and says why, and no window claims to count awake time.
+TEST_F(SleepChoiceApp, WithoutFactsTheChoiceIsDisabledAndSaysWhy)
+{
+	ASSERT_EQ(unlink(env.Dir().File("Uptraq.facts").c_str()), 0);
+	SetSleepAsOff(true);
+	Start();
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		SCOPED_TRACE(kSlotTable[k].title);
+		BWindow* window = app->Slot(k).window;
+		const BMenuItem* item = window->KeyMenuBar()->FindItem(MSG_SLEEP_AS_OFF);
+		ASSERT_NE(item, nullptr);
+		EXPECT_FALSE(item->IsEnabled());
+		EXPECT_FALSE(item->IsMarked());
+		EXPECT_NE(kit::testing::HostToolTip(item).find("no boot facts"), std::string::npos);
+		EXPECT_STREQ(window->Title(), kSlotTable[k].title);
+	}
+	const std::vector<std::string> summary
+		= ShownLines(app->Slot(SlotOfKind(KIND_AVERAGE_UPTIME)).window);
+	ASSERT_FALSE(summary.empty());
+	EXPECT_EQ(summary.back().find("the charts count"), std::string::npos);
 }
 
 TEST(SleepChoiceFile, OnlyItsOwnLineTurnsTheChoiceOn)

@@ -11,6 +11,8 @@
 #include "FixedTime.h"
 #include "KitTesting.h"
 #include "KobboApp.h"
+#include "ListView.h"
+#include "LogWin.h"
 #include "Settings.h"
 #include "TempDir.h"
 #include "WindowSlots.h"
@@ -100,3 +102,13 @@ protected:
 	IsolatedEnvironment env;
 	std::unique_ptr<KobboApp> app;
 };
+
+// The texts of a text window's list, as shown.
+inline std::vector<std::string> ShownLines(const BWindow* window)
+{
+	std::vector<std::string> lines;
+	const BListView* list = TextListOf(window);
+	for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+		lines.push_back(list->ItemAt(i)->DisplayText());
+	return lines;
+}

@@ -47,10 +47,12 @@ const Slot kSlots[kWindowSlotCount] = {
 	{"endless month", BRect(280, 280, 380, 430), "ctrl+shift+m"},
 };
 
+// A slot's title, or one with the " — FILE" of a viewer of another log.
 bool IsViewerTitle(const std::string& title)
 {
+	const std::string shown = title.substr(0, title.find(" \u2014 "));
 	for (const Slot& slot : kSlots) {
-		if (title == slot.title)
+		if (shown == slot.title)
 			return true;
 	}
 	return false;
@@ -580,6 +582,14 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 				EXPECT_EQ(ReadBytes(env.LogPath()).size(), (size_t{64} << 20) + 8);
 				EXPECT_EQ(Saved(), Defaults());
 			}},
+		{"the boot facts in the log's place: an alert, then empty charts",
+			[&] {
+				const std::string line = "{\"boot\":946717200,\"kernel\":\"6.1.0-18-amd64\"}\n";
+				WriteBytes(log, std::vector<uint8>(line.begin(), line.end()));
+			},
+			{}, Ending::DismissThenQuit, 0,
+			"uptraq: " + log + " is not an Uptraq log: record 1 has kind 111", false, Defaults,
+			[&] { EXPECT_EQ(Saved(), Defaults()); }},
 		{"no log: said on standard error, the charts stay empty",
 			[&] { ASSERT_EQ(unlink(log.c_str()), 0); }, {}, Ending::Quit, 0, noLog,
 			false, Defaults,

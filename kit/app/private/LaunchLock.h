@@ -32,6 +32,9 @@ public:
 	// code when the lock file cannot be made (the launch then goes ahead
 	// unguarded).
 	status_t Acquire(const char* signature, const std::string& scope = "");
+	// The process that holds the lock, as it wrote its id into the lock
+	// file; 0 when that cannot be read.
+	static pid_t Holder(const char* signature, const std::string& scope = "");
 
 	// For single launch: the running copy listens here; a second copy
 	// connects to say it was started.

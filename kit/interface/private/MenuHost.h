@@ -33,6 +33,9 @@ public:
 	// The item's host action, or null while its bar has no host.
 	static QAction* ActionOf(const BMenuItem* item);
 	static void SetEnabled(BMenuItem* item, bool enabled);
+	// The item's mark and tooltip as it holds them now.
+	static void ShowMark(const BMenuItem* item);
+	static void ShowToolTip(const BMenuItem* item);
 	// The item is going away: so is its action (a submenu's with its menu).
 	static void DeleteAction(BMenuItem* item);
 

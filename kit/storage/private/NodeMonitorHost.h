@@ -5,7 +5,9 @@
 // path names now (writes, attribute changes). When the path comes to name
 // another file, the file watch moves to it. inotify gives one watch
 // descriptor per inode, so watches of one file or one directory share it;
-// it is removed when no watch uses it any more.
+// it is removed when no watch uses it any more. When the directory goes,
+// the watch waits on the nearest directory above it that exists for the
+// next directory on the way to come, until the path's directory is back.
 #pragma once
 
 #include <string>
@@ -37,6 +39,9 @@ private:
 		LooperTarget target;
 		int directoryWd;
 		int fileWd;
+		// While the path's directory is missing: the nearest directory
+		// above it that exists, watched for what is made in it.
+		int ancestorWd;
 		// The file the path named when last looked at, and its status then.
 		bool exists;
 		dev_t device;
@@ -57,6 +62,12 @@ private:
 	// The path names a file (again, or another one): the file watch moves
 	// to it. Answers whether it names one.
 	bool Arm(NodeWatch& watch, std::vector<int>* released);
+	// The path's directory went, or something was made where the watch
+	// waits: watches the directory again when it is back (queuing
+	// B_ENTRY_CREATED when the path names a file there), or else the
+	// nearest directory above it that exists. Answers false when nothing
+	// can be watched: the watch is over.
+	bool Follow(NodeWatch& watch, std::vector<Pending>* pending, std::vector<int>* released);
 	// Removes wd from inotify unless a watch still uses it.
 	void Release(int wd);
 	// What changed of the file watched (B_STAT_SIZE,

@@ -1,7 +1,10 @@
-// The files and directories the report makes for one run only. They are
-// removed when the run ends, also when a termination signal ends it.
+// The files and directories a program makes for one run only (the
+// report's pictures' runtime directory, a file's temporary before its
+// rename, an import's kept log before its rename). They are removed when
+// the run ends, also when a termination signal ends it.
 #pragma once
 
+#include <FileReplace.h>
 #include <functional>
 #include <string>
 
@@ -34,5 +37,9 @@ void ForgetChild(int pid);
 // other thread starts: it blocks the signals for every thread and waits for
 // them on a thread of its own.
 void EndOnTerminationSignals();
+
+// Sets rules' hooks (kit::WriteRules::keepTemporary, forgetTemporary) to
+// keep a writer's temporary file for removal on a signal.
+void KeepTemporaries(kit::WriteRules* rules);
 
 } // namespace temporary_files

@@ -113,7 +113,8 @@ void EndOnTerminationSignals()
 {
 	const sigset_t set = kit::termination_signals();
 	if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) {
-		std::fputs("uptraq-report: cannot block the termination signals\n", stderr);
+		std::fprintf(stderr, "%s: cannot block the termination signals\n",
+			program_invocation_short_name);
 		return;
 	}
 	std::thread([set] {
@@ -122,6 +123,14 @@ void EndOnTerminationSignals()
 		}
 		remove_all_and_exit(signal);
 	}).detach();
+}
+
+void KeepTemporaries(kit::WriteRules* rules)
+{
+	rules->keepTemporary = [](const char* temporary, const std::function<int()>& create) {
+		return Make(temporary, create);
+	};
+	rules->forgetTemporary = [](const char* temporary) { Forget(temporary); };
 }
 
 } // namespace temporary_files

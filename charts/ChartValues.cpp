@@ -255,8 +255,10 @@ void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds,
 	int64 start = log.GetTimestamp(0, &duration);
 	size_t near = 0;
 	for (int32 n = 1; start > 0; n++) {
-		// An entry before the origin (the clock set back) has no column.
-		if (duration > 0 && start >= origin && Counts(KindOf(log, n - 1))) {
+		// An entry before the origin (the clock set back) has no column. One
+		// that counts nowhere (damaged, future) adds nothing, but its seconds
+		// after the last column are told as those of any entry.
+		if (duration > 0 && start >= origin) {
 			int64 end = start + duration;
 			const int64 left = end - (start > columnsEnd ? start : columnsEnd);
 			if (left > 0) {
@@ -264,7 +266,7 @@ void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds,
 					periodName);
 				end -= left;
 			}
-			if (end > start) {
+			if (end > start && Counts(KindOf(log, n - 1))) {
 				const size_t first = column_of(bounds, near, start);
 				const size_t last = column_of(bounds, first, end - 1);
 				near = first;

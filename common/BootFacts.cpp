@@ -180,13 +180,15 @@ void BootFactsTable::Absorb(BootFactsTable&& later)
 	}
 	later.fBoots.clear();
 	later.fLast = nullptr;
+	CountAhead();
 	fLast = nullptr;
 }
 
 BootFactsTable::BootFactsTable(const BootFactsTable& other)
 	: fBoots(other.fBoots),
 	  fFiltered(other.fFiltered),
-	  fWanted(other.fWanted)
+	  fWanted(other.fWanted),
+	  fAhead(other.fAhead)
 {
 }
 
@@ -195,6 +197,7 @@ BootFactsTable& BootFactsTable::operator=(const BootFactsTable& other)
 	fBoots = other.fBoots;
 	fFiltered = other.fFiltered;
 	fWanted = other.fWanted;
+	fAhead = other.fAhead;
 	fLast = nullptr;
 	return *this;
 }
@@ -204,6 +207,11 @@ void BootFactsTable::KeepOnly(std::vector<int64> starts)
 	std::sort(starts.begin(), starts.end());
 	fWanted = std::move(starts);
 	fFiltered = true;
+	CountAhead();
+}
+
+void BootFactsTable::CountAhead()
+{
 	fAhead = 0;
 	for (const auto& [start, facts] : fBoots)
 		fAhead += !fWanted.empty() && start > fWanted.back();

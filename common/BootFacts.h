@@ -98,6 +98,8 @@ public:
 
 private:
 	bool Wanted(int64 start);
+	// Counts the boots kept that are later than the log's last start.
+	void CountAhead();
 	BootFacts& At(int64 start);
 
 	std::unordered_map<int64, BootFacts> fBoots;

@@ -6,8 +6,10 @@
 #include <Screens.h>
 #include <Window.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "AwakeHistory.h"
+#include "BootFacts.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
 #include "LiveWindow.h"
@@ -30,6 +32,9 @@ const uint32 kOpenNextAtStart = 'opnx';
 const uint32 kLogReloaded = 'rlod';
 // The running run's length moves on once a minute.
 const bigtime_t kPresentPulse = 60'000'000;
+
+// About 4,000 boots' facts, read in a few milliseconds.
+const off_t kFactsTheSummaryWaitsFor = off_t{1} << 20;
 
 // The path that names this copy for the single launch: the log's.
 const char* instance_path(const char* logPath)
@@ -180,16 +185,22 @@ void KobboApp::Saved(const std::string& path, status_t status, const std::string
 void KobboApp::ComputeChartsAhead()
 {
 	myLogfile* loading = logfile;
+	// A small sidecar is read sooner than a window is drawn: the summary
+	// waits for it and shows its rows of sleep at once.
+	struct stat facts;
+	const bool factsAreLarge = stat(boot_facts_path(logfile->FilePath()).c_str(), &facts) == 0
+		&& facts.st_size > kFactsTheSummaryWaitsFor;
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [this, log, &row] {
+		jobs.push_back({row.kind, [this, log, &row, factsAreLarge] {
 			const int64 now = time(nullptr);
-			// The summary waits for no facts: its rows of sleep follow.
-			if (row.role == SlotRole::Summary) {
+			// Else the summary waits for no facts: its rows of sleep follow.
+			if (row.role == SlotRole::Summary && factsAreLarge) {
 				summaryLacksFacts = true;
 				if (!factsRead)
 					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
+				summaryLacksFacts = false;
 			}
 			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
 		}});

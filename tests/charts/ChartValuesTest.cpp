@@ -476,9 +476,13 @@ TEST_F(Charts, SecondsAfterTheLastColumnAreDroppedWithALine)
 		std::vector<uint32> values;
 		const char* output;
 	} cases[] = {
-		{"finished entry after the present is future: no column, no line", DayTimeline,
-			DayColumnCount,
+		{"finished entry after the present day", DayTimeline, DayColumnCount,
 			Finished(Utc("1999-12-25 10:00:00"), 60) + Finished(Utc("1999-12-28 10:00:00"), 3600),
+			"1999-12-25 12:00:00", "1999-12-25 12:00:00", {60},
+			"ERROR: 3600 secs left and no day's any more\n"},
+		{"future entry later on the present day: told nowhere, counted nowhere", DayTimeline,
+			DayColumnCount,
+			Finished(Utc("1999-12-25 10:00:00"), 60) + Finished(Utc("1999-12-25 20:00:00"), 3600),
 			"1999-12-25 12:00:00", "1999-12-25 12:00:00", {60}, ""},
 		{"running entry past midnight after counting", DayTimeline, DayColumnCount,
 			Running(Utc("1999-12-24 22:00:00")), "1999-12-24 23:00:00", "1999-12-25 01:00:00",

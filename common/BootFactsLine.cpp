@@ -323,12 +323,13 @@ bool Scanner::SkipValue(int depth)
 	return Number(&integer, &value);
 }
 
-// The digits of a non-negative integer of at most nineteen digits without a
-// leading zero at *at, advancing it; false (and *at unchanged) otherwise.
+// The digits of a non-negative integer of at most eighteen digits (which
+// always fits) without a leading zero at *at, advancing it; false (and *at
+// unchanged) otherwise.
 bool take_plain_integer(const char** at, const char* end, int64* value)
 {
 	const char* const first = *at;
-	const char* const stop = end - first > 19 ? first + 19 : end;
+	const char* const stop = end - first > 18 ? first + 18 : end;
 	const char* p = first;
 	uint64 magnitude = 0;
 	while (p != stop) {

@@ -22,17 +22,26 @@ enum class EntryKind : int8 {
 	Future,
 };
 
+// Entry n's kind as its records tell it, the present aside: Damaged,
+// Running, Crash or Shutdown. A loaded log knows these from its load
+// (LogHistory::RecordKinds).
+inline EntryKind KindByRecords(const LogHistory& log, int32 n)
+{
+	if (log.IsDamaged(n))
+		return EntryKind::Damaged;
+	if (log.IsRunning(n))
+		return EntryKind::Running;
+	return log.GetShutdown(n) == LOG_CRASH ? EntryKind::Crash : EntryKind::Shutdown;
+}
+
 // Entry n's kind; n must be an entry of log (LogHistory::HasEntry).
 inline EntryKind KindOf(const LogHistory& log, int32 n)
 {
-	const LogHistory::Reading entry = log.Read(n);
-	if (!entry.sound)
-		return EntryKind::Damaged;
-	if (entry.start > log.Now())
+	const EntryKind* known = log.RecordKinds();
+	const EntryKind kind = known != nullptr ? known[n] : KindByRecords(log, n);
+	if (kind != EntryKind::Damaged && log.StartTime(n) > log.Now())
 		return EntryKind::Future;
-	if (entry.end < 0)
-		return EntryKind::Running;
-	return entry.end == LOG_CRASH ? EntryKind::Crash : EntryKind::Shutdown;
+	return kind;
 }
 
 // Whether an entry of that kind counts in the figures and the charts: a

@@ -4,7 +4,7 @@
 
 LogHistory LogHistory::Of(const myLogfile& log, int64 now)
 {
-	return LogHistory(log.Records(), log.Count(), now).WithFacts(log.Facts());
+	return LogHistory(log.Records(), log.Count(), now).WithFacts(log.Facts()).WithRecordKinds(log.RecordKinds());
 }
 
 LocalTime& LogHistory::Calendar()

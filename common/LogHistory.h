@@ -18,6 +18,7 @@
 #include "ProgramOutput.h"
 
 class myLogfile;
+enum class EntryKind : int8;
 
 class LogHistory {
 public:
@@ -99,24 +100,17 @@ public:
 		const uint32 end = KindWord(fRecords[first + 1]);
 		return end != LOG_SHUTDOWN && end != LOG_CRASH;
 	}
-	// What KindOf (EntryKind.h) reads of entry n, in one pass over its two
-	// records: the start's time, whether the kind words are those of a
-	// sound entry, and the end record's kind (-1 for the running entry).
-	// n must be an entry (HasEntry).
-	struct Reading {
-		int64 start;
-		bool sound;
-		int32 end;
-	};
-	Reading Read(int32 n) const
+	// Entry n's start, for one that is there (HasEntry).
+	int64 StartTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2].time; }
+	// Each entry's kind as its records alone tell it (EntryKind.h), the
+	// present aside, as the log's load found them; null when the records
+	// are not a loaded log's (they are read again then).
+	const EntryKind* RecordKinds() const { return fRecordKinds; }
+	LogHistory WithRecordKinds(const EntryKind* kinds) const
 	{
-		const int64 first = static_cast<int64>(n) * 2;
-		const LogRecord& start = fRecords[first];
-		if (first + 1 >= fCount)
-			return {start.time, KindWord(start) == LOG_START, -1};
-		const uint32 end = KindWord(fRecords[first + 1]);
-		return {start.time, KindWord(start) == LOG_START && (end == LOG_SHUTDOWN || end == LOG_CRASH),
-			static_cast<int32>(end)};
+		LogHistory copy = *this;
+		copy.fRecordKinds = kinds;
+		return copy;
 	}
 	// The time of entry n's end record; only for an entry that has one.
 	int64 EndRecordTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2 + 1].time; }
@@ -161,6 +155,7 @@ private:
 	bool fHasSpanStart = false;
 	int64 fSpanStart = 0;
 	EntryFacts fFacts;
+	const EntryKind* fRecordKinds = nullptr;
 };
 
 // After the class, which myLogfile's readers use: whoever reads a loaded log

@@ -2,6 +2,7 @@
 
 #include "LogCheck.h"
 
+#include "EntryKind.h"
 #include "LogHistory.h"
 
 #include <FileReplace.h>
@@ -507,6 +508,7 @@ void myLogfile::LoadToRam()
 	anzahl = -1;
 	free(records);
 	records = nullptr;
+	recordKinds.clear();
 	notALog.clear();
 	// The facts follow whatever was loaded, on every way out.
 	struct FactsAfter {
@@ -568,6 +570,11 @@ void myLogfile::LoadToRam()
 		free(records);
 		records = nullptr;
 	}
+	// Each entry's kind once here, not at every reading of it.
+	const LogHistory history(records, anzahl, 0);
+	recordKinds.resize(static_cast<size_t>(history.Entries()));
+	for (int32 n = 0; n < history.Entries(); n++)
+		recordKinds[static_cast<size_t>(n)] = KindByRecords(history, n);
 }
 
 void myLogfile::LoadFacts()

@@ -10,6 +10,7 @@
 #include <SupportDefs.h>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "EntryFacts.h"
 #include "LocalTime.h"
@@ -117,6 +118,9 @@ public:
 	// (BootFacts.h), read when they are first asked for (FactsSource.h);
 	// none when it cannot be read.
 	EntryFacts Facts() const { return EntryFacts(facts, records, anzahl); }
+	// Each loaded entry's kind as its records tell it (LogHistory.h); null
+	// when nothing is loaded.
+	const EntryKind* RecordKinds() const { return recordKinds.empty() ? nullptr : recordKinds.data(); }
 	// After LoadToRam: the facts are read on from an earlier read of the
 	// sidecar (FactsReadSoFar()), only what was appended since, when it is
 	// the same file.
@@ -141,7 +145,7 @@ private:
 
 	LogHistory AtPresent() const
 	{
-		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr)));
+		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr))).WithRecordKinds(RecordKinds());
 	}
 	std::string FactsPath() const;
 	bool InPlace() const;
@@ -157,6 +161,7 @@ private:
 
 	int32 anzahl = 0;
 	LogRecord* records = nullptr;
+	std::vector<EntryKind> recordKinds;
 	FactsSource facts;
 	status_t loadStatus = B_NO_INIT;
 	std::string notALog;

@@ -14,6 +14,7 @@
 #include "AwakeHistory.h"
 #include "ChartModel.h"
 #include "CsvReport.h"
+#include "EntryKind.h"
 #include "FixedTime.h"
 #include "HostRecord.h"
 #include "JsonReport.h"
@@ -252,6 +253,15 @@ TEST(EntryReading, EveryOutputCountsTheSameBootsRunsShutdownsAndCrashes)
 		file.LoadToRam();
 		ASSERT_EQ(file.LoadStatus(), B_OK);
 		const LogHistory log = LogHistory::Of(file, kNow);
+		// The kinds the load found are those the records tell, and an entry
+		// after an earlier present is still a future one.
+		for (const int64 now : {kNow, kT, kT + 86400}) {
+			const LogHistory loaded = LogHistory::Of(file, now);
+			const LogHistory bare(file.Records(), file.Count(), now);
+			ASSERT_NE(loaded.RecordKinds(), nullptr);
+			for (int32 n = 0; n < bare.Entries(); n++)
+				EXPECT_EQ(KindOf(loaded, n), KindOf(bare, n)) << "entry " << n << " at " << now;
+		}
 		const UptimeSummary summary = SummarizeLog(log);
 		const Counts expected = summary_counts(summary);
 		EXPECT_EQ(expected.boots, expected.runs);

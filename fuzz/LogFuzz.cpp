@@ -179,18 +179,23 @@ void for_each_stretch(int64 from, int64 to, Local&& local)
 	}
 }
 
-// Adds the local seconds [from, to) to the columns of days local days each
-// from local day origin on; seconds outside them are left out.
-void add_to_days(std::vector<uint64>& totals, int64 origin, int64 days, int64 from, int64 to)
+// The moments at which the local days origin + i * days begin, i from 0 to
+// columns: the first moment the clock shows that day or a later one (its
+// midnight; where the clock jumps over midnight, the jump). Where the clock
+// goes back over midnight, the hour it shows again belongs to the day begun.
+std::vector<int64> day_starts(int64 origin, int64 days, int32 columns)
 {
-	const int64 first = std::max(floor_div(from, kDay), origin);
-	const int64 last = std::min(floor_div(to - 1, kDay),
-		origin + days * static_cast<int64>(totals.size()) - 1);
-	for (int64 day = first; day <= last; day++) {
-		const int64 a = std::max(from, day * kDay);
-		const int64 b = std::min(to, (day + 1) * kDay);
-		totals[static_cast<size_t>((day - origin) / days)] += static_cast<uint64>(b - a);
+	std::vector<int64> starts;
+	size_t j = 0;
+	for (int64 i = 0; i <= columns; i++) {
+		const int64 midnight = (origin + i * days) * kDay;
+		// The first stretch whose local end lies after that midnight.
+		while (j < sZone->at.size() && sZone->at[j] + sZone->offsets[j] <= midnight)
+			j++;
+		const int64 stretchStart = j == 0 ? INT64_MIN / 4 : sZone->at[j - 1];
+		starts.push_back(std::max(stretchStart, midnight - sZone->offsets[j]));
 	}
+	return starts;
 }
 
 // What the bytes say, read independently of the log class.
@@ -430,20 +435,27 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 }
 
 // A timeline of columns columns of days local days each from local day
-// origin on, against the local days each counted entry's seconds were lived
-// in; an entry starting before the origin's day is left out, seconds after
-// the last column are dropped. Caption i is the date of its first day.
+// origin on, against the interval each counted entry covers: an entry
+// starting before the origin's day is left out, seconds after the last
+// column are dropped. Caption i is the date of its first day.
 void check_timeline(const ChartColumns& timeline, const Expected& e, int64 origin, int64 days,
 	int32 columns)
 {
 	check_sizes(timeline, static_cast<size_t>(columns), false);
+	const std::vector<int64> bounds = day_starts(origin, days, columns);
 	std::vector<uint64> totals(static_cast<size_t>(columns), 0);
 	const int32 walked = e.TimelineEntries();
 	for (int32 n = 0; n < walked; n++) {
-		if (e.Duration(n) <= 0 || !e.Counts(n) || LocalDay(e.Start(n)) < origin)
+		const int64 from = e.Start(n);
+		const int64 to = std::min<int64>(e.End(n), bounds.back());
+		if (e.Duration(n) <= 0 || !e.Counts(n) || from < bounds.front())
 			continue;
-		for_each_stretch(e.Start(n), e.End(n),
-			[&](int64 from, int64 to) { add_to_days(totals, origin, days, from, to); });
+		for (size_t i = 0; i + 1 < bounds.size(); i++) {
+			const int64 a = std::max<int64>(from, bounds[i]);
+			const int64 b = std::min<int64>(to, bounds[i + 1]);
+			if (b > a)
+				totals[i] += static_cast<uint64>(b - a);
+		}
 	}
 	check_equal(timeline, totals);
 	const int32 step = std::max(1, columns / 4);

@@ -53,7 +53,7 @@ WindowReading ReadChart(int32 slot, const ChartColumns& columns)
 		if (captioned)
 			column.caption = columns.captions[i];
 		if (dated && reading.role == SlotRole::Timeline)
-			column.date = IsoDateOfDay(columns.days[i]);
+			column.day = columns.days[i];
 	}
 	return reading;
 }

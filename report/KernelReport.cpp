@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EntryKind.h"
+#include "FigureText.h"
 #include "HtmlReport.h"
 #include "LogHistory.h"
 #include "LogRuns.h"

@@ -2,12 +2,15 @@
 // damaged or not, and answers the facts it can trust or none, never a
 // failure; its writer appends whole synced lines, cuts a torn tail, keeps
 // to one writer, never follows a link and stops at the size cap.
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "BootFacts.h"
 #include "BootFactsWriter.h"
@@ -61,6 +64,9 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			"6.1.0-18-amd64", 300},
 		{"overlapping sleeps are joined", std::string(kBoot) + kSleep
 			+ "{\"boot\":1000,\"asleep\":1300,\"awake\":1500}\n", true, "6.1.0-18-amd64", 400},
+		{"a sleep within another is the other one", std::string(kBoot) + kSleep
+			+ "{\"boot\":1000,\"asleep\":1200,\"awake\":1300}\n", true, "6.1.0-18-amd64", 300},
+
 		{"a later boot line takes the place of the first", std::string(kBoot)
 			+ "{\"boot\":1000,\"boot_id\":\"b-1\",\"kernel\":\"6.1.0-20-amd64\"}\n", true,
 			"6.1.0-20-amd64", 0},
@@ -68,11 +74,17 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			true, "k", 0},
 		{"an overlong text is no kernel", "{\"boot\":1000,\"kernel\":\"" + std::string(300, 'k')
 			+ "\"}\n", false, "", 0},
+		{"a text of 256 bytes, the most, is a kernel", "{\"boot\":1000,\"kernel\":\""
+			+ std::string(256, 'k') + "\"}\n", true, std::string(256, 'k'), 0},
+		{"one of 257 is none", "{\"boot\":1000,\"kernel\":\"" + std::string(257, 'k') + "\"}\n",
+			false, "", 0},
 		{"escapes are decoded", "{\"boot\":1000,\"kernel\":\"6.1 \\u00e9\\\"\\ud83d\\ude00\"}\n", true,
 			"6.1 \u00e9\"\U0001F600", 0},
 		{"a lone surrogate is no text", "{\"boot\":1000,\"kernel\":\"\\ud83d\"}\n", false, "", 0},
 		{"bytes that are no UTF-8 are no text", "{\"boot\":1000,\"kernel\":\"\xc0\xaf\"}\n", false, "",
 			0},
+		{"an \u00e9 in three bytes, an overlong form, is no text",
+			"{\"boot\":1000,\"kernel\":\"\xe0\x83\xa9\"}\n", false, "", 0},
 		{"a control character in a text breaks the line", "{\"boot\":1000,\"kernel\":\"a\tb\"}\n",
 			false, "", 0},
 		{"text after the object breaks the line", "{\"boot\":1000,\"kernel\":\"k\"} x\n", false, "", 0},
@@ -104,6 +116,19 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		}
 		EXPECT_EQ(table.Find(1001), nullptr);
 	}
+}
+
+// A sleep of no length adds no time, but would split its run in two where
+// sleep counts as off.
+TEST(BootFactsReader, ASleepOfNoLengthIsNoSleep)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	write_text(path, std::string(kBoot) + "{\"boot\":1000,\"asleep\":1500,\"awake\":1500}\n");
+	BootFactsTable table;
+	table.Load(path);
+	ASSERT_NE(table.Find(1000), nullptr);
+	EXPECT_TRUE(table.Find(1000)->sleeps.empty());
 }
 
 TEST(BootFactsReader, ACopyAddsToItselfOnly)
@@ -321,6 +346,97 @@ TEST_F(BootFactsWrite, ATailWithNoNewlineAtAllIsCutWhole)
 	ASSERT_EQ(writer.Ready(&fresh), B_OK);
 	ASSERT_EQ(writer.Append(kBoot), B_OK);
 	EXPECT_EQ(read_text(Path()), kBoot);
+}
+
+// The writer looks for the last newline from the end, 4096 bytes at a time:
+// a newline at either edge of such a piece is found as any other.
+TEST_F(BootFactsWrite, ATornTailIsCutAtTheLastNewlineWhereverItFalls)
+{
+	const std::string line = std::string(5000, 'a') + "\n";
+	struct Case {
+		const char* name;
+		size_t tail;  // the torn bytes after the line
+	} cases[] = {
+		{"the newline the first byte of the last piece", 4095},
+		{"the newline the last byte of the piece before", 4096},
+		{"the newline the last byte of the file", 0},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		write_text(Path(), line + std::string(c.tail, 'x'));
+		BootFactsWriter writer(Path());
+		bool fresh = false;
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+		EXPECT_EQ(read_text(Path()), line);
+	}
+}
+
+// Given another program that appended to or cut the sidecar since this
+// writer's last append: the writer takes the file as it is now (fresh, as
+// after any change it did not make) and appends after its end, never over
+// what the other wrote.
+TEST_F(BootFactsWrite, ASizeChangedByAnotherIsTakenAsItIs)
+{
+	struct Case {
+		const char* name;
+		void (*change)(const std::string& path);
+		std::string expected;
+	} cases[] = {
+		{"a line appended",
+			[](const std::string& path) { std::ofstream(path, std::ios::app) << kSleep; },
+			std::string(kBoot) + kSleep + kSleep},
+		{"cut to nothing", [](const std::string& path) { truncate(path.c_str(), 0); }, kSleep},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::filesystem::remove(Path());
+		BootFactsWriter writer(Path());
+		bool fresh = false;
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+		ASSERT_EQ(writer.Append(kBoot), B_OK);
+		c.change(Path());
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+		EXPECT_TRUE(fresh);
+		ASSERT_EQ(writer.Append(kSleep), B_OK);
+		EXPECT_EQ(read_text(Path()), c.expected);
+	}
+}
+
+// Given a file that takes only part of an append (the size limit of the
+// process, as a full disk would): the part is cut off at once, the failure
+// said once however often it comes back, and said again after a success.
+TEST_F(BootFactsWrite, AShortWriteIsCutOffAndSaidOnce)
+{
+	// Longer than what standard error is captured into meanwhile, which the
+	// limit holds too.
+	const std::string before = std::string(2000, 'p') + "\n" + kBoot;
+	write_text(Path(), before);
+	BootFactsWriter writer(Path());
+	bool fresh = false;
+	ASSERT_EQ(writer.Ready(&fresh), B_OK);
+	const off_t whole = static_cast<off_t>(before.size());
+	rlimit unlimited{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+	const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+	rlimit limited = unlimited;
+	limited.rlim_cur = static_cast<rlim_t>(whole + 10);
+	testing::internal::CaptureStderr();
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+	std::vector<off_t> sizes;
+	for (int attempt = 0; attempt < 3; attempt++) {
+		EXPECT_NE(writer.Append(kSleep), B_OK);
+		struct stat info{};
+		stat(Path().c_str(), &info);
+		sizes.push_back(info.st_size);
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+	}
+	setrlimit(RLIMIT_FSIZE, &unlimited);
+	signal(SIGXFSZ, previous);
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(sizes, std::vector<off_t>(3, whole)) << "what the short write left is cut";
+	EXPECT_EQ(said, Path() + ": cannot append to it: " + status_text(B_DEVICE_FULL) + "\n");
+	ASSERT_EQ(writer.Append(kSleep), B_OK);
+	EXPECT_EQ(read_text(Path()), before + kSleep);
 }
 
 TEST_F(BootFactsWrite, DeletedOrReplacedSidecarIsOpenedAnew)

@@ -338,6 +338,20 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 		shutdowns += e.records[static_cast<size_t>(n) * 2 + 1].kind == LOG_SHUTDOWN;
 	}
 	CHECK(reasons.values[0] == crashes && reasons.values[1] == shutdowns);
+
+	// Every counted boot under one release, every crash with it.
+	charts.Of(KIND_KERNEL_CRASHES) = KernelCrashes(log);
+	const ChartColumns& kernels = charts.Of(KIND_KERNEL_CRASHES);
+	CHECK(kernels.captions.size() == kernels.values.size()
+		&& kernels.boots.size() == kernels.values.size());
+	uint64 kernelCrashes = 0;
+	int64 boots = 0;
+	for (size_t i = 0; i < kernels.values.size(); i++) {
+		kernelCrashes += kernels.values[i];
+		boots += kernels.boots[i].boots;
+		CHECK(kernels.boots[i].firstBoot <= kernels.boots[i].lastBoot);
+	}
+	CHECK(kernelCrashes == crashes && boots == e.entries);
 }
 
 // A timeline of columns periods from origin, against the interval each entry

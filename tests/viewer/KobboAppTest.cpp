@@ -56,6 +56,7 @@ const SlotRow kSlotRows[kWindowSlotCount] = {
 	{0x6f706577, 9, is_a<EndlWeekWin>, "endless week", BRect(240, 240, 340, 390)},
 	{0x6f706175, 10, is_a<SummaryWin>, "average uptime", BRect(260, 260, 560, 410)},
 	{0x6f70656d, 11, is_a<EndlMonthWin>, "endless month", BRect(280, 280, 380, 430)},
+	{0x6f706b63, 12, is_a<KernelWin>, "crashes per kernel", BRect(300, 300, 600, 450)},
 };
 
 SlotFrames DocumentedDefaults()

@@ -45,6 +45,7 @@ const Slot kSlots[kWindowSlotCount] = {
 	{"endless week", BRect(240, 240, 340, 390), "ctrl+shift+w"},
 	{"average uptime", BRect(260, 260, 560, 410), "ctrl+u"},
 	{"endless month", BRect(280, 280, 380, 430), "ctrl+shift+m"},
+	{"crashes per kernel", BRect(300, 300, 600, 450), "ctrl+k"},
 };
 
 // A slot's title, or one with the " — FILE" of a viewer of another log.

@@ -107,7 +107,7 @@ protected:
 TEST_F(Pictures, ShowEachChartAloneUnderItsTitleWithEveryColumnAndTheBarsWhereLaid)
 {
 	const std::vector<WindowReading> charts = Charts();
-	ASSERT_EQ(charts.size(), 8u);
+	ASSERT_EQ(charts.size(), 9u);
 	ASSERT_EQ(Draw(charts, 0, 0), "");
 	ASSERT_EQ(drawn.size(), charts.size());
 	for (size_t index = 0; index < charts.size(); index++) {

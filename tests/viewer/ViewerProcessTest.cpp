@@ -187,7 +187,7 @@ TEST_F(Viewer, AStartOpensEveryWindowAtItsSavedFrameAndTheFileMenuQuits)
 			<< slot.title << " at " << window.width << "x" << window.height << "+" << window.x
 			<< "+" << window.y;
 	}
-	EXPECT_EQ(TopTitle(), "endless month") << "opened in slot order, the last on top";
+	EXPECT_EQ(TopTitle(), "crashes per kernel") << "opened in slot order, the last on top";
 	// The desktop entry's StartupWMClass, so that desktops group the
 	// windows under Uptraq's entry and icon.
 	EXPECT_NE(x.Run("xprop -id " + x.Find("Logfile").id + " WM_CLASS").find("\"uptraq\""),

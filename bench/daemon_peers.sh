@@ -55,9 +55,8 @@ trap 'kill -KILL $(cat "$work"/running-* 2>/dev/null) 2>/dev/null || true; rm -r
 
 uptraqd=${1:-}
 if [ -z "$uptraqd" ]; then
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_BUILD_TESTS=OFF \
-		-DUPTRAQ_BUILD_VIEWER=OFF -DUPTRAQ_BUILD_BENCH=OFF >/dev/null
-	cmake --build build-bench --target uptraqd >/dev/null
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench --target uptraqd >/dev/null
 	uptraqd=$root/build-bench/daemon/uptraqd
 fi
 

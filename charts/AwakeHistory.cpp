@@ -1,7 +1,6 @@
 #include "AwakeHistory.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "EntryKind.h"
 #include "LogRuns.h"
@@ -60,8 +59,7 @@ AwakeHistory::AwakeHistory(const LogHistory& log)
 
 bool SpreadsTime(const ChartSlot& slot)
 {
-	static const char kSeconds[] = "seconds";
-	return slot.IsChart() && std::strncmp(slot.unit, kSeconds, sizeof kSeconds - 1) == 0;
+	return slot.IsChart() && SpreadsTime(slot.unit);
 }
 
 const LogHistory& ChartHistory(const ChartSlot& slot, const LogHistory& log,

@@ -54,7 +54,7 @@ WindowReading ReadChart(int32 slot, const ChartColumns& columns)
 		if (captioned)
 			column.caption = columns.captions[i];
 		if (dated && reading.role == SlotRole::Timeline)
-			column.date = IsoDateOfDay(columns.days[i]);
+			column.day = columns.days[i];
 		if (booted) {
 			column.boots = columns.boots[i].boots;
 			column.firstBoot = columns.boots[i].firstBoot;

@@ -23,9 +23,9 @@ struct ColumnReading {
 	// The number the bar's height and label stand for: value / divisor.
 	int32 quantity = 0;
 	std::string label;
-	// A timeline column's first day, "YYYY-MM-DD" (a month: "YYYY-MM");
-	// empty for other charts.
-	std::string date;
+	// A timeline column's first day (a month's: day 0); none (year 0) for
+	// other charts. IsoDateOfDay writes it.
+	ColumnDay day;
 	// A column of the crashes per kernel: its boots and the start of the
 	// first and the last (value counts its crashes); 0 for other charts.
 	int64 boots = 0;
@@ -41,7 +41,7 @@ struct WindowReading {
 	WindowRole role = WindowRole::Chart;
 	std::string title;
 	// See ChartSlot::unit; how the labels show the quantities (DISP_...).
-	std::string unit;
+	ChartUnit unit = ChartUnit::None;
 	int32 displayMode = 0;
 	std::vector<ColumnReading> columns;
 };

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <SupportDefs.h>
+#include <string>
 
 #include "ChartValues.h"
 #include "WindowList.h"
 
 class LogHistory;
+struct WindowReading;
 
 #define UPTRAQ_COUNT_SLOT(...) +1
 inline constexpr int32 kWindowSlotCount = 0 UPTRAQ_WINDOW_LIST(UPTRAQ_COUNT_SLOT);
@@ -32,6 +34,25 @@ enum class SlotRole {
 	Summary,          // the log's figures as a whole
 };
 
+// What a chart's quantities count.
+enum class ChartUnit {
+	None,           // no chart
+	SecondsPerDay,  // the seconds run on a day of the column, on average
+	Seconds,        // the seconds run within the column's period
+	Runs,           // runs
+};
+
+// "seconds per day", "seconds", "runs"; empty for None.
+const char* UnitName(ChartUnit unit);
+// The unit named name; false for no unit's name.
+bool UnitOfName(const std::string& name, ChartUnit* unit);
+// Whether the chart spreads the time run over its columns, so that counting
+// sleep as off (AwakeHistory.h) changes it; the charts of runs count them.
+inline bool SpreadsTime(ChartUnit unit)
+{
+	return unit == ChartUnit::SecondsPerDay || unit == ChartUnit::Seconds;
+}
+
 inline bool IsChart(SlotRole role)
 {
 	return role == SlotRole::Chart || role == SlotRole::ShutdownReasons
@@ -51,9 +72,10 @@ struct ChartSlot {
 	// windows.
 	ChartColumns (*compute)(const LogHistory& log, int32 columns);
 	SlotRole role;
-	// What a chart's quantities count: "seconds per day", "seconds" or
-	// "runs"; empty for the other windows.
-	const char* unit;
+	// What a chart's quantities count; None for the other windows.
+	ChartUnit unit;
+	// Charts: the words of column i of a reading of the chart (ColumnTips.h).
+	std::string (*tip)(const WindowReading& chart, size_t i);
 	// Its place in the "Window" menu, ascending; a separator stands between
 	// places of different tens.
 	int32 menuPlace;
@@ -79,8 +101,8 @@ ChartColumns profile(const LogHistory& log, int32)
 
 // A line of the window list (WindowList.h) as a ChartSlot's initializer.
 #define UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
-	columns, display, count, compute, role, unit, menuPlace) \
-	{kind, title, columns, display, count, compute, SlotRole::role, unit, menuPlace}
+	columns, display, count, compute, role, unit, tip, menuPlace) \
+	{kind, title, columns, display, count, compute, SlotRole::role, ChartUnit::unit, tip, menuPlace}
 
 // The slot of a window kind; -1 for none.
 int32 SlotOfKind(int32 kind);

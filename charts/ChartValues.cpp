@@ -9,6 +9,7 @@
 #include "LocalDays.h"
 #include "LocalTime.h"
 #include "ProgramOutput.h"
+#include "TimeUnits.h"
 #include "Truncate.h"
 #include "EntryKind.h"
 #include "KernelRows.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-const int32 kHour = 3600;
-const int32 kDay = 86400;
-const int32 kWeek = 604800;
 // The weekday of local day 0, 1970-01-01: a Thursday.
 const int64 kWeekdayOfDayZero = 4;
 
@@ -454,7 +452,7 @@ std::string IsoDateOfDay(const ColumnDay& day)
 ChartColumns HourProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kHourCaptions, 24, true);
-	RingTotals<24, kHour, 0> hours;
+	RingTotals<24, kSecondsPerHour, 0> hours;
 	spread_local(log, hours);
 	hours.Store(columns.values);
 	int64 duration = 0;
@@ -467,7 +465,7 @@ ChartColumns HourProfile(const LogHistory& log)
 ChartColumns WeekdayProfile(const LogHistory& log)
 {
 	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
-	RingTotals<7, kDay, kWeekdayOfDayZero> weekdays;
+	RingTotals<7, kSecondsPerDay, kWeekdayOfDayZero> weekdays;
 	spread_local(log, weekdays);
 	weekdays.Store(columns.values);
 	int64 duration = 0;

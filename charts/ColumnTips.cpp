@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include "DecimalText.h"
+#include "FigureText.h"
+#include "TimeUnits.h"
 
 namespace {
 
@@ -52,49 +54,31 @@ std::string date_text(std::chrono::year_month_day day)
 	return std::string(text, end);
 }
 
-// The number of the count digits at text; false when one is no digit.
-bool read_digits(const char* text, int count, unsigned* value)
+// A timeline column's first day; false when it has none.
+bool first_day(const ColumnReading& column, std::chrono::year_month_day* day)
 {
-	*value = 0;
-	for (int i = 0; i < count; i++) {
-		if (text[i] < '0' || text[i] > '9')
-			return false;
-		*value = *value * 10 + static_cast<unsigned>(text[i] - '0');
-	}
-	return true;
-}
-
-// A timeline column's first day from its ISO date ("YYYY-MM-DD", a month
-// "YYYY-MM"); false when it has none.
-bool parse_date(const std::string& iso, std::chrono::year_month_day* day)
-{
-	unsigned year = 0;
-	unsigned month = 0;
-	unsigned dayOfMonth = 1;
-	if (iso.size() < 7 || iso[4] != '-' || !read_digits(iso.data(), 4, &year)
-		|| !read_digits(iso.data() + 5, 2, &month))
+	using namespace std::chrono;
+	if (column.day.year == 0)
 		return false;
-	if (iso.size() >= 10 && (iso[7] != '-' || !read_digits(iso.data() + 8, 2, &dayOfMonth)))
-		return false;
-	*day = std::chrono::year_month_day(std::chrono::year(static_cast<int>(year)),
-		std::chrono::month(month), std::chrono::day(dayOfMonth));
+	*day = year_month_day(year(column.day.year), month(static_cast<unsigned>(column.day.month)),
+		std::chrono::day(static_cast<unsigned>(column.day.day > 0 ? column.day.day : 1)));
 	return day->ok();
 }
 
-std::string timeline_period(const WindowReading& chart, const ColumnReading& column)
+// "<period>: 40 h 12 min run", the period as period() says it from the
+// column's first day.
+template<typename Period>
+std::string timeline_tip(const WindowReading& chart, size_t i, Period period)
 {
-	using namespace std::chrono;
-	year_month_day first;
-	if (!parse_date(column.date, &first))
-		return column.caption;
-	if (chart.kind == KIND_ENDLESS_DAY) {
-		return std::string(kWeekdays[weekday(sys_days(first)).c_encoding()]) + " "
-			+ date_text(first);
-	}
-	const year_month_day last = chart.kind == KIND_ENDLESS_WEEK
-		? year_month_day(sys_days(first) + days(6))
-		: year_month_day(year_month_day_last(first.year(), month_day_last(first.month())));
-	return date_text(first) + " to " + date_text(last);
+	const ColumnReading& column = chart.columns[i];
+	std::chrono::year_month_day first;
+	const std::string when = first_day(column, &first) ? period(first) : column.caption;
+	return when + ": " + SpokenDuration(column.quantity) + " run";
+}
+
+std::string average_per_day(const ColumnReading& column)
+{
+	return SpokenDuration(column.quantity) + " per day on average, ";
 }
 
 // "DD.MM.YYYY HH:MM" in the local time zone; empty where it has none.
@@ -113,17 +97,6 @@ std::string local_minute_text(int64 when)
 		+ clock;
 }
 
-// "6.1.0-10: 1 crash in 2 boots, crash rate 50 %, first boot 01.01.2000
-// 01:00, last boot 02.01.2000 00:00"
-std::string kernel_tip(const ColumnReading& column)
-{
-	return column.caption + ": " + counted(column.value, "crash", "crashes") + " in "
-		+ counted(column.boots, "boot", "boots") + ", crash rate "
-		+ percent_of(column.value, column.boots) + ", first boot "
-		+ local_minute_text(column.firstBoot) + ", last boot "
-		+ local_minute_text(column.lastBoot);
-}
-
 int64 column_total(const WindowReading& chart)
 {
 	return std::accumulate(chart.columns.begin(), chart.columns.end(), int64{0},
@@ -132,56 +105,92 @@ int64 column_total(const WindowReading& chart)
 
 } // namespace
 
-std::string SpokenDuration(int64 seconds)
+
+std::string HourOfDayTip(const WindowReading& chart, size_t i)
 {
-	if (seconds < 0)
-		seconds = 0;
-	const int64 hours = seconds / 3600;
-	const int64 minutes = seconds % 3600 / 60;
-	// The smaller unit only where it is not 0.
-	auto then = [](int64 value, const char* unit) {
-		return value > 0 ? " " + std::to_string(value) + " " + unit : std::string();
-	};
-	if (hours > 0)
-		return std::to_string(hours) + " h" + then(minutes, "min");
-	if (minutes > 0)
-		return std::to_string(minutes) + " min" + then(seconds % 60, "s");
-	return std::to_string(seconds) + " s";
+	const ColumnReading& column = chart.columns[i];
+	char hours[32];
+	std::snprintf(hours, sizeof hours, "%02zu:00 to %02zu:00", i % 24, (i + 1) % 24);
+	return hours + (": " + average_per_day(column)) + counted(column.divisor, "day", "days");
+}
+
+std::string WeekdayTip(const WindowReading& chart, size_t i)
+{
+	const ColumnReading& column = chart.columns[i];
+	const std::string name = kWeekdays[i % 7];
+	return name + ": " + average_per_day(column) + std::to_string(column.divisor) + " " + name
+		+ (column.divisor == 1 ? "" : "s");
+}
+
+std::string MonthOfYearTip(const WindowReading& chart, size_t i)
+{
+	const ColumnReading& column = chart.columns[i];
+	const std::string name = kMonths[i % 12];
+	return name + ": " + average_per_day(column) + counted(column.divisor, "day", "days") + " of "
+		+ name;
+}
+
+std::string RunLengthTip(const WindowReading& chart, size_t i)
+{
+	const ColumnReading& column = chart.columns[i];
+	return std::string(kRunLengths[i % 12]) + ": " + counted(column.quantity, "run", "runs") + ", "
+		+ share_of_all(column.quantity, column_total(chart));
+}
+
+std::string EndKindTip(const WindowReading& chart, size_t i)
+{
+	const ColumnReading& column = chart.columns[i];
+	return column.caption + ": " + counted(column.quantity, "run", "runs") + ", "
+		+ share_of_all(column.quantity, column_total(chart));
+}
+
+std::string DayColumnTip(const WindowReading& chart, size_t i)
+{
+	return timeline_tip(chart, i, [](std::chrono::year_month_day first) {
+		using namespace std::chrono;
+		return std::string(kWeekdays[weekday(sys_days(first)).c_encoding()]) + " "
+			+ date_text(first);
+	});
+}
+
+std::string WeekColumnTip(const WindowReading& chart, size_t i)
+{
+	return timeline_tip(chart, i, [](std::chrono::year_month_day first) {
+		using namespace std::chrono;
+		return date_text(first) + " to " + date_text(year_month_day(sys_days(first) + days(6)));
+	});
+}
+
+std::string MonthColumnTip(const WindowReading& chart, size_t i)
+{
+	return timeline_tip(chart, i, [](std::chrono::year_month_day first) {
+		using namespace std::chrono;
+		return date_text(first) + " to "
+			+ date_text(year_month_day(year_month_day_last(first.year(), month_day_last(first.month()))));
+	});
+}
+
+// "6.1.0-10: 1 crash in 2 boots, crash rate 50 %, first boot 01.01.2000
+// 01:00, last boot 02.01.2000 00:00"
+std::string KernelCrashTip(const WindowReading& chart, size_t i)
+{
+	const ColumnReading& column = chart.columns[i];
+	return column.caption + ": " + counted(column.value, "crash", "crashes") + " in "
+		+ counted(column.boots, "boot", "boots") + ", crash rate "
+		+ percent_of(column.value, column.boots) + ", first boot "
+		+ local_minute_text(column.firstBoot) + ", last boot "
+		+ local_minute_text(column.lastBoot);
 }
 
 std::string ColumnToolTip(const WindowReading& chart, size_t i)
 {
 	if (i >= chart.columns.size())
 		return {};
+	const bool ofRow = chart.slot >= 0 && chart.slot < kWindowSlotCount
+		&& kChartSlots[chart.slot].kind == chart.kind && kChartSlots[chart.slot].tip != nullptr;
+	if (ofRow)
+		return kChartSlots[chart.slot].tip(chart, i);
+	// A chart of no row says its value as its label does.
 	const ColumnReading& column = chart.columns[i];
-	const std::string average = SpokenDuration(column.quantity) + " per day on average, ";
-	switch (chart.kind) {
-		case KIND_MINUTES_DAY: {
-			char hours[32];
-			std::snprintf(hours, sizeof hours, "%02zu:00 to %02zu:00", i % 24, (i + 1) % 24);
-			return hours + (": " + average) + counted(column.divisor, "day", "days");
-		}
-		case KIND_HOURS_WEEK: {
-			const std::string name = kWeekdays[i % 7];
-			return name + ": " + average + std::to_string(column.divisor) + " " + name
-				+ (column.divisor == 1 ? "" : "s");
-		}
-		case KIND_HOURS_YEAR: {
-			const std::string name = kMonths[i % 12];
-			return name + ": " + average + counted(column.divisor, "day", "days") + " of " + name;
-		}
-		case KIND_AVERAGE_RUNTIME:
-			return std::string(kRunLengths[i % 12]) + ": " + counted(column.quantity, "run", "runs")
-				+ ", " + share_of_all(column.quantity, column_total(chart));
-		case KIND_KERNEL_CRASHES:
-			return kernel_tip(column);
-		case KIND_SHUTDOWN_REASONS:
-			return column.caption + ": " + counted(column.quantity, "run", "runs") + ", "
-				+ share_of_all(column.quantity, column_total(chart));
-		default:
-			break;
-	}
-	if (chart.role == WindowRole::Timeline)
-		return timeline_period(chart, column) + ": " + SpokenDuration(column.quantity) + " run";
-	return column.caption + ": " + column.label + " " + chart.unit;
+	return column.caption + ": " + column.label + " " + UnitName(chart.unit);
 }

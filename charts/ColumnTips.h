@@ -12,10 +12,22 @@
 
 #include "ChartModel.h"
 
-// The text of column i of chart (a reading of a chart slot); empty for a
-// column it does not have.
+// The text of column i of chart, in the words of its row of the window list
+// (ChartSlot::tip); empty for a column it does not have.
 std::string ColumnToolTip(const WindowReading& chart, size_t i);
 
-// A length of time as a reader says it: "7 h 28 min", "23 min 10 s", "5 s";
-// negative lengths count as 0.
-std::string SpokenDuration(int64 seconds);
+// The words of each chart's columns, which the window list's rows name;
+// each for a column i that chart has.
+std::string HourOfDayTip(const WindowReading& chart, size_t i);
+std::string WeekdayTip(const WindowReading& chart, size_t i);
+std::string MonthOfYearTip(const WindowReading& chart, size_t i);
+std::string RunLengthTip(const WindowReading& chart, size_t i);
+std::string EndKindTip(const WindowReading& chart, size_t i);
+// A timeline's: the period from the column's first day.
+std::string DayColumnTip(const WindowReading& chart, size_t i);
+std::string WeekColumnTip(const WindowReading& chart, size_t i);
+std::string MonthColumnTip(const WindowReading& chart, size_t i);
+// The crashes per kernel's: the release's crashes, boots, crash rate and its
+// first and last boot.
+std::string KernelCrashTip(const WindowReading& chart, size_t i);
+

@@ -17,10 +17,10 @@ Json reading_object(const WindowReading& chart)
 	for (const ColumnReading& column : chart.columns) {
 		columns.push_back({{"caption", column.caption}, {"value", column.value},
 			{"divisor", column.divisor}, {"quantity", column.quantity}, {"label", column.label},
-			{"date", column.date}});
+			{"day", {column.day.year, column.day.month, column.day.day}}});
 	}
 	return {{"slot", chart.slot}, {"kind", chart.kind}, {"role", static_cast<int>(chart.role)},
-		{"title", chart.title}, {"unit", chart.unit}, {"display_mode", chart.displayMode},
+		{"title", chart.title}, {"unit", UnitName(chart.unit)}, {"display_mode", chart.displayMode},
 		{"columns", std::move(columns)}};
 }
 
@@ -34,7 +34,8 @@ WindowReading reading_of(const Json& object)
 		throw std::out_of_range("no window role " + std::to_string(role));
 	chart.role = static_cast<WindowRole>(role);
 	chart.title = object.at("title").get<std::string>();
-	chart.unit = object.at("unit").get<std::string>();
+	if (!UnitOfName(object.at("unit").get<std::string>(), &chart.unit))
+		throw std::out_of_range("no unit " + object.at("unit").get<std::string>());
 	chart.displayMode = object.at("display_mode").get<int32>();
 	for (const Json& item : object.at("columns")) {
 		ColumnReading column;
@@ -43,7 +44,8 @@ WindowReading reading_of(const Json& object)
 		column.divisor = item.at("divisor").get<int32>();
 		column.quantity = item.at("quantity").get<int32>();
 		column.label = item.at("label").get<std::string>();
-		column.date = item.at("date").get<std::string>();
+		const Json& day = item.at("day");
+		column.day = {day.at(0).get<int32>(), day.at(1).get<int32>(), day.at(2).get<int32>()};
 		chart.columns.push_back(std::move(column));
 	}
 	return chart;

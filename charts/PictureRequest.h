@@ -3,9 +3,9 @@
 //   request, on the viewer's standard input, one JSON document:
 //     {"width": W, "height": H, "charts": [reading, ...]}
 //   a reading is the report's JSON chart object (title, unit, columns of
-//   caption, value, divisor, quantity, label, date) with its slot, kind,
-//   role and display mode; a width and height of 0 ask for the size that
-//   fits each chart;
+//   caption, value, divisor, quantity, label, and the day [year, month,
+//   day] for the date) with its slot, kind, role and display mode; a width
+//   and height of 0 ask for the size that fits each chart;
 //   answer, on the viewer's standard output, a frame per picture:
 //     "picture CHART PAGE BYTES\n" and BYTES bytes of PNG,
 //   CHART the reading's index in the request, PAGE 0 for a chart drawn

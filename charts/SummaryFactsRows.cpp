@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "FigureText.h"
 #include "SummaryLines.h"
 #include "UptimeSummary.h"
 

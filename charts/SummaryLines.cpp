@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "FigureText.h"
 #include "SummaryFactsRows.h"
 #include "UptimeSummary.h"
 
@@ -28,12 +29,6 @@ std::string time_text(int64 when, bool known)
 
 } // namespace
 
-std::string PercentText(double percent)
-{
-	char text[32];
-	snprintf(text, sizeof text, "%.2f %%", percent);
-	return text;
-}
 
 std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
 {

@@ -20,9 +20,3 @@ std::vector<SummaryRow> SummaryRows(const UptimeSummary& summary);
 // each column as wide as its longest text.
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows);
 
-// "12.34 %": a share with two decimals, as every text for people shows one
-// (the summary window, the report's text and HTML). The JSON's
-// "uptime_percent" stays a plain number and the metrics' ratio a fraction
-// of 1 with nine digits: each is what its readers parse, as fixed by their
-// schema and golden files.
-std::string PercentText(double percent);

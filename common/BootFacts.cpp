@@ -17,19 +17,23 @@ const size_t kChunkSize = 128 << 10;
 using Json = nlohmann::ordered_json;
 
 // Sorted, identical sleeps (written again after a reopen) once, and
-// overlapping ones (only in a damaged file) joined.
+// overlapping ones (only in a damaged file) joined, in place. A boot's
+// sleeps are nearly always tidy already: that is checked first.
 void tidy(std::vector<SleepSpan>* sleeps)
 {
+	const auto untidy = [](const SleepSpan& a, const SleepSpan& b) { return b.asleep <= a.awake; };
+	if (std::adjacent_find(sleeps->begin(), sleeps->end(), untidy) == sleeps->end())
+		return;
 	std::sort(sleeps->begin(), sleeps->end(),
 		[](const SleepSpan& a, const SleepSpan& b) { return a.asleep < b.asleep; });
-	std::vector<SleepSpan> joined;
+	size_t kept = 0;
 	for (const SleepSpan& sleep : *sleeps) {
-		if (!joined.empty() && sleep.asleep <= joined.back().awake)
-			joined.back().awake = std::max(joined.back().awake, sleep.awake);
+		if (kept > 0 && sleep.asleep <= (*sleeps)[kept - 1].awake)
+			(*sleeps)[kept - 1].awake = std::max((*sleeps)[kept - 1].awake, sleep.awake);
 		else
-			joined.push_back(sleep);
+			(*sleeps)[kept++] = sleep;
 	}
-	*sleeps = std::move(joined);
+	sleeps->resize(kept);
 }
 
 } // namespace
@@ -66,8 +70,12 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 		std::vector<SleepSpan>& sleeps = At(line.boot).sleeps;
 		const SleepSpan sleep{line.asleep, line.awake};
 		// The same sleep written again after a reopen takes no more room.
-		if (sleeps.empty() || !(sleeps.back() == sleep))
+		if (sleeps.empty() || !(sleeps.back() == sleep)) {
+			// Most boots sleep a few times: room for two at once.
+			if (sleeps.empty())
+				sleeps.reserve(2);
 			sleeps.push_back(sleep);
+		}
 		return true;
 	}
 	if (line.badText || !Wanted(line.boot))

@@ -7,7 +7,6 @@ namespace {
 
 namespace civil = std::chrono;
 
-const int64 kDaySeconds = 86400;
 
 // The days std::chrono's civil dates reach.
 const int64 kFirstCivilDay
@@ -106,7 +105,7 @@ bool LocalTime::Reach(int64 dayNumber)
 
 bool LocalTime::Learn(int64 dayNumber, Day* day)
 {
-	const int64 start = dayNumber * kDaySeconds;
+	const int64 start = dayNumber * kSecondsPerDay;
 	// The offset at a day's end is the one at the next day's start: a day
 	// learnt next to one already known reads one offset anew.
 	const Day* previous = Known(dayNumber - 1);
@@ -119,15 +118,15 @@ bool LocalTime::Learn(int64 dayNumber, Day* day)
 		return false;
 	if (next != nullptr)
 		after = next->before;
-	else if (!Sample(start + kDaySeconds, &after))
+	else if (!Sample(start + kSecondsPerDay, &after))
 		return false;
-	int32 change = kDaySeconds;
+	int32 change = kSecondsPerDay;
 	const Offset& ending = fOffsets[after];
 	if (before != after
 		&& (fOffsets[before].seconds != ending.seconds || fOffsets[before].isDst != ending.isDst)) {
 		// The first second that reads as the next day's start does.
 		int64 low = 0;
-		int64 high = kDaySeconds;
+		int64 high = kSecondsPerDay;
 		while (low < high) {
 			const int64 middle = low + (high - low) / 2;
 			Offset probe;
@@ -167,7 +166,7 @@ bool LocalTime::EnterUtcDay(int64 when)
 	if (day == nullptr)
 		return false;
 	fLastUtcDay = *day;
-	fLastUtcStart = dayNumber * kDaySeconds;
+	fLastUtcStart = dayNumber * kSecondsPerDay;
 	fHasLastUtcDay = true;
 	return true;
 }
@@ -177,12 +176,12 @@ bool LocalTime::EnterLocalDay(int64 local)
 	const int64 dayNumber = DayNumber(local);
 	// A walk through the days steps to the next day within its month
 	// rather than computing each date anew.
-	if (fHasLastDate && dayNumber * kDaySeconds - fLastDayStart == kDaySeconds
+	if (fHasLastDate && dayNumber * kSecondsPerDay - fLastDayStart == kSecondsPerDay
 		&& fLastDate.tm_mday < DaysInMonth(fLastDate.tm_year + 1900, fLastDate.tm_mon)) {
 		fLastDate.tm_mday++;
 		fLastDate.tm_yday++;
 		fLastDate.tm_wday = fLastDate.tm_wday == 6 ? 0 : fLastDate.tm_wday + 1;
-		fLastDayStart += kDaySeconds;
+		fLastDayStart += kSecondsPerDay;
 		return true;
 	}
 	if (dayNumber < kFirstCivilDay || dayNumber > kLastCivilDay)
@@ -196,7 +195,7 @@ bool LocalTime::EnterLocalDay(int64 local)
 	fLastDate.tm_year = static_cast<int>(date.year()) - 1900;
 	fLastDate.tm_wday = static_cast<int>(civil::weekday(day).c_encoding());
 	fLastDate.tm_yday = static_cast<int>((day - newYear).count());
-	fLastDayStart = dayNumber * kDaySeconds;
+	fLastDayStart = dayNumber * kSecondsPerDay;
 	fHasLastDate = true;
 	return true;
 }

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <vector>
 
+#include "TimeUnits.h"
+
 class LocalTime {
 public:
 	// The fields of when in the local time zone as it stands now; false when
@@ -30,14 +32,14 @@ public:
 			return ConvertByLibrary(when, fields);
 		const Offset& offset = *found;
 		const int64 local = when + offset.seconds;
-		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= kSecondsPerDay)
+		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= static_cast<uint64>(kSecondsPerDay))
 			&& !EnterLocalDay(local))
 			return ConvertByLibrary(when, fields);
 		const uint32 second = static_cast<uint32>(local - fLastDayStart);
 		*fields = fLastDate;
 		fields->tm_sec = static_cast<int>(second % 60);
 		fields->tm_min = static_cast<int>(second / 60 % 60);
-		fields->tm_hour = static_cast<int>(second / 3600);
+		fields->tm_hour = static_cast<int>(second / kSecondsPerHour);
 		fields->tm_isdst = offset.isDst;
 		fields->tm_gmtoff = offset.seconds;
 		fields->tm_zone = offset.zone;
@@ -102,7 +104,6 @@ private:
 		uint16 after = 0;
 	};
 	static const int32 kNotLearnt = -1;
-	static constexpr uint64 kSecondsPerDay = 86400;
 	// The days kept span at most this many: over a thousand years.
 	static const int64 kMaxDays = int64{1} << 19;
 
@@ -124,7 +125,8 @@ private:
 			Restart();
 		// Unsigned: a time far from the last day's wraps to a large difference.
 		if ((!fHasLastUtcDay
-				|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart) >= kSecondsPerDay)
+				|| static_cast<uint64>(when) - static_cast<uint64>(fLastUtcStart)
+					>= static_cast<uint64>(kSecondsPerDay))
 			&& !EnterUtcDay(when))
 			return nullptr;
 		return &fOffsets[when - fLastUtcStart < fLastUtcDay.change ? fLastUtcDay.before

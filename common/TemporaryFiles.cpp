@@ -79,13 +79,17 @@ int SpawnChild(const char* program, char* const argv[], char* const envp[], int 
 {
 	std::lock_guard<std::mutex> guard(sLock);
 	pid_t pid = -1;
-	// The child starts with the termination signals unblocked.
+	// The child starts with the termination signals unblocked and at their
+	// default action, so that the one passed on ends it even where this
+	// program was started with them ignored.
 	posix_spawnattr_t attributes;
 	posix_spawnattr_init(&attributes);
 	sigset_t none;
 	sigemptyset(&none);
 	posix_spawnattr_setsigmask(&attributes, &none);
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+	const sigset_t termination = kit::termination_signals();
+	posix_spawnattr_setsigdefault(&attributes, &termination);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	if (input >= 0)

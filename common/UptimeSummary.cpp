@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "EntryKind.h"
 #include "LogHistory.h"
+#include "TimeUnits.h"
 
 namespace {
 
@@ -24,16 +24,6 @@ UptimeSummary SummarizeLog(const LogHistory& log)
 	int64 duration = 0;
 	const int64 first = log.Entries() > 0 ? log.GetTimestamp(0, &duration) : now;
 	return Summarize(log, first, now, true);
-}
-
-UptimeSummary SummarizeLog(const myLogfile& log)
-{
-	return SummarizeLog(LogHistory::Of(log, time(nullptr)));
-}
-
-UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd)
-{
-	return SummarizeLog(LogHistory::Of(log, time(nullptr)), spanStart, spanEnd);
 }
 
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd)
@@ -157,19 +147,3 @@ UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, b
 
 } // namespace
 
-std::string DurationText(int64 seconds)
-{
-	if (seconds < 0)
-		seconds = 0;
-	const int64 days = seconds / 86400;
-	const int64 rest = seconds % 86400;
-	char text[64];
-	if (days > 0)
-		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
-			static_cast<long long>(rest / 3600), static_cast<long long>(rest / 60 % 60),
-			static_cast<long long>(rest % 60));
-	else
-		snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(rest / 3600),
-			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
-	return text;
-}

@@ -7,7 +7,6 @@
 #include <string>
 
 class LogHistory;
-class myLogfile;
 
 struct UptimeSummary {
 	// The first record's time; 0 when the log holds no entry.
@@ -96,10 +95,3 @@ UptimeSummary SummarizeLog(const LogHistory& log);
 // their part inside it. An empty or inverted span gives zeros.
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd);
 
-// The same of a loaded log, up to the clock's present.
-UptimeSummary SummarizeLog(const myLogfile& log);
-UptimeSummary SummarizeLog(const myLogfile& log, int64 spanStart, int64 spanEnd);
-
-// How the summary's lengths are written: "9d 11:00:00", or "1:02:05" below
-// a day; negative lengths count as 0.
-std::string DurationText(int64 seconds);

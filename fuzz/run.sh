@@ -27,9 +27,9 @@ case $target in
 		;;
 esac
 
+# The preset fuzz (CMakePresets.json), in its directory or another.
 build=${UPTRAQ_FUZZ_BUILD:-build-fuzz}
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	-DUPTRAQ_FUZZ=ON -DUPTRAQ_BUILD_TESTS=OFF -DUPTRAQ_BUILD_BENCH=OFF >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "fuzz_$target"
 
 corpus=$build/corpus/$target

@@ -14,7 +14,8 @@ std::vector<std::string> EntryLines(const BootList& boots)
 	// loaded log is.
 	const std::vector<uint8> bytes = RecordsOf(boots);
 	std::vector<LogRecord> records(bytes.size() / sizeof(LogRecord));
-	std::memcpy(records.data(), bytes.data(), records.size() * sizeof(LogRecord));
+	if (!records.empty())
+		std::memcpy(records.data(), bytes.data(), records.size() * sizeof(LogRecord));
 	for (LogRecord& record : records)
 		record.time = le32toh(record.time);
 	const LogHistory log(records.data(), static_cast<int32>(records.size()), time(nullptr));

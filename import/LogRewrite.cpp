@@ -98,7 +98,8 @@ LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* 
 	}
 	// Boots put before a file that is no log would make it none either.
 	std::vector<LogRecord> records(fBytes.size() / sizeof(LogRecord));
-	std::memcpy(records.data(), fBytes.data(), records.size() * sizeof(LogRecord));
+	if (!records.empty())
+		std::memcpy(records.data(), fBytes.data(), records.size() * sizeof(LogRecord));
 	if (std::string reason = NotALogReason(records.data(), static_cast<int64>(records.size()));
 		!reason.empty()) {
 		*error = NotALogText(path.c_str(), reason);

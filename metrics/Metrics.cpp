@@ -7,6 +7,8 @@
 #include <map>
 
 #include "EntryKind.h"
+#include "LogHistory.h"
+#include "TimeUnits.h"
 #include "UptimeSummary.h"
 #include "myLogfile.h"
 
@@ -20,10 +22,10 @@ struct RecentWindow {
 };
 
 const RecentWindow kWindows[] = {
-	{"1h", 3600, false},
-	{"24h", 86400, true},
-	{"7d", 7 * 86400, true},
-	{"30d", 30 * 86400, true},
+	{"1h", kSecondsPerHour, false},
+	{"24h", kSecondsPerDay, true},
+	{"7d", kSecondsPerWeek, true},
+	{"30d", 30 * kSecondsPerDay, true},
 };
 
 std::optional<int64> modification_time(const char* path)
@@ -65,7 +67,7 @@ int64 windows_end(const myLogfile& log, int64 present)
 	return end;
 }
 
-WindowMetrics window_of(const myLogfile& log, const RecentWindow& recent, int64 end)
+WindowMetrics window_of(const LogHistory& log, const RecentWindow& recent, int64 end)
 {
 	const UptimeSummary summary = SummarizeLog(log, end - recent.seconds, end);
 	WindowMetrics window;
@@ -227,7 +229,7 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 		metrics.heartbeatTimestamp = round_down(*modified, kHeartbeatStep);
 	const int64 end = windows_end(log, present);
 	for (const RecentWindow& recent : kWindows)
-		metrics.windows.push_back(window_of(log, recent, end));
+		metrics.windows.push_back(window_of(history, recent, end));
 	add_facts(history, summary, end, &metrics);
 	return metrics;
 }

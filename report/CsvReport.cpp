@@ -56,7 +56,7 @@ void CsvReport(const std::vector<WindowReading>& windows, const RunList* list,
 			continue;
 		for (size_t i = 0; i < window.columns.size(); i++) {
 			const ColumnReading& column = window.columns[i];
-			append_row(out, {window.title, std::to_string(i), column.caption, column.date,
+			append_row(out, {window.title, std::to_string(i), column.caption, IsoDateOfDay(column.day),
 				std::to_string(column.value), std::to_string(column.divisor),
 				std::to_string(column.quantity), column.label, "", "", "", ""}, noFacts);
 		}

@@ -91,7 +91,7 @@ void append_charts(ReportStream& out, const std::vector<WindowReading>& windows)
 		next = ",\n";
 		append_string(out, chart.title);
 		out << ",\n\t\t\t\"unit\": ";
-		append_string(out, chart.unit);
+		append_string(out, UnitName(chart.unit));
 		out << ",\n\t\t\t\"display\": ";
 		append_string(out, UnitText(chart));
 		out << ",\n\t\t\t\"columns\": ";
@@ -107,9 +107,9 @@ void append_charts(ReportStream& out, const std::vector<WindowReading>& windows)
 			append_string(out, column.label);
 			if (chart.role == WindowRole::Timeline) {
 				out << ",\n\t\t\t\t\t\"date\": ";
-				append_string(out, column.date);
+				append_string(out, IsoDateOfDay(column.day));
 			}
-			if (chart.kind == KIND_KERNEL_CRASHES) {
+			if (column.boots > 0) {
 				out << ",\n\t\t\t\t\t\"boots\": " << std::to_string(column.boots)
 					<< ",\n\t\t\t\t\t\"first_boot\": ";
 				append_string(out, IsoLocalTime(column.firstBoot));

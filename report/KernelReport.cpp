@@ -1,5 +1,6 @@
 #include "KernelReport.h"
 
+#include "FigureText.h"
 #include "HtmlReport.h"
 #include "RunFactsText.h"
 #include "SummaryLines.h"

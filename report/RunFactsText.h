@@ -1,7 +1,9 @@
 // What the report shows of an entry beyond its start and end: that the
 // repair of a misaligned log touched it ("damaged"), and the boot facts of
-// the sidecar (its time asleep, kernel release and boot id). Without facts
-// of any boot the formats stay as they are without a sidecar.
+// the sidecar (its time asleep, kernel release and boot id). One table of
+// the facts (RunFactsText.cpp) makes the list's, the CSV's and the JSON's.
+// Without facts of any boot the formats stay as they are without a
+// sidecar.
 #pragma once
 
 #include <SupportDefs.h>

@@ -1,6 +1,7 @@
 #include "StateAt.h"
 
 #include "EntryKind.h"
+#include "FigureText.h"
 #include "LogHistory.h"
 #include "RunFactsText.h"
 #include "TimeText.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "EntryKind.h"
+#include "FigureText.h"
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "LogRuns.h"
@@ -17,16 +18,10 @@ namespace {
 
 // Charts with more columns than this are shown in two halves side by side.
 constexpr size_t kOneColumnMost = 7;
-const char kSecondsUnit[] = "seconds";
 
 std::string padded_right(const std::string& text, size_t width)
 {
 	return text + std::string(width - std::min(width, text.size()), ' ');
-}
-
-bool counts_seconds(const WindowReading& chart)
-{
-	return chart.unit.compare(0, sizeof kSecondsUnit - 1, kSecondsUnit) == 0;
 }
 
 std::string plural(int64 count, const char* one, const char* many)
@@ -40,13 +35,13 @@ void append_chart(ReportStream& out, const WindowReading& chart)
 	for (const ColumnReading& column : chart.columns)
 		captionWidth = std::max(captionWidth, column.caption.size());
 	const std::string unit = UnitText(chart);
-	const bool seconds = counts_seconds(chart);
+	const bool seconds = SpreadsTime(chart.unit);
 	std::vector<std::string> lines;
 	for (const ColumnReading& column : chart.columns) {
 		std::string line = padded_right(column.caption, captionWidth) + "  ";
 		if (seconds)
 			line += column.label + " " + unit + " (" + std::to_string(column.quantity) + " s)";
-		else if (column.quantity == 1 && unit == "runs")
+		else if (column.quantity == 1 && chart.unit == ChartUnit::Runs)
 			line += "1 run";
 		else
 			line += std::to_string(column.quantity) + " " + unit;
@@ -90,8 +85,8 @@ void append_list(ReportStream& out, const WindowReading& window, const RunList& 
 
 std::string UnitText(const WindowReading& chart)
 {
-	if (!counts_seconds(chart))
-		return chart.unit;
+	if (!SpreadsTime(chart.unit))
+		return UnitName(chart.unit);
 	const char* clock = "s";
 	switch (chart.displayMode) {
 		case 1:
@@ -106,7 +101,7 @@ std::string UnitText(const WindowReading& chart)
 		default:
 			break;
 	}
-	return clock + chart.unit.substr(sizeof kSecondsUnit - 1);
+	return clock + std::string(chart.unit == ChartUnit::SecondsPerDay ? " per day" : "");
 }
 
 std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FigureText.h"
 #include "LogHistory.h"
 #include "RunFactsText.h"
 #include "TextTable.h"

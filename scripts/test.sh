@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs what the tests need, builds everything and runs every test: once
-# as users get it, then once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
-# UPTRAQ_TEST_SANITIZE=0 leaves out the second run.
+# as users get it, then the tests of the viewer's threads built with
+# ThreadSanitizer, then every test once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any sanitizer's report fails the run. The
+# builds are the presets of CMakePresets.json. UPTRAQ_TEST_SANITIZE=0 leaves
+# out the sanitizers' runs.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -26,10 +28,10 @@ trap stop_started INT TERM HUP
 scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON
-cmake --build build -j "$jobs"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
 scripts/check-test-names.sh build
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+ctest --preset release -j "$jobs"
 
 # The Debian packages: built, checked, installed on this machine and purged.
 # UPTRAQ_TEST_PACKAGES=0 leaves them out.
@@ -47,6 +49,14 @@ fi
 
 [ "${UPTRAQ_TEST_SANITIZE:-1}" != 0 ] || exit 0
 
+# The viewer computes charts ahead and reloads the log on threads of their
+# own: their tests under ThreadSanitizer, where the first report fails.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+scripts/check-test-names.sh build-tsan
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/tests/sanitizers/tsan.supp" \
+	ctest --preset tsan -j "$jobs"
+
 # Every process the tests start, the daemons and the viewer included,
 # inherits these options. The first report ends its process with an error;
 # ASan's reports go to files as well, so that one in a process whose exit
@@ -57,9 +67,8 @@ fi
 #
 # Built at -O1 with line tables only: the reports keep their files and lines,
 # and the build takes half the time of -O2 with full debug information.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPTRAQ_WERROR=ON \
-	-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DUPTRAQ_SANITIZE=ON -DUPTRAQ_BUILD_BENCH=OFF
-cmake --build build-sanitize -j "$jobs"
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
 scripts/check-test-names.sh build-sanitize
 reports=$(pwd)/build-sanitize/sanitizer-reports
 rm -rf "$reports"
@@ -68,7 +77,7 @@ status=0
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:verify_asan_link_order=0:log_path=$reports/asan" \
 LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-	ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 600 || status=$?
+	ctest --preset sanitize -j "$jobs" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
 	cat "$reports"/*
 	echo "test.sh: the sanitizers reported the errors above" >&2

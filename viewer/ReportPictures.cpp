@@ -59,8 +59,14 @@ int DrawReportPictures(int argc, char**)
 
 	BApplication application(kSignature);
 	// Nothing to clean up: a termination signal (the report passes its own
-	// on) ends the drawing at once instead of waiting in the unused loop.
+	// on) ends the drawing at once instead of waiting in the unused loop,
+	// also where the viewer was started with it ignored (in the background
+	// of a shell).
 	const sigset_t termination = kit::termination_signals();
+	for (int signal = 1; signal < NSIG; signal++) {
+		if (sigismember(&termination, signal) == 1)
+			std::signal(signal, SIG_DFL);
+	}
 	pthread_sigmask(SIG_UNBLOCK, &termination, nullptr);
 	const std::string reason = DrawChartPictures(request.charts, request.width, request.height,
 		[](size_t chart, int32 page, const std::vector<uint8>& png) -> std::string {

@@ -204,6 +204,50 @@ TEST_P(AwakeCharts, OfALogWithoutSleepsAreTheChartsAsTheyAre)
 	}
 }
 
+// The awake history entry by entry: a sleep at a run's start or end leaves
+// no piece of no length, and a run of no length that did not sleep stays,
+// as every run the charts count does.
+TEST(AwakePieces, NoneOfNoLengthIsMadeAndNoRunIsDropped)
+{
+	struct Piece {
+		int64 start, end;
+		bool operator==(const Piece&) const = default;
+	};
+	struct Case {
+		const char* name;
+		std::vector<LogRecord> records;
+		std::vector<Sleep> sleeps;
+		std::vector<Piece> pieces;
+	} cases[] = {
+		{"a sleep from the run's start", {Record(1000, LOG_START), Record(5000, LOG_SHUTDOWN)},
+			{{1000, 1000, 2000}}, {{2000, 5000}}},
+		{"a sleep to the run's end", {Record(1000, LOG_START), Record(5000, LOG_SHUTDOWN)},
+			{{1000, 4000, 5000}}, {{1000, 4000}}},
+		{"a sleep within", {Record(1000, LOG_START), Record(5000, LOG_SHUTDOWN)},
+			{{1000, 2000, 3000}}, {{1000, 2000}, {3000, 5000}}},
+		{"a run of no length between two",
+			{Record(1000, LOG_START), Record(2000, LOG_SHUTDOWN), Record(3000, LOG_START),
+				Record(3000, LOG_SHUTDOWN), Record(4000, LOG_START), Record(5000, LOG_SHUTDOWN)},
+			{}, {{1000, 2000}, {3000, 3000}, {4000, 5000}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		BootFactsTable table;
+		for (const Sleep& sleep : c.sleeps)
+			ASSERT_TRUE(table.AddLine(FactsLine(sleep)));
+		const int32 count = static_cast<int32>(c.records.size());
+		const LogHistory plain(c.records.data(), count, 9000);
+		const AwakeHistory awake(plain.WithFacts(EntryFacts(table, c.records.data(), count)));
+		std::vector<Piece> pieces;
+		for (int32 n = 0; n < awake.History().Entries(); n++) {
+			int64 length = 0;
+			const int64 start = awake.History().GetTimestamp(n, &length);
+			pieces.push_back({start, start + length});
+		}
+		EXPECT_TRUE(pieces == c.pieces) << pieces.size() << " pieces";
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, AwakeCharts,
 	testing::Values("UTC", "Europe/Berlin", "Australia/Lord_Howe", "America/New_York"),
 	[](const testing::TestParamInfo<const char*>& info) {

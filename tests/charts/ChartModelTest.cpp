@@ -84,13 +84,13 @@ TEST_F(ChartModel, ReadsTheNumbersTheSampleLogGivesAtItsPresent)
 		EXPECT_EQ(column->label, c.label);
 	}
 	ASSERT_EQ(readings[6].columns.size(), 10u);
-	EXPECT_EQ(readings[6].columns[9].date, "2000-01-10");
+	EXPECT_EQ(IsoDateOfDay(readings[6].columns[9].day), "2000-01-10");
 	ASSERT_EQ(readings[7].columns.size(), 3u);
-	EXPECT_EQ(readings[7].columns[0].date, "1999-12-26");
+	EXPECT_EQ(IsoDateOfDay(readings[7].columns[0].day), "1999-12-26");
 	ASSERT_EQ(readings[9].columns.size(), 1u);
 	EXPECT_EQ(readings[9].columns[0].caption, "01.2000");
-	EXPECT_EQ(readings[9].columns[0].date, "2000-01");
-	EXPECT_EQ(readings[3].columns[0].date, "");  // a profile's columns have no day
+	EXPECT_EQ(IsoDateOfDay(readings[9].columns[0].day), "2000-01");
+	EXPECT_EQ(IsoDateOfDay(readings[3].columns[0].day), "");  // a profile's columns have no day
 	EXPECT_EQ(readings[8].role, WindowRole::Summary);
 	EXPECT_TRUE(readings[8].columns.empty());
 	EXPECT_EQ(readings[4].role, WindowRole::List);
@@ -149,7 +149,8 @@ TEST(SlotTable, HoldsEveryKindOnceEveryChartWithAUnitAndEveryMenuPlaceOnce)
 		EXPECT_TRUE(kinds.insert(row.kind).second);
 		EXPECT_TRUE(places.insert(row.menuPlace).second);
 		EXPECT_EQ(row.IsChart(), row.compute != nullptr);
-		EXPECT_EQ(row.IsChart(), row.unit[0] != '\0');
+		EXPECT_EQ(row.IsChart(), row.unit != ChartUnit::None);
+		EXPECT_EQ(row.IsChart(), row.tip != nullptr);
 		// Only the timelines and the crashes per kernel count their columns.
 		EXPECT_EQ(row.role == SlotRole::Timeline || row.kind == KIND_KERNEL_CRASHES,
 			row.countColumns != nullptr);

@@ -4,6 +4,7 @@
 
 #include "ChartModel.h"
 #include "ColumnTips.h"
+#include "FigureText.h"
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "HostRecord.h"

@@ -10,7 +10,8 @@
 static bool operator==(const ColumnReading& a, const ColumnReading& b)
 {
 	return a.caption == b.caption && a.value == b.value && a.divisor == b.divisor
-		&& a.quantity == b.quantity && a.label == b.label && a.date == b.date;
+		&& a.quantity == b.quantity && a.label == b.label && a.day.year == b.day.year
+		&& a.day.month == b.day.month && a.day.day == b.day.day;
 }
 
 static bool operator==(const WindowReading& a, const WindowReading& b)
@@ -31,10 +32,10 @@ TEST(PictureRequest, CarriesEveryReadingWhole)
 	timeline.kind = 3;
 	timeline.role = WindowRole::Timeline;
 	timeline.title = "endless \"day\"\n\xc3\xa4";
-	timeline.unit = "seconds per day";
+	timeline.unit = ChartUnit::SecondsPerDay;
 	timeline.displayMode = 2;
-	timeline.columns = {{"Mo\t1", 86400, 3600, 24, "24:00", "2000-01-03"},
-		{"", -1, 1, -1, "", "2000-01-04"}};
+	timeline.columns = {{"Mo\t1", 86400, 3600, 24, "24:00", {2000, 1, 3}},
+		{"", -1, 1, -1, "", {2000, 1, 0}}};
 	WindowReading empty;
 	empty.slot = 9;
 	empty.role = WindowRole::ShutdownReasons;
@@ -67,6 +68,9 @@ TEST(PictureRequest, ThatIsDamagedIsRefused)
 		{"a role that does not exist",
 			"{\"width\": 0, \"height\": 0, \"charts\": [{\"slot\": 0, \"kind\": 0, \"role\": 99, "
 			"\"title\": \"\", \"unit\": \"\", \"display_mode\": 0, \"columns\": []}]}"},
+		{"a unit that does not exist",
+			"{\"width\": 0, \"height\": 0, \"charts\": [{\"slot\": 0, \"kind\": 0, \"role\": 0, "
+			"\"title\": \"\", \"unit\": \"furlongs\", \"display_mode\": 0, \"columns\": []}]}"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);

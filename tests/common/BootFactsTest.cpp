@@ -2,14 +2,18 @@
 // damaged or not, and answers the facts it can trust or none, never a
 // failure; its writer appends whole synced lines, cuts a torn tail, keeps
 // to one writer, never follows a link and stops at the size cap.
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "BootFacts.h"
+#include "BootFactsLine.h"
 #include "BootFactsWriter.h"
 #include "TempDir.h"
 
@@ -61,6 +65,9 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			"6.1.0-18-amd64", 300},
 		{"overlapping sleeps are joined", std::string(kBoot) + kSleep
 			+ "{\"boot\":1000,\"asleep\":1300,\"awake\":1500}\n", true, "6.1.0-18-amd64", 400},
+		{"a sleep within another is the other one", std::string(kBoot) + kSleep
+			+ "{\"boot\":1000,\"asleep\":1200,\"awake\":1300}\n", true, "6.1.0-18-amd64", 300},
+
 		{"a later boot line takes the place of the first", std::string(kBoot)
 			+ "{\"boot\":1000,\"boot_id\":\"b-1\",\"kernel\":\"6.1.0-20-amd64\"}\n", true,
 			"6.1.0-20-amd64", 0},
@@ -68,11 +75,17 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			true, "k", 0},
 		{"an overlong text is no kernel", "{\"boot\":1000,\"kernel\":\"" + std::string(300, 'k')
 			+ "\"}\n", false, "", 0},
+		{"a text of 256 bytes, the most, is a kernel", "{\"boot\":1000,\"kernel\":\""
+			+ std::string(256, 'k') + "\"}\n", true, std::string(256, 'k'), 0},
+		{"one of 257 is none", "{\"boot\":1000,\"kernel\":\"" + std::string(257, 'k') + "\"}\n",
+			false, "", 0},
 		{"escapes are decoded", "{\"boot\":1000,\"kernel\":\"6.1 \\u00e9\\\"\\ud83d\\ude00\"}\n", true,
 			"6.1 \u00e9\"\U0001F600", 0},
 		{"a lone surrogate is no text", "{\"boot\":1000,\"kernel\":\"\\ud83d\"}\n", false, "", 0},
 		{"bytes that are no UTF-8 are no text", "{\"boot\":1000,\"kernel\":\"\xc0\xaf\"}\n", false, "",
 			0},
+		{"an \u00e9 in three bytes, an overlong form, is no text",
+			"{\"boot\":1000,\"kernel\":\"\xe0\x83\xa9\"}\n", false, "", 0},
 		{"a control character in a text breaks the line", "{\"boot\":1000,\"kernel\":\"a\tb\"}\n",
 			false, "", 0},
 		{"text after the object breaks the line", "{\"boot\":1000,\"kernel\":\"k\"} x\n", false, "", 0},
@@ -80,6 +93,24 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		{"a number with a leading zero breaks the line", "{\"boot\":01000}\n", false, "", 0},
 		{"a fraction is no boot", "{\"boot\":1000.0,\"kernel\":\"k\"}\n", false, "", 0},
 		{"a number past 64 bits is no boot", "{\"boot\":18446744073709552616,\"kernel\":\"k\"}\n",
+			false, "", 0},
+		{"the largest time is a sleep's end", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":9223372036854775806,\"awake\":9223372036854775807}\n", true,
+			"6.1.0-18-amd64", 1},
+		{"the fields in another order", "{\"kernel\":\"k\",\"boot_id\":\"b\",\"boot\":1000}\n", true, "k", 0},
+		{"the kernel before the boot id", "{\"boot\":1000,\"kernel\":\"k\",\"boot_id\":\"b\"}\n", true, "k",
+			0},
+		{"a kernel given twice is the second", "{\"boot\":1000,\"kernel\":\"j\",\"kernel\":\"k\"}\n", true,
+			"k", 0},
+		{"a sleep with a field more is a sleep", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":1100,\"awake\":1400,\"x\":1}\n", true, "6.1.0-18-amd64", 300},
+		{"a sleep with a space is a sleep", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":1100, \"awake\":1400}\n", true, "6.1.0-18-amd64", 300},
+		{"a negative sleep start is before the boot", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":-1100,\"awake\":1400}\n", true, "6.1.0-18-amd64", 0},
+		{"a sleep's end with a leading zero breaks the line", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":1100,\"awake\":01400}\n", true, "6.1.0-18-amd64", 0},
+		{"a boot line with a kernel of the wrong type", "{\"boot\":1000,\"boot_id\":\"b\",\"kernel\":null}\n",
 			false, "", 0},
 		{"a huge exponent is no boot", "{\"boot\":1e99999,\"kernel\":\"k\"}\n", false, "", 0},
 		{"spaces and unknown values of every kind are passed over", " { \"x\" : {\"a\":[true,false,"
@@ -104,6 +135,72 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		}
 		EXPECT_EQ(table.Find(1001), nullptr);
 	}
+}
+
+// Lines in or near the writer's own form, which the reader takes without
+// the general parse, read field by field as any JSON object would.
+TEST(BootFactsLines, TheWritersFormAndItsNeighboursReadAlike)
+{
+	struct Case {
+		std::string text;
+		bool parses, hasBoot, hasAsleep, hasAwake;
+		int64 boot, asleep, awake;
+		std::string bootId, kernel;
+	} cases[] = {
+		{R"({"boot":1000,"asleep":1100,"awake":1400})", true, true, true, true, 1000, 1100, 1400, "", ""},
+		{R"({"boot":1000,"boot_id":"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "b", "k"},
+		{R"({"boot":1000})", true, true, false, false, 1000, 0, 0, "", ""},
+		{R"({"boot":9223372036854775807,"asleep":0,"awake":1})", true, true, true, true, INT64_MAX, 0, 1,
+			"", ""},
+		{R"({"boot":9223372036854775808,"asleep":0,"awake":1})", true, false, true, true, 0, 0, 1, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":9999999999999999999})", true, true, true, false, 1000, 1100,
+			0, "", ""},
+		{R"({"boot":-1000,"asleep":-5,"awake":0})", true, true, true, true, -1000, -5, 0, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400,"awake":1500})", true, true, true, true, 1000, 1100,
+			1500, "", ""},
+		{R"({"boot":1000,"kernel":"k","boot_id":"b"})", true, true, false, false, 1000, 0, 0, "b", "k"},
+		{R"({"boot":1000,"boot_id":"a\"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "a\"b",
+			"k"},
+		{R"({"boot":1000,"asleep":1100,"awake":1400} )", true, true, true, true, 1000, 1100, 1400, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400}})", false, true, true, true, 1000, 1100, 1400, "", ""},
+		{R"({"boot":1000,"asleep":01100,"awake":1400})", false, true, false, false, 1000, 0, 0, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400.5})", true, true, true, false, 1000, 1100, 0, "", ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		BootFactsLine line;
+		ASSERT_EQ(line.Parse(c.text.data(), c.text.size()), c.parses);
+		if (!c.parses)
+			continue;
+		EXPECT_EQ(line.hasBoot, c.hasBoot);
+		EXPECT_EQ(line.hasAsleep, c.hasAsleep);
+		EXPECT_EQ(line.hasAwake, c.hasAwake);
+		if (c.hasBoot) {
+			EXPECT_EQ(line.boot, c.boot);
+		}
+		if (c.hasAsleep) {
+			EXPECT_EQ(line.asleep, c.asleep);
+		}
+		if (c.hasAwake) {
+			EXPECT_EQ(line.awake, c.awake);
+		}
+		EXPECT_EQ(line.bootId, c.bootId);
+		EXPECT_EQ(line.kernel, c.kernel);
+		EXPECT_FALSE(line.badText);
+	}
+}
+
+// A sleep of no length adds no time, but would split its run in two where
+// sleep counts as off.
+TEST(BootFactsReader, ASleepOfNoLengthIsNoSleep)
+{
+	IsolatedEnvironment env;
+	const std::string path = env.Dir().File("Uptraq.facts");
+	write_text(path, std::string(kBoot) + "{\"boot\":1000,\"asleep\":1500,\"awake\":1500}\n");
+	BootFactsTable table;
+	table.Load(path);
+	ASSERT_NE(table.Find(1000), nullptr);
+	EXPECT_TRUE(table.Find(1000)->sleeps.empty());
 }
 
 TEST(BootFactsReader, ACopyAddsToItselfOnly)
@@ -321,6 +418,97 @@ TEST_F(BootFactsWrite, ATailWithNoNewlineAtAllIsCutWhole)
 	ASSERT_EQ(writer.Ready(&fresh), B_OK);
 	ASSERT_EQ(writer.Append(kBoot), B_OK);
 	EXPECT_EQ(read_text(Path()), kBoot);
+}
+
+// The writer looks for the last newline from the end, 4096 bytes at a time:
+// a newline at either edge of such a piece is found as any other.
+TEST_F(BootFactsWrite, ATornTailIsCutAtTheLastNewlineWhereverItFalls)
+{
+	const std::string line = std::string(5000, 'a') + "\n";
+	struct Case {
+		const char* name;
+		size_t tail;  // the torn bytes after the line
+	} cases[] = {
+		{"the newline the first byte of the last piece", 4095},
+		{"the newline the last byte of the piece before", 4096},
+		{"the newline the last byte of the file", 0},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		write_text(Path(), line + std::string(c.tail, 'x'));
+		BootFactsWriter writer(Path());
+		bool fresh = false;
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+		EXPECT_EQ(read_text(Path()), line);
+	}
+}
+
+// Given another program that appended to or cut the sidecar since this
+// writer's last append: the writer takes the file as it is now (fresh, as
+// after any change it did not make) and appends after its end, never over
+// what the other wrote.
+TEST_F(BootFactsWrite, ASizeChangedByAnotherIsTakenAsItIs)
+{
+	struct Case {
+		const char* name;
+		void (*change)(const std::string& path);
+		std::string expected;
+	} cases[] = {
+		{"a line appended",
+			[](const std::string& path) { std::ofstream(path, std::ios::app) << kSleep; },
+			std::string(kBoot) + kSleep + kSleep},
+		{"cut to nothing", [](const std::string& path) { truncate(path.c_str(), 0); }, kSleep},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::filesystem::remove(Path());
+		BootFactsWriter writer(Path());
+		bool fresh = false;
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+		ASSERT_EQ(writer.Append(kBoot), B_OK);
+		c.change(Path());
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+		EXPECT_TRUE(fresh);
+		ASSERT_EQ(writer.Append(kSleep), B_OK);
+		EXPECT_EQ(read_text(Path()), c.expected);
+	}
+}
+
+// Given a file that takes only part of an append (the size limit of the
+// process, as a full disk would): the part is cut off at once, the failure
+// said once however often it comes back, and said again after a success.
+TEST_F(BootFactsWrite, AShortWriteIsCutOffAndSaidOnce)
+{
+	// Longer than what standard error is captured into meanwhile, which the
+	// limit holds too.
+	const std::string before = std::string(2000, 'p') + "\n" + kBoot;
+	write_text(Path(), before);
+	BootFactsWriter writer(Path());
+	bool fresh = false;
+	ASSERT_EQ(writer.Ready(&fresh), B_OK);
+	const off_t whole = static_cast<off_t>(before.size());
+	rlimit unlimited{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+	const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+	rlimit limited = unlimited;
+	limited.rlim_cur = static_cast<rlim_t>(whole + 10);
+	testing::internal::CaptureStderr();
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+	std::vector<off_t> sizes;
+	for (int attempt = 0; attempt < 3; attempt++) {
+		EXPECT_NE(writer.Append(kSleep), B_OK);
+		struct stat info{};
+		stat(Path().c_str(), &info);
+		sizes.push_back(info.st_size);
+		ASSERT_EQ(writer.Ready(&fresh), B_OK);
+	}
+	setrlimit(RLIMIT_FSIZE, &unlimited);
+	signal(SIGXFSZ, previous);
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(sizes, std::vector<off_t>(3, whole)) << "what the short write left is cut";
+	EXPECT_EQ(said, Path() + ": cannot append to it: " + status_text(B_DEVICE_FULL) + "\n");
+	ASSERT_EQ(writer.Append(kSleep), B_OK);
+	EXPECT_EQ(read_text(Path()), before + kSleep);
 }
 
 TEST_F(BootFactsWrite, DeletedOrReplacedSidecarIsOpenedAnew)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "FixedTime.h"
+#include "LogHistory.h"
 #include "LogRepair.h"
 #include "TempDir.h"
 #include "UptimeSummary.h"
@@ -132,7 +133,7 @@ TEST_F(LogRepairAtStart, TheDaemonsStartMendsTheLogAndReadersTellTheDamagedEntry
 	EXPECT_FALSE(reader.IsDamaged(2));
 	EXPECT_FALSE(reader.IsDamaged(3));
 	EXPECT_TRUE(reader.IsRunning(2));
-	const UptimeSummary summary = SummarizeLog(reader);
+	const UptimeSummary summary = SummarizeLog(LogHistory::Of(reader, 1000000000));
 	EXPECT_EQ(summary.boots, 2);
 	EXPECT_EQ(summary.damaged, 1);
 	EXPECT_EQ(summary.shutdowns, 1);

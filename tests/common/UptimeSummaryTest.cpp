@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FixedTime.h"
+#include "LogHistory.h"
 #include "TempDir.h"
 #include "UptimeSummary.h"
 #include "myLogfile.h"
@@ -43,7 +44,7 @@ protected:
 		test_clock::SetPresent(present);
 		WriteBytes(env.LogPath(), LogBytes(records));
 		log.LoadToRam();
-		return SummarizeLog(log);
+		return SummarizeLog(LogHistory::Of(log, present));
 	}
 
 	IsolatedEnvironment env;
@@ -134,7 +135,8 @@ TEST_F(Summary, ASpanCountsOnlyWhatLiesInsideIt)
 	WriteBytes(env.LogPath(), LogBytes(kThreeRuns));
 	log.LoadToRam();
 	// From one hour into the first run to half an hour into the second.
-	const UptimeSummary s = SummarizeLog(log, t0 + 3600, t0 + kDay + 1800);
+	const LogHistory history = LogHistory::Of(log, t0 + 2 * kDay + 1800);
+	const UptimeSummary s = SummarizeLog(history, t0 + 3600, t0 + kDay + 1800);
 	EXPECT_EQ(s.spanSeconds, kDay - 1800);
 	EXPECT_EQ(s.firstRecord, t0);
 	EXPECT_EQ(s.boots, 1) << "the first run started before the span";
@@ -145,7 +147,7 @@ TEST_F(Summary, ASpanCountsOnlyWhatLiesInsideIt)
 	EXPECT_EQ(s.longestDowntimeSeconds, kDay - 7200);
 	EXPECT_FALSE(s.running);
 
-	const UptimeSummary inverted = SummarizeLog(log, t0 + kDay, t0);
+	const UptimeSummary inverted = SummarizeLog(history, t0 + kDay, t0);
 	EXPECT_EQ(inverted.spanSeconds, 0);
 	EXPECT_EQ(inverted.uptimePercent, 0);
 	EXPECT_EQ(inverted.boots, 0);

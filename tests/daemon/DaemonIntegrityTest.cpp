@@ -616,12 +616,16 @@ TEST_F(DaemonIntegrity, LaunchDirectoryNotPrivateToTheUserIsNotUsed)
 
 // Given the daemon under strace through its start, heartbeats, a deleted
 // log and its shutdown, every record it writes (and every cut) is forced
-// to the disk with fdatasync before the log is touched, closed or left.
+// to the disk with fdatasync before the log is touched, closed or left;
+// and the boot's facts beside it, after a torn tail that is cut and synced
+// before they are appended, the same.
 TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 {
 	if (access("/usr/bin/strace", X_OK) != 0)
 		GTEST_SKIP() << "needs strace";
 	WriteBytes(env.LogPath(), bytes_of({{kBootDay - 86400, 0}, {kBootDay - 80000, 1}}));
+	const std::string torn = "{\"boot\":1,\"asl";
+	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(torn.begin(), torn.end()));
 	const std::string trace = env.Dir().File("trace");
 	// The clock and the loop's waits run 120 times faster: a heartbeat
 	// every half second.
@@ -654,8 +658,11 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	std::istringstream lines(read_text(trace));
 	std::string line;
 	std::map<std::string, bool> unsynced;  // by "fd<path>"
+	std::map<std::string, bool> cut;       // a cut not yet synced
 	int writes = 0;
+	int factsWrites = 0;
 	const std::string log = "<" + env.LogPath() + ">";
+	const std::string facts = "<" + env.Dir().File("Uptraq.facts") + ">";
 	while (std::getline(lines, line)) {
 		const size_t open = line.find('(');
 		const size_t name = line.find_first_not_of(' ', line.find(' '));
@@ -668,19 +675,27 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 				EXPECT_FALSE(pending) << file << " left unsynced at exit";
 			continue;
 		}
-		if (fd.find(log) == std::string::npos)
+		const bool ofFacts = fd.find(facts) != std::string::npos;
+		if (fd.find(log) == std::string::npos && !ofFacts)
 			continue;
+		if (ofFacts && call == "pwrite64") {
+			EXPECT_FALSE(cut[fd]) << "appended after a cut not on the disk: " << line;
+			factsWrites++;
+		}
 		if (call == "pwrite64" || call == "write" || call == "ftruncate") {
 			unsynced[fd] = true;
-			writes++;
+			cut[fd] = call == "ftruncate";
+			writes += ofFacts ? 0 : 1;
 		} else if (call == "fdatasync" || call == "fsync") {
 			unsynced[fd] = false;
+			cut[fd] = false;
 		} else {
 			EXPECT_FALSE(unsynced[fd]) << "unsynced before: " << line;
 		}
 	}
 	EXPECT_GE(writes, 3) << "the start, the start again and the shutdown; trace:\n"
 						 << read_text(trace);
+	EXPECT_GE(factsWrites, 1) << "the boot's facts; trace:\n" << read_text(trace);
 	// The log made again after its deletion (its last open) has its
 	// directory entry synced before its first record is written.
 	const std::string directorySync = "<" + env.Dir().Path() + ">) = 0";
@@ -708,6 +723,62 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 } // namespace
 
 namespace {
+
+// Given the boot's facts that cannot be forced to the disk (an injected
+// EIO from every fdatasync of the sidecar, or from the first only): what was
+// appended is cut off again, the failure is said once however often each
+// heartbeat tries again, and once a sync works the facts stand there once.
+TEST_F(DaemonIntegrity, FactsNotForcedToTheDiskAreCutAndWrittenAgain)
+{
+	if (access("/usr/bin/strace", X_OK) != 0)
+		GTEST_SKIP() << "needs strace";
+	struct Case {
+		const char* name;
+		const char* inject;
+		size_t lines;  // in the sidecar at the end
+	} cases[] = {
+		{"every sync fails", "inject=fdatasync:error=EIO", 0},
+		{"the first sync fails", "inject=fdatasync:error=EIO:when=1", 1},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		IsolatedEnvironment here;
+		const std::string facts = here.Dir().File("Uptraq.facts");
+		const std::string trace = here.Dir().File("trace");
+		const std::string err = here.Dir().File("err");
+		WriteBytes(facts, {});
+		const char* asan = std::getenv("ASAN_OPTIONS");
+		ChildProcess daemon("/usr/bin/strace",
+			{"LD_PRELOAD=" FAKETIME_LIBRARY, "FAKETIME=+0 x120", "NO_FAKE_STAT=1", "TZ=UTC",
+				std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0"},
+			{"-f", "-qq", "-o", trace, "-P", facts, "-e", "trace=fdatasync", "-e", c.inject,
+				UPTRAQD_PATH},
+			{"/dev/null", "/dev/null", err});
+		auto attempts = [&] {
+			const std::string text = read_text(trace);
+			size_t count = 0;
+			for (size_t at = text.find("fdatasync("); at != std::string::npos;
+				 at = text.find("fdatasync(", at + 1))
+				count++;
+			return count;
+		};
+		auto lines = [&] {
+			const std::string text = read_text(facts);
+			return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+		};
+		// A heartbeat each half second, each trying again while it fails.
+		ASSERT_TRUE(WaitFor([&] {
+			return c.lines == 0 ? attempts() >= 3 : attempts() >= 2 && lines() >= c.lines;
+		}, std::chrono::seconds(30))) << attempts() << " syncs tried";
+		const pid_t traced = first_child(daemon.Pid());
+		ASSERT_GT(traced, 0);
+		kill(traced, SIGTERM);
+		EXPECT_EQ(daemon.Wait(std::chrono::seconds(20)), 0);
+		EXPECT_EQ(lines(), c.lines) << read_text(facts);
+		EXPECT_EQ(read_text(err),
+			facts + ": cannot force it to the disk: Input/output error\n");
+	}
+}
 
 // Given the daemon under strace through several heartbeats of a machine
 // that does not sleep, each heartbeat is the loop's wait, a look at the

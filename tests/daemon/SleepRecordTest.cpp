@@ -5,15 +5,19 @@
 // beside the log, keyed by its start record, and beats at once.
 #include <Message.h>
 #include <OS.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <vector>
 
 #include "BootFacts.h"
+#include "BootRecorder.h"
 #include "FakeClockSet.h"
 #include "FixedTime.h"
 #include "KobboDaemon.h"
@@ -51,6 +55,46 @@ TEST(SleepWatch, GrowthOfBootTimeOverMonotonicIsTheSleep)
 			EXPECT_EQ(sleep.awake, c.woke);
 		}
 		EXPECT_FALSE(watch.Look(c.boot + kSecond, c.awake + kSecond, &sleep)) << "told once";
+	}
+}
+
+// A watch started at some moment of the boot, then several looks: what the
+// clocks said before the daemon started is no sleep of its own, and the
+// jitter that moves their difference back lowers the mark a sleep is
+// measured from.
+TEST(SleepWatch, MeasuresFromItsStartAndFromTheLowestReadingSince)
+{
+	struct Look {
+		bigtime_t boot, awake;
+		bool slept;
+		int64 asleep, woke;
+	};
+	struct Case {
+		const char* name;
+		bigtime_t boot, awake;  // the clocks when the watch starts
+		std::vector<Look> looks;
+	} cases[] = {
+		{"slept 400 s before the daemon started: no sleep at its first look", 500 * kSecond,
+			100 * kSecond, {{501 * kSecond, 101 * kSecond, false, 0, 0}}},
+		{"and a sleep after that is measured from the start", 500 * kSecond, 100 * kSecond,
+			{{501 * kSecond, 101 * kSecond, false, 0, 0},
+				{620 * kSecond, 110 * kSecond, true, 510, 620}}},
+		{"jitter back by 0.4 s, then 0.7 s grown from there: a sleep of one second",
+			100 * kSecond, 100 * kSecond,
+			{{101 * kSecond, 101 * kSecond + 400000, false, 0, 0},
+				{103 * kSecond, 102 * kSecond + 700000, true, 102, 103}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		SleepWatch watch(c.boot, c.awake);
+		for (const Look& look : c.looks) {
+			BootSleep sleep;
+			ASSERT_EQ(watch.Look(look.boot, look.awake, &sleep), look.slept) << look.boot;
+			if (look.slept) {
+				EXPECT_EQ(sleep.asleep, look.asleep);
+				EXPECT_EQ(sleep.awake, look.woke);
+			}
+		}
 	}
 }
 
@@ -175,6 +219,80 @@ protected:
 
 	IsolatedEnvironment env;
 };
+
+// The recorder keys the boot's facts by the log's last record only where
+// that is this boot's start: a start record within a second of the boot
+// time the clocks give now. Each row: the log's records, and the key the
+// facts are written under after the start and a beat (-1: none).
+TEST_F(SleepRecord, TheFactsAreKeyedOnlyByThisBootsStartRecord)
+{
+	const time_t present = 1709251200;
+	const int64 boot = present - 600;  // the clocks say: up 600 s
+	struct Case {
+		const char* name;
+		std::vector<RecordSpec> records;
+		int64 key;
+	} cases[] = {
+		{"this boot's start", {{boot - 9000, 0}, {boot - 8000, 1}, {boot, 0}}, boot},
+		{"stamped a second late", {{boot + 1, 0}}, boot + 1},
+		{"a second early", {{boot - 1, 0}}, boot - 1},
+		{"two seconds late: another boot's", {{boot + 2, 0}}, -1},
+		{"two seconds early", {{boot - 2, 0}}, -1},
+		{"an end record at the boot's time: no start", {{boot - 9000, 0}, {boot, 1}}, -1},
+		{"no log", {}, -1},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		IsolatedEnvironment here;
+		if (!c.records.empty())
+			WriteBytes(here.LogPath(), LogBytes(c.records));
+		test_clock::SetPresent(present);
+		test_clock::SetSinceBoot(600 * kSecond);
+		BootRecorder recorder(here.LogPath().c_str());
+		recorder.StartWritten();
+		recorder.Beat();
+		test_clock::Release();
+		BootFactsTable table;
+		table.Load(here.Dir().File("Uptraq.facts"));
+		EXPECT_EQ(table.Count(), c.key >= 0 ? 1u : 0u);
+		if (c.key >= 0) {
+			EXPECT_NE(table.Find(c.key), nullptr);
+		}
+	}
+}
+
+// Given a start the recorder could not take (the log's start not written
+// yet) or facts the disk did not take (a write cut short, as on a full
+// disk, here by the process's file size limit): each beat tries again, and
+// the facts are written once the start is there and the disk takes them.
+TEST_F(SleepRecord, AStartOrAnAppendThatFailedIsTriedAgainAtTheNextBeat)
+{
+	const time_t present = 1709251200;
+	const int64 boot = present - 600;
+	test_clock::SetPresent(present);
+	test_clock::SetSinceBoot(600 * kSecond);
+	const std::string sidecar = env.Dir().File("Uptraq.facts");
+	WriteBytes(env.LogPath(), LogBytes({{boot - 9000, 0}, {boot - 8000, 1}}));
+	BootRecorder recorder(env.LogPath().c_str());
+	recorder.StartWritten();
+	EXPECT_FALSE(FileExists(sidecar)) << "no start of this boot yet";
+	WriteBytes(env.LogPath(), LogBytes({{boot - 9000, 0}, {boot - 8000, 1}, {boot, 0}}));
+	rlimit unlimited{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+	const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+	rlimit limited = unlimited;
+	limited.rlim_cur = 10;
+	testing::internal::CaptureStderr();
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+	recorder.Beat();
+	setrlimit(RLIMIT_FSIZE, &unlimited);
+	signal(SIGXFSZ, previous);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(ReadBytes(sidecar).size(), 0u) << "the short write cut off";
+	recorder.Beat();
+	test_clock::Release();
+	EXPECT_NE(Facts(boot).bootId, "") << "written once the disk took them";
+}
 
 TEST_F(SleepRecord, OneSleepIsWrittenAtWakingAndTheHeartbeatBeatsAtOnce)
 {

@@ -2,8 +2,12 @@
 // left beside it when a step fails.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -215,6 +219,70 @@ TEST(FileWrite, AnOwnDescriptorIsWrittenWhereItStands)
 	}
 }
 
+// The descriptor folders themselves name no descriptor: "/dev/fd/" is no
+// descriptor 0.
+TEST(FileWrite, ADescriptorFolderWithoutANumberIsADirectory)
+{
+	for (const char* path : {"/dev/fd/", "/proc/self/fd/"})
+		EXPECT_EQ(Write(path), B_IS_A_DIRECTORY) << path;
+}
+
+// Given someone who puts a file at the temporary's name just before it is
+// made (a hard link to a file of the caller's, or one readable by all): the
+// writer never opens what it did not make, takes another name, and makes
+// its temporary with the old file's permissions from the first byte.
+std::string gVictim;
+mode_t gTemporaryMode = 0;
+int PlantAtTheFirstName(const char* path, const std::function<int()>& create)
+{
+	static bool planted = false;
+	if (!planted) {
+		planted = true;
+		EXPECT_EQ(link(gVictim.c_str(), path), 0);
+	}
+	const int fd = create();
+	struct stat info{};
+	if (fd >= 0 && fstat(fd, &info) == 0)
+		gTemporaryMode = info.st_mode & 07777;
+	return fd;
+}
+
+TEST(FileWrite, TheTemporaryIsMadeAnewAndWithTheOldFilesMode)
+{
+	TempDir dir;
+	gVictim = dir.File("victim");
+	WriteBytes(gVictim, kOld);
+	WriteBytes(dir.File("out"), kOld);
+	ASSERT_EQ(chmod(dir.File("out").c_str(), 0600), 0);
+	kit::WriteRules rules;
+	rules.keepTemporary = PlantAtTheFirstName;
+	const mode_t previous = umask(022);
+	EXPECT_EQ(Write(dir.File("out"), rules), B_OK);
+	umask(previous);
+	EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
+	EXPECT_EQ(ReadBytes(gVictim), kOld) << "the planted link was opened";
+	EXPECT_EQ(gTemporaryMode, 0600u) << "the old file's mode, not 0666 less the umask";
+	EXPECT_EQ(ModeOf(dir.File("out")), 0600u);
+}
+
+// A writer that locks its new file holds it alone until it is destroyed:
+// no other lock, shared or not, is had meanwhile.
+TEST(FileWrite, TheNewFileIsLockedExclusively)
+{
+	TempDir dir;
+	kit::WriteRules rules;
+	rules.lockNewFile = true;
+	kit::FileWriter writer;
+	ASSERT_EQ(writer.Open(dir.File("out").c_str(), rules), B_OK);
+	ASSERT_EQ(writer.Write(kNew.data(), kNew.size()), B_OK);
+	ASSERT_EQ(writer.Commit(), B_OK);
+	const int other = open(dir.File("out").c_str(), O_RDONLY | O_CLOEXEC);
+	ASSERT_GE(other, 0);
+	EXPECT_NE(flock(other, LOCK_SH | LOCK_NB), 0) << "a shared lock had beside it";
+	EXPECT_EQ(errno, EWOULDBLOCK);
+	close(other);
+}
+
 // A program's own entry in a directory (the metrics textfile, the daemon's
 // state): whatever is there is replaced, never followed or fed.
 TEST(FileWrite, AProgramsOwnEntryIsReplacedWhateverItIs)
@@ -292,6 +360,28 @@ TEST(FileWrite, AFailedRenameLeavesNoTemporary)
 	EXPECT_EQ(gAnnounced.rfind(dir.File(".out."), 0), 0u) << gAnnounced;
 	EXPECT_FALSE(FileExists(gAnnounced));
 	EXPECT_EQ(forgotten, gAnnounced) << "forgotten once removed";
+	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
+}
+
+// Given a program that leaves SIGTERM to its default action, signalled
+// while its writer's temporary exists: the signal waits until the writer is
+// done, and ends the program with the file whole and no temporary beside it.
+TEST(FileWrite, ATerminationSignalWaitsUntilTheTemporaryIsGone)
+{
+	TempDir dir;
+	WriteBytes(dir.File("out"), kOld);
+	EXPECT_EXIT(
+		{
+			signal(SIGTERM, SIG_DFL);
+			kit::FileWriter writer;
+			if (writer.Open(dir.File("out").c_str()) != B_OK)
+				_exit(1);
+			kill(getpid(), SIGTERM);
+			if (writer.Write(kNew.data(), kNew.size()) != B_OK || writer.Commit() != B_OK)
+				_exit(1);
+		},
+		testing::KilledBySignal(SIGTERM), "");
+	EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
 	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,115 +17,12 @@
 #include "Application.h"
 #include "FileReplace.h"
 #include "NodeMonitor.h"
+#include "NodeMonitorSteps.h"
 #include "TempDir.h"
 
 namespace {
 
-const char kSignature[] = "application/x-vnd.qz-uptraq-test";
-
-std::string opcode_name(int32 opcode)
-{
-	switch (opcode) {
-		case B_ENTRY_CREATED:
-			return "created";
-		case B_ENTRY_REMOVED:
-			return "removed";
-		case B_ENTRY_MOVED:
-			return "moved";
-		case B_STAT_CHANGED:
-			return "stat";
-		default:
-			return "opcode " + std::to_string(opcode);
-	}
-}
-
-// Writes what it hears into a shared journal: "a stat size time",
-// "b removed".
-class Listener : public BLooper {
-public:
-	Listener(std::string name, std::vector<std::string>* journal)
-		: fName(std::move(name)), fJournal(journal) {}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what != B_NODE_MONITOR)
-			return;
-		std::string heard = fName + " " + opcode_name(message->FindInt32("opcode"));
-		const int32 fields = message->FindInt32("fields");
-		if (fields & B_STAT_SIZE)
-			heard += " size";
-		if (fields & B_STAT_MODIFICATION_TIME)
-			heard += " time";
-		const char* path = nullptr;
-		if (message->FindString("path", &path) != B_OK || path != fPath)
-			heard += " (another path)";
-		fJournal->push_back(heard);
-	}
-
-	std::string fPath;
-
-private:
-	std::string fName;
-	std::vector<std::string>* fJournal;
-};
-
-// One change to the files, and how many messages the journal holds once it
-// has been heard.
-struct Step {
-	const char* name;
-	std::function<void()> change;
-	size_t heardAfter;
-};
-
-// Makes each change once the one before has been heard, and quits after the
-// last, or when 20 seconds pass without the messages awaited.
-class StepApp : public BApplication {
-public:
-	StepApp(std::vector<Step> steps, const std::vector<std::string>* journal)
-		: BApplication(kSignature), fSteps(std::move(steps)), fJournal(journal) {}
-
-	void ReadyToRun() override
-	{
-		fDeadline = std::time(nullptr) + 20;
-		SetPulseRate(2000);
-		fSteps.front().change();
-	}
-	void Pulse() override
-	{
-		if (fJournal->size() < fSteps[fDone].heardAfter) {
-			if (std::time(nullptr) > fDeadline) {
-				ADD_FAILURE() << "not heard in time: " << fSteps[fDone].name;
-				PostMessage(B_QUIT_REQUESTED);
-			}
-			return;
-		}
-		if (++fDone == fSteps.size()) {
-			PostMessage(B_QUIT_REQUESTED);
-			return;
-		}
-		fSteps[fDone].change();
-	}
-
-private:
-	std::vector<Step> fSteps;
-	const std::vector<std::string>* fJournal;
-	size_t fDone = 0;
-	time_t fDeadline = 0;
-};
-
-void append(const std::string& path, size_t bytes = 8)
-{
-	const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-	ASSERT_GE(fd, 0) << path;
-	const std::string data(bytes, 'r');
-	EXPECT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-	close(fd);
-}
-
-void make_file(const std::string& path, size_t bytes = 8)
-{
-	WriteBytes(path, std::vector<uint8>(bytes, 1));
-}
+using namespace node_monitor_steps;
 
 class NodeMonitor : public testing::Test {
 protected:
@@ -159,13 +57,19 @@ TEST_F(NodeMonitor, AppendsAndTouchesAreHeardAsStatChanges)
 			 EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
 		 }, 2},
 		{"two writes in one turn of the loop", [&] { append(log, 4); append(log, 4); }, 3},
-		// inotify tells it as an attribute change too, but neither size nor
-		// time changed: nothing to tell, and the append after it comes alone.
-		{"the mode changed only", [&] { EXPECT_EQ(chmod(log.c_str(), 0600), 0); }, 3},
-		{"a record appended after it", [&] { append(log); }, 4},
+		// inotify tells a touch of the modification time alone as a write,
+		// one of both times (touch(1)) as a change of attributes only.
+		{"a touch of both times", [&] {
+			 const timespec times[2] = {{1700000100, 0}, {1700000100, 0}};
+			 EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
+		 }, 4},
+		// An attribute change too, but neither size nor time changed:
+		// nothing to tell, and the append after it comes alone.
+		{"the mode changed only", [&] { EXPECT_EQ(chmod(log.c_str(), 0600), 0); }, 4},
+		{"a record appended after it", [&] { append(log); }, 5},
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"a stat size time", "a stat time",
-		"a stat size time", "a stat size time"}));
+		"a stat size time", "a stat time", "a stat size time"}));
 }
 
 // Given a log replaced by a rename (by hand, and as the kit's atomic replace
@@ -226,6 +130,39 @@ TEST_F(NodeMonitor, ALogDeletedAndMadeAgainStaysWatched)
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a created", "a stat size time",
 		"a removed", "a created"}));
+}
+
+// Given more changes at once than inotify queues (thousands of files made
+// beside the log), the events after the overflow are lost, the log's own
+// among them: the watch compares the path with what it named and tells what
+// became of it, and goes on hearing the file it names now.
+TEST_F(NodeMonitor, AfterAnOverflowOfTheQueueTheLogIsLookedAtAgain)
+{
+	long queued = 16384;
+	std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+	auto overflow = [&] {
+		for (long i = 0; i <= queued; i++)
+			ASSERT_EQ(symlink("x", env.Dir().File("n" + std::to_string(i)).c_str()), 0);
+	};
+	const std::string fresh = env.Dir().File("fresh");
+	auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
+	Run({
+		{"an overflow, then the log replaced by a rename", [&] {
+			 overflow();
+			 make_file(fresh, 16);
+			 ASSERT_EQ(rename(fresh.c_str(), log.c_str()), 0);
+		 }, 1},
+		{"an append to the new log", [&] { append(log); }, 2},
+		{"the files removed, an overflow again, then the log deleted", [&] {
+			 for (long i = 0; i <= queued; i++)
+				 unlink(env.Dir().File("n" + std::to_string(i)).c_str());
+			 overflow();
+			 ASSERT_EQ(unlink(log.c_str()), 0);
+		 }, 3},
+		{"the log made again", [&] { make_file(log); }, 4},
+	});
+	EXPECT_EQ(journal, (std::vector<std::string>{"a moved", "a stat size time", "a removed",
+		"a created"}));
 }
 
 // Given the log's directory removed with the log and made again (a

@@ -23,7 +23,7 @@ namespace {
 // Readings in the local zone of Berlin, a winter month.
 using Formats = InBerlin;
 
-WindowReading Chart(const char* title, WindowRole role, const char* unit, int32 mode,
+WindowReading Chart(const char* title, WindowRole role, ChartUnit unit, int32 mode,
 	std::vector<ColumnReading> columns)
 {
 	WindowReading chart;
@@ -32,9 +32,12 @@ WindowReading Chart(const char* title, WindowRole role, const char* unit, int32 
 	chart.unit = unit;
 	chart.displayMode = mode;
 	chart.columns = std::move(columns);
-	for (const ChartSlot& row : kChartSlots) {
-		if (chart.title == row.title)
-			chart.kind = row.kind;
+	chart.slot = -1;
+	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
+		if (chart.title == kChartSlots[slot].title) {
+			chart.kind = kChartSlots[slot].kind;
+			chart.slot = slot;
+		}
 	}
 	return chart;
 }
@@ -52,13 +55,13 @@ constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC
 
 const std::vector<WindowReading> kWindows = {
 	// 112565 / 3 = 37521 (10:25), 25201 / 7 = 3600 (1:00)
-	Chart("hours per day (1 week)", WindowRole::Chart, "seconds per day", 1,
-		{{"SU", 112565, 3, 37521, "10:25", ""}, {"MO", 25201, 7, 3600, "1:00", ""}}),
-	Chart("shutdown reasons", WindowRole::ShutdownReasons, "runs", 0,
-		{{"crash", 2, 1, 2, "2", ""}, {"shutdown", 13, 1, 13, "13", ""}}),
+	Chart("hours per day (1 week)", WindowRole::Chart, ChartUnit::SecondsPerDay, 1,
+		{{"SU", 112565, 3, 37521, "10:25", {}}, {"MO", 25201, 7, 3600, "1:00", {}}}),
+	Chart("shutdown reasons", WindowRole::ShutdownReasons, ChartUnit::Runs, 0,
+		{{"crash", 2, 1, 2, "2", {}}, {"shutdown", 13, 1, 13, "13", {}}}),
 	LogList(),
-	Chart("endless day", WindowRole::Timeline, "seconds", 1,
-		{{"01.01.2000", 3600, 1, 3600, "1:00", "2000-01-01"}}),
+	Chart("endless day", WindowRole::Timeline, ChartUnit::Seconds, 1,
+		{{"01.01.2000", 3600, 1, 3600, "1:00", {2000, 1, 1}}}),
 };
 
 // Runs of an hour (shutdown), of ten minutes (crash) and one running for an
@@ -154,8 +157,8 @@ TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
 {
 	std::vector<ColumnReading> columns;
 	for (int32 i = 0; i < 9; i++)
-		columns.push_back({std::to_string(i), i * 2, 2, i, std::to_string(i), ""});
-	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, "runs", 0, columns)}, nullptr),
+		columns.push_back({std::to_string(i), i * 2, 2, i, std::to_string(i), {}});
+	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, ChartUnit::Runs, 0, columns)}, nullptr),
 		"average runtime\n"
 		"  0  0 runs    5  5 runs\n"
 		"  1  1 run     6  6 runs\n"
@@ -167,15 +170,15 @@ TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
 TEST_F(Formats, EachDisplayModeNamesItsUnit)
 {
 	struct Case {
-		const char* unit;
+		ChartUnit unit;
 		int32 mode;
 		const char* text;
 	} cases[] = {
-		{"seconds per day", 1, "h:mm per day"},
-		{"seconds per day", 3, "m:ss per day"},
-		{"seconds", 2, "h:mm:ss"},
-		{"seconds", 0, "s"},
-		{"runs", 0, "runs"},
+		{ChartUnit::SecondsPerDay, 1, "h:mm per day"},
+		{ChartUnit::SecondsPerDay, 3, "m:ss per day"},
+		{ChartUnit::Seconds, 2, "h:mm:ss"},
+		{ChartUnit::Seconds, 0, "s"},
+		{ChartUnit::Runs, 0, "runs"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -267,8 +270,8 @@ TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 
 TEST_F(Formats, TheHtmlPageHoldsEveryChartAsSvgWithEachBarsValueAsItsTooltip)
 {
-	WindowReading odd = Chart("a <b> & \"c\"", WindowRole::Chart, "runs", 0,
-		{{"<1m", 4, 1, 4, "4", ""}});
+	WindowReading odd = Chart("a <b> & \"c\"", WindowRole::Chart, ChartUnit::Runs, 0,
+		{{"<1m", 4, 1, 4, "4", {}}});
 	std::vector<WindowReading> windows = kWindows;
 	windows.push_back(odd);
 	const std::string page = HtmlReport(SampleSummary(), windows);

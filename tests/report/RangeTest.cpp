@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FixedTime.h"
+#include "FigureText.h"
 #include "TimeText.h"
 #include "UptimeSummary.h"
 #include "LocalZone.h"

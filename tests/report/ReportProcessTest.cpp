@@ -446,21 +446,46 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 	const std::string large = env.Dir().File("large.log");
 	WriteBytes(large, LogBytes(records));
 
-	for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-		for (bool pictures : {false, true}) {
-			SCOPED_TRACE(std::to_string(signal) + (pictures ? " with pictures" : ""));
+	struct Case {
+		int signal;
+		bool pictures;
+		// Started as a shell starts a job in the background: with SIGINT
+		// ignored, which the viewer it runs would inherit.
+		bool inBackground;
+	} cases[] = {
+		{SIGINT, false, false},
+		{SIGINT, true, false},
+		{SIGTERM, false, false},
+		{SIGTERM, true, false},
+		{SIGHUP, false, false},
+		{SIGHUP, true, false},
+		{SIGINT, true, true},
+	};
+	for (const Case& c : cases) {
+		const int signal = c.signal;
+		const bool pictures = c.pictures;
+		{
+			SCOPED_TRACE(std::to_string(signal) + (pictures ? " with pictures" : "")
+				+ (c.inBackground ? " in the background" : ""));
 			if (pictures && !HasViewer())
 				continue;
-			const std::string fifo = env.Dir().File("out-" + std::to_string(signal)
-				+ (pictures ? "-png" : ""));
+			const std::string name = std::to_string(signal) + (pictures ? "-png" : "")
+				+ (c.inBackground ? "-bg" : "");
+			const std::string fifo = env.Dir().File("out-" + name);
 			const int reader = OpenFifo(fifo);
 			ASSERT_GE(reader, 0);
-			const std::string directory = env.Dir().File("pictures");
+			// A directory of the case's own: a picture in it says that this
+			// report runs, and so takes the signals (one ignored before then
+			// would be lost).
+			const std::string directory = env.Dir().File("pictures-" + name);
 			std::vector<std::string> arguments = {"--json", "--list", "--log", large};
 			if (pictures)
 				arguments.insert(arguments.end(), {"--png", directory});
+			void (*before)(int) = c.inBackground ? std::signal(SIGINT, SIG_IGN) : nullptr;
 			ChildProcess report(UPTRAQ_REPORT_PATH, Environment(), arguments,
 				{"/dev/null", fifo, "/dev/null"});
+			if (c.inBackground)
+				std::signal(SIGINT, before);
 			// Under way: a picture begun, or the report in the pipe, which it
 			// cannot finish while nobody reads.
 			auto underWay = [&] {

@@ -212,8 +212,12 @@ BootFactsTable& BootFactsTable::operator=(const BootFactsTable& other)
 
 void BootFactsTable::KeepOnly(std::vector<int64> starts)
 {
-	std::sort(starts.begin(), starts.end());
+	// The log's starts are in order but where a clock was set back.
+	if (!std::is_sorted(starts.begin(), starts.end()))
+		std::sort(starts.begin(), starts.end());
 	fWanted = std::move(starts);
+	fWantedNext = 0;
+	fLast = nullptr;
 	fFiltered = true;
 	CountAhead();
 }
@@ -228,13 +232,26 @@ void BootFactsTable::CountAhead()
 void BootFactsTable::KeepAll()
 {
 	fWanted.clear();
+	fWantedNext = 0;
 	fFiltered = false;
 }
 
 bool BootFactsTable::Wanted(int64 start)
 {
-	if (!fFiltered || std::binary_search(fWanted.begin(), fWanted.end(), start))
+	// The boot last added to is kept: its sleeps follow it.
+	if (!fFiltered || (fLast != nullptr && fLastStart == start))
 		return true;
+	// A sidecar's boots come in the log's order: the one after the last
+	// found is tried before a search.
+	if (fWantedNext < fWanted.size() && fWanted[fWantedNext] == start) {
+		fWantedNext++;
+		return true;
+	}
+	const auto found = std::lower_bound(fWanted.begin(), fWanted.end(), start);
+	if (found != fWanted.end() && *found == start) {
+		fWantedNext = static_cast<size_t>(found - fWanted.begin()) + 1;
+		return true;
+	}
 	if (fWanted.empty() || start < fWanted.back())
 		return false;
 	if (fBoots.find(start) != fBoots.end())

@@ -359,6 +359,18 @@ bool take_word(const char** at, const char* end, std::string_view word)
 bool take_plain_text(const char** at, const char* end, std::string* text)
 {
 	const char* p = *at;
+	// Eight bytes at a time while none is a quote, a backslash, a control
+	// character or past ASCII.
+	const uint64 ones = 0x0101010101010101, high = ones * 0x80;
+	const auto anyZero = [&](uint64 word) { return (word - ones) & ~word & high; };
+	while (end - p >= 8) {
+		uint64 word;
+		std::memcpy(&word, p, sizeof word);
+		if ((((word - ones * 0x20) & ~word) | word) & high || anyZero(word ^ (ones * '"'))
+			|| anyZero(word ^ (ones * '\\')))
+			break;
+		p += 8;
+	}
 	while (p != end && kPlain[static_cast<unsigned char>(*p)])
 		p++;
 	if (p == end || *p != '"' || static_cast<size_t>(p - *at) > BootFactsLine::kMaxText)

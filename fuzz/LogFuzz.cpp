@@ -432,6 +432,20 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 		shutdowns += e.EndKind(n) == LOG_SHUTDOWN;
 	}
 	CHECK(reasons.values[0] == crashes && reasons.values[1] == shutdowns);
+
+	// Every counted boot under one release, every crash with it.
+	charts.Of(KIND_KERNEL_CRASHES) = KernelCrashes(log);
+	const ChartColumns& kernels = charts.Of(KIND_KERNEL_CRASHES);
+	CHECK(kernels.captions.size() == kernels.values.size()
+		&& kernels.boots.size() == kernels.values.size());
+	uint64 kernelCrashes = 0;
+	int64 boots = 0;
+	for (size_t i = 0; i < kernels.values.size(); i++) {
+		kernelCrashes += kernels.values[i];
+		boots += kernels.boots[i].boots;
+		CHECK(kernels.boots[i].firstBoot <= kernels.boots[i].lastBoot);
+	}
+	CHECK(kernelCrashes == crashes && boots == e.entries);
 }
 
 // A timeline of columns columns of days local days each from local day

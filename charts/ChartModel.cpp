@@ -42,6 +42,7 @@ WindowReading ReadChart(int32 slot, const ChartColumns& columns)
 	const bool divided = columns.divisors.size() >= count;
 	const bool captioned = columns.captions.size() >= count;
 	const bool dated = columns.days.size() >= count;
+	const bool booted = columns.boots.size() >= count;
 	reading.columns.resize(count);
 	for (size_t i = 0; i < count; i++) {
 		ColumnReading& column = reading.columns[i];
@@ -54,6 +55,11 @@ WindowReading ReadChart(int32 slot, const ChartColumns& columns)
 			column.caption = columns.captions[i];
 		if (dated && reading.role == SlotRole::Timeline)
 			column.day = columns.days[i];
+		if (booted) {
+			column.boots = columns.boots[i].boots;
+			column.firstBoot = columns.boots[i].firstBoot;
+			column.lastBoot = columns.boots[i].lastBoot;
+		}
 	}
 	return reading;
 }

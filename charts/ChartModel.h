@@ -26,6 +26,11 @@ struct ColumnReading {
 	// A timeline column's first day (a month's: day 0); none (year 0) for
 	// other charts. IsoDateOfDay writes it.
 	ColumnDay day;
+	// A column of the crashes per kernel: its boots and the start of the
+	// first and the last (value counts its crashes); 0 for other charts.
+	int64 boots = 0;
+	int64 firstBoot = 0;
+	int64 lastBoot = 0;
 };
 
 // One window of the slot table: its row's texts and, for a chart, its

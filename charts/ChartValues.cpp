@@ -12,6 +12,7 @@
 #include "TimeUnits.h"
 #include "Truncate.h"
 #include "EntryKind.h"
+#include "KernelRows.h"
 #include "LogHistory.h"
 
 namespace {
@@ -572,6 +573,22 @@ ChartColumns ShutdownReasons(const LogHistory& log)
 			columns.values[kCrashColumn]++;
 		else if (kind == EntryKind::Shutdown)
 			columns.values[kShutdownColumn]++;
+	}
+	return columns;
+}
+
+int32 KernelColumnCount(const LogHistory& log)
+{
+	return static_cast<int32>(KernelRows(log).size());
+}
+
+ChartColumns KernelCrashes(const LogHistory& log)
+{
+	ChartColumns columns;
+	for (const KernelRow& row : KernelRows(log)) {
+		columns.values.push_back(clamp_total(static_cast<uint64>(row.crashes)));
+		columns.captions.push_back(KernelName(row));
+		columns.boots.push_back({row.boots, row.firstBoot, row.lastBoot});
 	}
 	return columns;
 }

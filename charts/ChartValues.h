@@ -27,6 +27,14 @@ std::string CaptionOfDay(const ColumnDay& day);
 // not of four digits.
 std::string IsoDateOfDay(const ColumnDay& day);
 
+// A column that stands for boots (the crashes per kernel): how many, and the
+// start of the first and of the last.
+struct ColumnBoots {
+	int64 boots = 0;
+	int64 firstBoot = 0;
+	int64 lastBoot = 0;
+};
+
 // One chart's columns, left to right.
 struct ChartColumns {
 	std::vector<uint32> values;
@@ -36,6 +44,9 @@ struct ChartColumns {
 	// A timeline's: each column's first day, which its caption shows; empty
 	// for the other charts.
 	std::vector<ColumnDay> days;
+	// The crashes per kernel's: each column's boots; empty for the other
+	// charts.
+	std::vector<ColumnBoots> boots;
 
 	// The captions as the C texts the chart view takes (valid while the
 	// captions are unchanged).
@@ -61,6 +72,14 @@ ChartColumns RunLengths(const LogHistory& log);
 // How the runs ended: crashes, then regular shutdowns.
 enum : int32 { kCrashColumn = 0, kShutdownColumn = 1, kShutdownColumnCount = 2 };
 ChartColumns ShutdownReasons(const LogHistory& log);
+
+// The crashes per kernel: one column per kernel release (KernelRows.h), in
+// the order each first booted, holding the boots of the release that ended
+// in a crash record, captioned with the release ("unknown" where the boot
+// facts do not tell it).
+// Its column count: the releases, 0 for a log without a counted entry.
+int32 KernelColumnCount(const LogHistory& log);
+ChartColumns KernelCrashes(const LogHistory& log);
 
 // The column counts of the timelines: the UTC days (weeks) from the first
 // start's day (week origin) to the present, both included; -1 when the log

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 #include "DecimalText.h"
@@ -25,15 +26,20 @@ std::string counted(int64 count, const char* one, const char* many)
 	return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// "4 % of all"; a share that rounds to 0 but is not nothing is "under 1 %".
-std::string share_of_all(int64 count, int64 total)
+// "4 %", rounded; a share that rounds to 0 but is not nothing is "under 1 %".
+std::string percent_of(int64 count, int64 total)
 {
 	if (total <= 0)
-		return "0 % of all";
+		return "0 %";
 	const int64 percent = (count * 200 + total) / (total * 2);
 	if (percent == 0 && count > 0)
-		return "under 1 % of all";
-	return std::to_string(percent) + " % of all";
+		return "under 1 %";
+	return std::to_string(percent) + " %";
+}
+
+std::string share_of_all(int64 count, int64 total)
+{
+	return percent_of(count, total) + " of all";
 }
 
 // "DD.MM.YYYY": a day timeline has a tooltip a day, made by the thousand.
@@ -73,6 +79,22 @@ std::string timeline_tip(const WindowReading& chart, size_t i, Period period)
 std::string average_per_day(const ColumnReading& column)
 {
 	return SpokenDuration(column.quantity) + " per day on average, ";
+}
+
+// "DD.MM.YYYY HH:MM" in the local time zone; empty where it has none.
+std::string local_minute_text(int64 when)
+{
+	const time_t t = static_cast<time_t>(when);
+	struct tm fields {};
+	if (localtime_r(&t, &fields) == nullptr)
+		return {};
+	using namespace std::chrono;
+	char clock[16];
+	std::snprintf(clock, sizeof clock, " %02d:%02d", fields.tm_hour % 100, fields.tm_min % 100);
+	return date_text(year_month_day(year(fields.tm_year + 1900),
+			   month(static_cast<unsigned>(fields.tm_mon + 1)),
+			   day(static_cast<unsigned>(fields.tm_mday))))
+		+ clock;
 }
 
 int64 column_total(const WindowReading& chart)
@@ -146,6 +168,18 @@ std::string MonthColumnTip(const WindowReading& chart, size_t i)
 		return date_text(first) + " to "
 			+ date_text(year_month_day(year_month_day_last(first.year(), month_day_last(first.month()))));
 	});
+}
+
+// "6.1.0-10: 1 crash in 2 boots, crash rate 50 %, first boot 01.01.2000
+// 01:00, last boot 02.01.2000 00:00"
+std::string KernelCrashTip(const WindowReading& chart, size_t i)
+{
+	const ColumnReading& column = chart.columns[i];
+	return column.caption + ": " + counted(column.value, "crash", "crashes") + " in "
+		+ counted(column.boots, "boot", "boots") + ", crash rate "
+		+ percent_of(column.value, column.boots) + ", first boot "
+		+ local_minute_text(column.firstBoot) + ", last boot "
+		+ local_minute_text(column.lastBoot);
 }
 
 std::string ColumnToolTip(const WindowReading& chart, size_t i)

@@ -4,6 +4,7 @@
 //   "Tuesday: 7 h 28 min per day on average, 104 Tuesdays"
 //   "crash: 23 runs, 4 % of all"
 //   "30.11.2026 to 06.12.2026: 40 h 12 min run"
+//   "6.1.0-10: 1 crash in 2 boots, crash rate 50 %, first boot ..."
 #pragma once
 
 #include <SupportDefs.h>
@@ -26,4 +27,7 @@ std::string EndKindTip(const WindowReading& chart, size_t i);
 std::string DayColumnTip(const WindowReading& chart, size_t i);
 std::string WeekColumnTip(const WindowReading& chart, size_t i);
 std::string MonthColumnTip(const WindowReading& chart, size_t i);
+// The crashes per kernel's: the release's crashes, boots, crash rate and its
+// first and last boot.
+std::string KernelCrashTip(const WindowReading& chart, size_t i);
 

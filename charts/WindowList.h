@@ -19,7 +19,8 @@
 // made from it too. A kind's number is its window's for good: 6 names none.
 //
 // The default frames step 20 down and to the right from slot to slot and
-// are all 150 high. A timeline counts its columns from the log.
+// are all 150 high. A timeline counts its columns from the log, and so does
+// the crashes per kernel, one a release.
 #pragma once
 
 #define UPTRAQ_WINDOW_LIST(X) \
@@ -50,4 +51,7 @@
 		BRect(260, 260, 560, 410), 0, DISP_NUMBER, nullptr, nullptr, Summary, None, nullptr, 31) \
 	X(KIND_ENDLESS_MONTH, 11, MSG_OPEN_ENDLESS_MONTH, 'opem', EndlMonthWin, "endless month", nullptr, 'M', \
 		BRect(280, 280, 380, 430), 0, DISP_HOURS_MINUTES, MonthColumnCount, MonthTimeline, \
-		Timeline, Seconds, MonthColumnTip, 42)
+		Timeline, Seconds, MonthColumnTip, 42) \
+	X(KIND_KERNEL_CRASHES, 12, MSG_OPEN_KERNEL_CRASHES, 'opkc', KernelWin, "crashes per kernel", nullptr, \
+		'k', BRect(300, 300, 600, 450), 0, DISP_NUMBER, KernelColumnCount, profile<KernelCrashes>, \
+		Chart, Runs, KernelCrashTip, 33)

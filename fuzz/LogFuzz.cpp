@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "LogRepair.h"
 #include "FixedTime.h"
 #include "KitTesting.h"
+#include "LocalCalendarReference.h"
 #include "ListView.h"
 #include "LogWin.h"
 #include "WindowSlots.h"
@@ -38,6 +40,8 @@
 #include "myLogfile.h"
 
 namespace {
+
+using namespace local_reference;
 
 // The latest second the kernel's real-time clock can be set to.
 constexpr int64 kClockLimit = INT64_MAX / 1000000000;
@@ -66,8 +70,21 @@ public:
 
 struct Record {
 	uint32 time;
-	int8 kind;
-	bool marked;  // inserted by the repair of a misaligned log
+	// The kind byte and the three reserved bytes as on disk.
+	uint8 bytes[4];
+
+	int8 Kind() const { return static_cast<int8>(bytes[0]); }
+	bool ReservedZero() const { return bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0; }
+	// One this program writes: a known kind, reserved bytes zero but for the
+	// repair's mark in the first.
+	bool Written() const
+	{
+		return bytes[0] <= LOG_CRASH && (bytes[1] == 0 || bytes[1] == kRepairMark) && bytes[2] == 0
+			&& bytes[3] == 0;
+	}
+	// A start as the daemon writes it; an end as it writes it.
+	bool PlainStart() const { return bytes[0] == LOG_START && ReservedZero(); }
+	bool PlainEnd() const { return (bytes[0] == LOG_SHUTDOWN || bytes[0] == LOG_CRASH) && ReservedZero(); }
 };
 
 uint32 get_uint32(const uint8* bytes)
@@ -78,20 +95,14 @@ uint32 get_uint32(const uint8* bytes)
 	return value;
 }
 
-// trunc(value / period + 1.0) for whole numbers, as the charts count periods.
-int64 periods_plus_one(int64 value, int64 period)
+int64 floor_div(int64 value, int64 divisor)
 {
-	return value >= 0 ? value / period + 1 : -((-value - period) / period);
+	return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
 uint32 clamp_int32(uint64 value)
 {
 	return value > INT32_MAX ? INT32_MAX : static_cast<uint32>(value);
-}
-
-uint32 at_least_one(int64 count)
-{
-	return count < 1 ? 1 : count > INT32_MAX ? INT32_MAX : static_cast<uint32>(count);
 }
 
 std::string date_part(time_t when)
@@ -104,14 +115,87 @@ std::string date_part(time_t when)
 	return text;
 }
 
-std::string date_caption(time_t when)
+std::string day_caption(int64 day)
 {
-	struct tm fields {};
-	CHECK(localtime_r(&when, &fields) != nullptr);
-	char text[16];
-	snprintf(text, sizeof text, "%02d.%02d.%04d", fields.tm_mday, fields.tm_mon + 1,
-		fields.tm_year + 1900);
+	const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
+	char text[32];
+	snprintf(text, sizeof text, "%02u.%02u.%04d", unsigned(date.day()), unsigned(date.month()),
+		int(date.year()));
 	return text;
+}
+
+// The zone's offset at every moment from 1970 to past the clock's limit, as
+// localtime_r() gives it: probed every six hours, each change found to the
+// second. Found once a zone: the stretches between changes let a run of
+// centuries be placed in the local calendar in a few steps.
+struct ZoneOffsets {
+	// The moments of change, ascending; offsets[j] holds from at[j - 1] on
+	// (offsets[0] before at[0]).
+	std::vector<int64> at;
+	std::vector<int64> offsets;
+};
+
+int64 offset_at(int64 t)
+{
+	return LocalFields(t).tm_gmtoff;
+}
+
+ZoneOffsets find_offsets()
+{
+	const int64 kProbe = 6 * 3600;
+	ZoneOffsets zone;
+	zone.offsets.push_back(offset_at(0));
+	for (int64 t = 0; t < kClockLimit + kProbe;) {
+		const int64 next = t + kProbe;
+		while (offset_at(next) != zone.offsets.back()) {
+			int64 same = t;
+			int64 changed = next;
+			while (changed - same > 1) {
+				const int64 middle = same + (changed - same) / 2;
+				(offset_at(middle) == zone.offsets.back() ? same : changed) = middle;
+			}
+			zone.at.push_back(changed);
+			zone.offsets.push_back(offset_at(changed));
+			t = changed;
+		}
+		t = next;
+	}
+	return zone;
+}
+
+const ZoneOffsets* sZone = nullptr;
+
+// Calls local(a, b) for each stretch of [from, to) at one offset, with the
+// local clock's seconds (since its 1970-01-01 00:00) at its ends.
+template<typename Local>
+void for_each_stretch(int64 from, int64 to, Local&& local)
+{
+	size_t j = static_cast<size_t>(
+		std::upper_bound(sZone->at.begin(), sZone->at.end(), from) - sZone->at.begin());
+	for (int64 a = from; a < to; j++) {
+		const int64 b = j < sZone->at.size() ? std::min(to, sZone->at[j]) : to;
+		local(a + sZone->offsets[j], b + sZone->offsets[j]);
+		a = b;
+	}
+}
+
+// The moments at which the local days origin + i * days begin, i from 0 to
+// columns: the first moment the clock shows that day or a later one (its
+// midnight; where the clock jumps over midnight, the jump). Where the clock
+// goes back over midnight, the hour it shows again belongs to the day begun.
+std::vector<int64> day_starts(int64 origin, int64 days, int32 columns)
+{
+	std::vector<int64> starts;
+	size_t j = 0;
+	for (int64 i = 0; i <= columns; i++) {
+		const int64 midnight = (origin + i * days) * kDay;
+		// The first stretch whose local end lies after that midnight.
+		while (j < sZone->at.size() && sZone->at[j] + sZone->offsets[j] <= midnight)
+			j++;
+		const int64 stretchStart = j == 0 ? INT64_MIN / 4 : sZone->at[j - 1];
+		starts.push_back(std::max(stretchStart, midnight - sZone->offsets[j]));
+	}
+	return starts;
 }
 
 // What the bytes say, read independently of the log class.
@@ -122,12 +206,18 @@ struct Expected {
 	int32 entries;
 
 	bool Running(int32 n) const { return int64{n} * 2 + 1 >= count; }
-	// The log window marks an entry the repair touched.
+	// Its times say nothing sure: a record of it not as the daemon writes it
+	// (the repair's, an unknown kind, reserved bytes set) or standing where
+	// the other kind belongs.
 	bool Damaged(int32 n) const
 	{
 		const size_t first = static_cast<size_t>(n) * 2;
-		return records[first].marked || (!Running(n) && records[first + 1].marked);
+		return !records[first].PlainStart() || (!Running(n) && !records[first + 1].PlainEnd());
 	}
+	bool Future(int32 n) const { return !Damaged(n) && Start(n) > present; }
+	// Whether it counts in the figures and the charts.
+	bool Counts(int32 n) const { return !Damaged(n) && !Future(n); }
+	int8 EndKind(int32 n) const { return records[static_cast<size_t>(n) * 2 + 1].Kind(); }
 	int64 Start(int32 n) const { return records[static_cast<size_t>(n) * 2].time; }
 	int64 End(int32 n) const { return Running(n) ? present : records[static_cast<size_t>(n) * 2 + 1].time; }
 	int64 Duration(int32 n) const { return End(n) - Start(n); }
@@ -208,7 +298,7 @@ void check_queries(const myLogfile& log, const Expected& e, uint32 sizeChoice)
 		CHECK(fields->tm_year == own.tm_year && fields->tm_yday == own.tm_yday
 			&& fields->tm_hour == own.tm_hour && fields->tm_min == own.tm_min
 			&& fields->tm_sec == own.tm_sec);
-		CHECK(log.GetShutdown(n) == (e.Running(n) ? -1 : e.records[static_cast<size_t>(n) * 2 + 1].kind));
+		CHECK(log.GetShutdown(n) == (e.Running(n) ? -1 : e.EndKind(n)));
 		const std::string line = expected_line(e, n);
 		check_string(log, n, 128, &line);
 		check_string(log, n, 49, &line);
@@ -271,43 +361,44 @@ struct Charts {
 
 void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 {
-	const time_t first = e.entries > 0 ? e.Start(0) : 0;
+	// Every second of a counted entry in the local hour and weekday it was
+	// lived in.
+	std::vector<uint64> hourTotals(24, 0);
+	std::vector<uint64> dayTotals(7, 0);
+	uint64 positive = 0;
+	uint64 counts = 0;
+	for (int32 n = 0; n < e.entries; n++) {
+		if (!e.Counts(n))
+			continue;
+		counts++;
+		const int64 duration = e.Duration(n);
+		if (duration <= 0)
+			continue;
+		positive += static_cast<uint64>(duration);
+		for_each_stretch(e.Start(n), e.End(n), [&](int64 from, int64 to) {
+			const int64 hour = floor_div(from, 3600);
+			ring_shares(hourTotals, (hour % 24 + 24) % 24, from - hour * 3600, 3600, to - from);
+			const int64 day = floor_div(from, kDay);
+			ring_shares(dayTotals, WeekdayOfDay(day), from - day * kDay, kDay, to - from);
+		});
+	}
+	// The span's local days: from the first record's to the present's.
+	const SpanDivisors divisors = e.entries > 0
+		? DivisorsOfDays(LocalDay(e.records[0].time), LocalDay(e.present))
+		: SpanDivisors{std::vector<uint32>(24, 1), std::vector<uint32>(7, 1),
+			std::vector<uint32>(12, 1)};
 
 	charts.Of(KIND_MINUTES_DAY) = HourProfile(log);
 	const ChartColumns& hours = charts.Of(KIND_MINUTES_DAY);
 	check_sizes(hours, 24, true);
-	std::vector<uint64> hourTotals(24, 0);
-	std::vector<uint64> dayTotals(7, 0);
-	uint64 positive = 0;
-	for (int32 n = 0; n < e.entries; n++) {
-		struct tm fields {};
-		const time_t start = e.Start(n);
-		localtime_r(&start, &fields);
-		const int64 duration = e.Duration(n);
-		ring_shares(hourTotals, fields.tm_hour, fields.tm_min * 60 + fields.tm_sec, 3600,
-			duration);
-		ring_shares(dayTotals, fields.tm_wday,
-			fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec, kDay, duration);
-		if (duration > 0)
-			positive += static_cast<uint64>(duration);
-	}
 	check_equal(hours, hourTotals);
-	const uint32 days = first > 0 ? at_least_one(periods_plus_one(e.present - first, kDay)) : 1;
-	for (uint32 divisor : hours.divisors)
-		CHECK(divisor == days);
+	CHECK(hours.divisors == divisors.hours);
 
 	charts.Of(KIND_HOURS_WEEK) = WeekdayProfile(log);
 	const ChartColumns& weekdays = charts.Of(KIND_HOURS_WEEK);
 	check_sizes(weekdays, 7, true);
 	check_equal(weekdays, dayTotals);
-	if (e.entries > 0) {
-		struct tm fields {};
-		localtime_r(&first, &fields);
-		const int64 d = periods_plus_one(e.present / kDay * kDay - first, kDay);
-		for (int32 k = 0; k < 7; k++)
-			CHECK(weekdays.divisors[static_cast<size_t>((fields.tm_wday - k + 7) % 7)]
-				== at_least_one((d - k) / 7 + 1));
-	}
+	CHECK(weekdays.divisors == divisors.weekdays);
 
 	charts.Of(KIND_HOURS_YEAR) = MonthProfile(log);
 	const ChartColumns& months = charts.Of(KIND_HOURS_YEAR);
@@ -319,6 +410,7 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 		clamped = clamped || value == INT32_MAX;
 	}
 	CHECK(clamped ? monthSum <= positive : monthSum == positive);
+	CHECK(months.divisors == divisors.months);
 
 	charts.Of(KIND_AVERAGE_RUNTIME) = RunLengths(log);
 	const ChartColumns& lengths = charts.Of(KIND_AVERAGE_RUNTIME);
@@ -326,48 +418,64 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 	uint64 counted = 0;
 	for (uint32 value : lengths.values)
 		counted += value;
-	CHECK(counted == static_cast<uint64>(e.entries));
+	CHECK(counted == counts);
 
 	charts.Of(KIND_SHUTDOWN_REASONS) = ShutdownReasons(log);
 	const ChartColumns& reasons = charts.Of(KIND_SHUTDOWN_REASONS);
 	check_sizes(reasons, 2, true);
 	uint32 crashes = 0;
 	uint32 shutdowns = 0;
-	for (int32 n = 0; !e.Running(n) && e.records[static_cast<size_t>(n) * 2 + 1].kind >= 0; n++) {
-		crashes += e.records[static_cast<size_t>(n) * 2 + 1].kind == LOG_CRASH;
-		shutdowns += e.records[static_cast<size_t>(n) * 2 + 1].kind == LOG_SHUTDOWN;
+	for (int32 n = 0; n < e.entries; n++) {
+		if (!e.Counts(n) || e.Running(n))
+			continue;
+		crashes += e.EndKind(n) == LOG_CRASH;
+		shutdowns += e.EndKind(n) == LOG_SHUTDOWN;
 	}
 	CHECK(reasons.values[0] == crashes && reasons.values[1] == shutdowns);
+
+	// Every counted boot under one release, every crash with it.
+	charts.Of(KIND_KERNEL_CRASHES) = KernelCrashes(log);
+	const ChartColumns& kernels = charts.Of(KIND_KERNEL_CRASHES);
+	CHECK(kernels.captions.size() == kernels.values.size()
+		&& kernels.boots.size() == kernels.values.size());
+	uint64 kernelCrashes = 0;
+	int64 boots = 0;
+	for (size_t i = 0; i < kernels.values.size(); i++) {
+		kernelCrashes += kernels.values[i];
+		boots += kernels.boots[i].boots;
+		CHECK(kernels.boots[i].firstBoot <= kernels.boots[i].lastBoot);
+	}
+	CHECK(kernelCrashes == crashes && boots == e.entries);
 }
 
-// A timeline of columns periods from origin, against the interval each entry
-// covers; seconds after the last column are dropped. Caption i is the date at
-// captionBase plus i periods.
-void check_timeline(const ChartColumns& timeline, const Expected& e, time_t origin,
-	int32 period, int32 columns, time_t captionBase)
+// A timeline of columns columns of days local days each from local day
+// origin on, against the interval each counted entry covers: an entry
+// starting before the origin's day is left out, seconds after the last
+// column are dropped. Caption i is the date of its first day.
+void check_timeline(const ChartColumns& timeline, const Expected& e, int64 origin, int64 days,
+	int32 columns)
 {
 	check_sizes(timeline, static_cast<size_t>(columns), false);
+	const std::vector<int64> bounds = day_starts(origin, days, columns);
 	std::vector<uint64> totals(static_cast<size_t>(columns), 0);
-	const int64 end = origin + int64{columns} * period;
 	const int32 walked = e.TimelineEntries();
 	for (int32 n = 0; n < walked; n++) {
 		const int64 from = e.Start(n);
-		const int64 to = std::min<int64>(from + e.Duration(n), end);
-		if (e.Duration(n) <= 0 || from < origin)
+		const int64 to = std::min<int64>(e.End(n), bounds.back());
+		if (e.Duration(n) <= 0 || !e.Counts(n) || from < bounds.front())
 			continue;
-		for (int64 at = from; at < to;) {
-			const int64 column = (at - origin) / period;
-			const int64 next = std::min<int64>(origin + (column + 1) * period, to);
-			totals[static_cast<size_t>(column)] += static_cast<uint64>(next - at);
-			at = next;
+		for (size_t i = 0; i + 1 < bounds.size(); i++) {
+			const int64 a = std::max<int64>(from, bounds[i]);
+			const int64 b = std::min<int64>(to, bounds[i + 1]);
+			if (b > a)
+				totals[i] += static_cast<uint64>(b - a);
 		}
 	}
 	check_equal(timeline, totals);
 	const int32 step = std::max(1, columns / 4);
 	for (int32 i = 0; i < columns; i += step)
-		CHECK(timeline.captions[static_cast<size_t>(i)]
-			== date_caption(captionBase + int64{i} * period));
-	CHECK(timeline.captions.back() == date_caption(captionBase + int64{columns - 1} * period));
+		CHECK(timeline.captions[static_cast<size_t>(i)] == day_caption(origin + int64{i} * days));
+	CHECK(timeline.captions.back() == day_caption(origin + int64{columns - 1} * days));
 }
 
 // Local midnight on the first of the month months after when's month.
@@ -413,7 +521,7 @@ void check_month_timeline(const LogHistory& log, const Expected& e, int32 months
 	for (int32 n = 0; n < walked; n++) {
 		const int64 from = e.Start(n);
 		const int64 to = std::min<int64>(from + e.Duration(n), bounds.back());
-		if (e.Duration(n) <= 0 || from < bounds.front())
+		if (e.Duration(n) <= 0 || !e.Counts(n) || from < bounds.front())
 			continue;
 		for (size_t i = 0; i + 1 < bounds.size(); i++) {
 			const int64 a = std::max<int64>(from, bounds[i]);
@@ -448,15 +556,14 @@ void check_timelines(const LogHistory& log, const Expected& e, Charts& charts)
 			&& MonthTimeline(log, 5).values.empty());
 		return;
 	}
-	const time_t dayOrigin = first - first % kDay;
-	struct tm fields {};
-	localtime_r(&first, &fields);
-	const time_t sunday = first - static_cast<time_t>(fields.tm_wday) * kDay;
-	const time_t weekOrigin = sunday - sunday % kDay;
-	CHECK(days == periods_plus_one(e.present - dayOrigin, kDay));
-	CHECK(weeks == periods_plus_one(e.present - weekOrigin, kWeek));
+	// Local days, weeks from the Sunday on or before the first start's day.
+	const int64 dayOrigin = LocalDay(first);
+	const int64 weekOrigin = dayOrigin - WeekdayOfDay(dayOrigin);
+	const int64 presentDay = LocalDay(e.present);
+	CHECK(days == presentDay - dayOrigin + 1);
+	CHECK(weeks == floor_div(presentDay - weekOrigin, 7) + 1);
 	// The present can lie at most kClockLimit seconds after the log's start.
-	CHECK(days <= kClockLimit / kDay + 1 && weeks <= kClockLimit / kWeek + 2);
+	CHECK(days <= kClockLimit / kDay + 3 && weeks <= kClockLimit / kWeek + 3);
 
 	const int32 dayCount = std::min(days, kTimelineColumns);
 	charts.Of(KIND_ENDLESS_DAY) = DayTimeline(log, dayCount);
@@ -464,14 +571,14 @@ void check_timelines(const LogHistory& log, const Expected& e, Charts& charts)
 	if (dayCount <= 0)
 		CHECK(dayLine.values.empty() && dayLine.captions.empty());
 	else
-		check_timeline(dayLine, e, dayOrigin, kDay, dayCount, first);
+		check_timeline(dayLine, e, dayOrigin, 1, dayCount);
 	const int32 weekCount = std::min(weeks, kTimelineColumns);
 	charts.Of(KIND_ENDLESS_WEEK) = WeekTimeline(log, weekCount);
 	const ChartColumns& weekLine = charts.Of(KIND_ENDLESS_WEEK);
 	if (weekCount <= 0)
 		CHECK(weekLine.values.empty() && weekLine.captions.empty());
 	else
-		check_timeline(weekLine, e, weekOrigin, kWeek, weekCount, weekOrigin);
+		check_timeline(weekLine, e, weekOrigin, 7, weekCount);
 	check_month_timeline(log, e, months, charts);
 }
 
@@ -518,7 +625,8 @@ void check_text_window(int32 slot, myLogfile& log, const LogHistory& history, co
 		for (int32 n = 0; n < e.entries; n++) {
 			const BListItem* item = list->ItemAt(n);
 			CHECK(FormatLogLine(history, n, line) > 0 && expected_line(e, n) == line);
-			const std::string shown = expected_line(e, n) + (e.Damaged(n) ? kDamagedMark : "");
+			const std::string shown = expected_line(e, n)
+				+ (e.Damaged(n) ? kDamagedMark : e.Future(n) ? kFutureMark : "");
 			CHECK(item != nullptr && item->DisplayText() != nullptr && shown == item->DisplayText());
 		}
 	} else {
@@ -580,7 +688,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (e.present < 0 || e.present > kClockLimit)
 		e.present = static_cast<int64>(raw % static_cast<uint64>(kClockLimit + 1));
 	setenv("TZ", kZones[head[8] & 7], 1);
+	tzset();
 	LocalTime::ZoneChanged();
+	static ZoneOffsets zones[8];
+	static bool found[8] = {};
+	if (!found[head[8] & 7]) {
+		zones[head[8] & 7] = find_offsets();
+		found[head[8] & 7] = true;
+	}
+	sZone = &zones[head[8] & 7];
 	test_clock::SetPresent(static_cast<time_t>(e.present));
 
 	const std::string path = sEnvironment->LogPath();
@@ -590,15 +706,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	close(fd);
 
 	e.count = length == 0 ? -1 : static_cast<int32>(length / 8);
-	for (int32 i = 0; i < e.count; i++)
-		e.records.push_back({get_uint32(bytes + 8 * i), static_cast<int8>(bytes[8 * i + 4]),
-			bytes[8 * i + 5] == kRepairMark});
+	int32 written = 0;
+	for (int32 i = 0; i < e.count; i++) {
+		const uint8* record = bytes + 8 * i;
+		e.records.push_back({get_uint32(record), {record[4], record[5], record[6], record[7]}});
+		written += e.records.back().Written();
+	}
+	// A file of which fewer than half the records are the program's is no
+	// log: it loads as none.
+	const bool refused = e.count > 0 && int64{written} * 2 < e.count;
+	if (refused) {
+		e.count = -1;
+		e.records.clear();
+	}
 	e.entries = e.count > 0 ? (e.count + 1) / 2 : 0;
 
 	myLogfile log;
 	CHECK(log.Count() == 0);
 	check_missing(log, 0);
 	log.LoadToRam();
+	CHECK(log.LoadStatus() == (refused ? B_BAD_TYPE : B_OK));
 	check_queries(log, e, head[8] >> 6);
 	const LogHistory history = LogHistory::Of(log, e.present);
 	Charts charts;

@@ -109,6 +109,13 @@ void append_charts(ReportStream& out, const std::vector<WindowReading>& windows)
 				out << ",\n\t\t\t\t\t\"date\": ";
 				append_string(out, IsoDateOfDay(column.day));
 			}
+			if (column.boots > 0) {
+				out << ",\n\t\t\t\t\t\"boots\": " << std::to_string(column.boots)
+					<< ",\n\t\t\t\t\t\"first_boot\": ";
+				append_string(out, IsoLocalTime(column.firstBoot));
+				out << ",\n\t\t\t\t\t\"last_boot\": ";
+				append_string(out, IsoLocalTime(column.lastBoot));
+			}
 			out << "\n\t\t\t\t}";
 		}
 		out << (chart.columns.empty() ? "[]" : "\n\t\t\t]") << "\n\t\t}";

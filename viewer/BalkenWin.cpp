@@ -36,7 +36,7 @@ void BalkenWin::BuildChart(int32 count)
 	float scrolledTo = 0;
 	// A timeline opens at its newest column, and a new column keeps it there
 	// unless the user had scrolled away.
-	const bool timeline = chart.countColumns != nullptr;
+	const bool timeline = chart.role == SlotRole::Timeline;
 	bool atEnd = true;
 	if (scroller != nullptr) {
 		scrolledTo = chartView->Bounds().left;
@@ -55,7 +55,7 @@ void BalkenWin::BuildChart(int32 count)
 	// Adding the scroll view attaches the chart, which creates its bars.
 	scroller = new BScrollView("scr", chartView, B_FOLLOW_ALL, 0, true, false, B_NO_BORDER);
 	AddChild(scroller);
-	if (chart.countColumns != nullptr)
+	if (timeline)
 		chartView->SetTextRotation(90.0f);
 	if (BScrollBar* bar = chartView->ScrollBar(B_HORIZONTAL); bar != nullptr && !(timeline && atEnd))
 		bar->SetValue(scrolledTo);
@@ -178,3 +178,12 @@ EndlMonthWin::EndlMonthWin(BRect frame, const myLogfile* log)
 }
 
 EndlMonthWin::~EndlMonthWin() = default;
+
+KernelWin::KernelWin(BRect frame, const myLogfile* log)
+	: BalkenWin(frame, log, KIND_KERNEL_CRASHES)
+{
+	if (Balkenanzahl() > 0)
+		ShowColumns(Columns(*log));
+}
+
+KernelWin::~KernelWin() = default;

@@ -120,3 +120,10 @@ public:
 	EndlMonthWin(BRect frame, const myLogfile* log);
 	~EndlMonthWin() override;
 };
+
+// The crashes of every kernel release, in the order each first booted.
+class KernelWin : public BalkenWin {
+public:
+	KernelWin(BRect frame, const myLogfile* log);
+	~KernelWin() override;
+};

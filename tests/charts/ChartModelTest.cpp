@@ -151,7 +151,9 @@ TEST(SlotTable, HoldsEveryKindOnceEveryChartWithAUnitAndEveryMenuPlaceOnce)
 		EXPECT_EQ(row.IsChart(), row.compute != nullptr);
 		EXPECT_EQ(row.IsChart(), row.unit != ChartUnit::None);
 		EXPECT_EQ(row.IsChart(), row.tip != nullptr);
-		EXPECT_EQ(row.role == SlotRole::Timeline, row.countColumns != nullptr);
+		// Only the timelines and the crashes per kernel count their columns.
+		EXPECT_EQ(row.role == SlotRole::Timeline || row.kind == KIND_KERNEL_CRASHES,
+			row.countColumns != nullptr);
 		EXPECT_EQ(SlotOfKind(row.kind), &row - kChartSlots);
 	}
 	EXPECT_EQ(SlotOfKind(KIND_NONE), -1);

@@ -20,11 +20,13 @@
 #include "ChartValues.h"
 #include "HistoryWithin.h"
 #include "HostRecord.h"
+#include "LocalCalendarReference.h"
 #include "LogHistory.h"
 
 namespace {
 
-constexpr int64 kBlock = 900;
+using namespace local_reference;
+
 constexpr int64 kDay = 86400;
 constexpr int64 kFirst = 1576800000;           // 2019-12-20 00:00:00 UTC
 constexpr int64 kPresent = kFirst + 430 * kDay;  // 2021-02-22
@@ -37,37 +39,6 @@ struct LoggedRun {
 struct Sleep {
 	int64 asleep, awake;
 };
-
-struct tm LocalFields(int64 t)
-{
-	const time_t time = static_cast<time_t>(t);
-	struct tm fields {};
-	localtime_r(&time, &fields);
-	return fields;
-}
-
-int64 DayOfFields(const struct tm& fields)
-{
-	return std::chrono::sys_days(std::chrono::year(fields.tm_year + 1900)
-		/ (fields.tm_mon + 1) / fields.tm_mday).time_since_epoch().count();
-}
-
-int64 LocalDay(int64 t)
-{
-	return DayOfFields(LocalFields(t));
-}
-
-int WeekdayOfDay(int64 day)
-{
-	return static_cast<int>(
-		std::chrono::weekday(std::chrono::sys_days(std::chrono::days(day))).c_encoding());
-}
-
-int MonthOfDay(int64 day)
-{
-	return static_cast<int>(
-		unsigned(std::chrono::year_month_day(std::chrono::sys_days(std::chrono::days(day))).month())) - 1;
-}
 
 // The instants within [from, to) at which the zone's offset changes, found
 // block by block.
@@ -141,8 +112,7 @@ struct RandomLog {
 struct Expected {
 	std::vector<uint32> hours = std::vector<uint32>(24), weekdays = std::vector<uint32>(7),
 		months = std::vector<uint32>(12);
-	std::vector<uint32> hourDivisors, weekdayDivisors = std::vector<uint32>(7),
-		monthDivisors = std::vector<uint32>(12);
+	std::vector<uint32> hourDivisors, weekdayDivisors, monthDivisors;
 	// The seconds the clock gave each column over the span's days.
 	std::vector<int64> hourRoom = std::vector<int64>(24), weekdayRoom = std::vector<int64>(7),
 		monthRoom = std::vector<int64>(12);
@@ -161,15 +131,12 @@ Expected Compute(const RandomLog& log, int64 since, int64 until, bool awake)
 			continue;
 		if (origin == 0)
 			origin = LocalDay(from);
-		for (int64 block = from - from % kBlock; block < to; block += kBlock) {
-			const int64 a = std::max(block, from);
-			const int64 b = std::min(block + kBlock, to);
+		ForEachBlock(from, to, [&](int64 a, int64 b, const struct tm& fields) {
 			int64 seconds = b - a;
 			if (awake) {
 				const Sleep& sleep = log.sleeps[i];
 				seconds -= std::max<int64>(0, std::min(b, sleep.awake) - std::max(a, sleep.asleep));
 			}
-			const struct tm fields = LocalFields(block);
 			const int64 day = DayOfFields(fields);
 			const int64 sunday = origin - WeekdayOfDay(origin);
 			e.hours[static_cast<size_t>(fields.tm_hour)] += static_cast<uint32>(seconds);
@@ -183,18 +150,17 @@ Expected Compute(const RandomLog& log, int64 since, int64 until, bool awake)
 				e.weeks.resize(weekColumn + 1);
 			e.days[dayColumn] += static_cast<uint32>(seconds);
 			e.weeks[weekColumn] += static_cast<uint32>(seconds);
-		}
+		});
 	}
 	const int64 present = LocalDay(until);
 	e.days.resize(static_cast<size_t>(present - origin + 1));
 	e.weeks.resize(static_cast<size_t>((present - (origin - WeekdayOfDay(origin))) / 7 + 1));
 
 	const int64 first = LocalDay(std::max(since, log.runs.front().start));
-	e.hourDivisors.assign(24, static_cast<uint32>(present - first + 1));
-	for (int64 day = first; day <= present; day++) {
-		e.weekdayDivisors[static_cast<size_t>(WeekdayOfDay(day))]++;
-		e.monthDivisors[static_cast<size_t>(MonthOfDay(day))]++;
-	}
+	const SpanDivisors divisors = DivisorsOfDays(first, present);
+	e.hourDivisors = divisors.hours;
+	e.weekdayDivisors = divisors.weekdays;
+	e.monthDivisors = divisors.months;
 	for (int64 t = (first - 2) * kDay; t < (present + 2) * kDay; t += kBlock) {
 		const struct tm fields = LocalFields(t);
 		const int64 day = DayOfFields(fields);
@@ -204,10 +170,6 @@ Expected Compute(const RandomLog& log, int64 since, int64 until, bool awake)
 		e.weekdayRoom[static_cast<size_t>(fields.tm_wday)] += kBlock;
 		e.monthRoom[static_cast<size_t>(fields.tm_mon)] += kBlock;
 	}
-	for (uint32& divisor : e.monthDivisors)
-		divisor = std::max<uint32>(divisor, 1);
-	for (uint32& divisor : e.weekdayDivisors)
-		divisor = std::max<uint32>(divisor, 1);
 	return e;
 }
 

@@ -144,7 +144,8 @@ Counts chart_counts(const LogHistory& log, const AwakeHistory* awake)
 	Counts counts;
 	for (int32 slot = 0; slot < kWindowSlotCount; slot++) {
 		const ChartSlot& row = kChartSlots[slot];
-		if (!row.IsChart() || SpreadsTime(row))
+		// The crashes per kernel count boots by release, as the kernel table.
+		if (!row.IsChart() || SpreadsTime(row) || row.kind == KIND_KERNEL_CRASHES)
 			continue;
 		const WindowReading reading
 			= ReadChart(slot, ComputeSlot(row, ChartHistory(row, log, awake)).columns);
@@ -242,6 +243,19 @@ Counts kernel_counts(const LogHistory& log)
 	return counts;
 }
 
+Counts kernel_chart_counts(const LogHistory& log, const AwakeHistory* awake)
+{
+	const int32 slot = SlotOfKind(KIND_KERNEL_CRASHES);
+	const ChartSlot& row = kChartSlots[slot];
+	Counts counts;
+	for (const ColumnReading& column :
+		ReadChart(slot, ComputeSlot(row, ChartHistory(row, log, awake)).columns).columns) {
+		counts.boots += column.boots;
+		counts.crashes += column.value;
+	}
+	return counts;
+}
+
 TEST(EntryReading, EveryOutputCountsTheSameBootsRunsShutdownsAndCrashes)
 {
 	for (const IdentityCase& c : cases()) {
@@ -276,6 +290,8 @@ TEST(EntryReading, EveryOutputCountsTheSameBootsRunsShutdownsAndCrashes)
 		const Counts kernels = kernel_counts(log);
 		EXPECT_EQ(kernels.boots, expected.boots) << "kernel table";
 		EXPECT_EQ(kernels.crashes, expected.crashes) << "kernel table";
+		EXPECT_EQ(kernel_chart_counts(log, nullptr), kernels) << "crashes per kernel";
+		EXPECT_EQ(kernel_chart_counts(log, &awake), kernels) << "crashes per kernel, sleep as off";
 		const LogMetrics metrics = MetricsOf(file, kNow);
 		EXPECT_EQ(metrics.boots, expected.boots) << "metrics";
 		EXPECT_EQ(metrics.shutdowns, expected.shutdowns) << "metrics";

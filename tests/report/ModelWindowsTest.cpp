@@ -39,7 +39,7 @@ void ExpectWindowsShowTheModel(ReportFixture& fixture, const myLogfile& log)
 			EXPECT_STREQ(chart->Label(i)->Text(), column.label.c_str());
 		}
 	}
-	EXPECT_EQ(charts, 8);
+	EXPECT_EQ(charts, 9);
 }
 
 TEST_F(ModelWindows, EveryChartWindowShowsTheModelsColumns)

@@ -107,7 +107,7 @@ protected:
 TEST_F(Pictures, ShowEachChartAloneUnderItsTitleWithEveryColumnAndTheBarsWhereLaid)
 {
 	const std::vector<WindowReading> charts = Charts();
-	ASSERT_EQ(charts.size(), 8u);
+	ASSERT_EQ(charts.size(), 9u);
 	ASSERT_EQ(Draw(charts, 0, 0), "");
 	ASSERT_EQ(drawn.size(), charts.size());
 	for (size_t index = 0; index < charts.size(); index++) {
@@ -127,6 +127,38 @@ TEST_F(Pictures, ShowEachChartAloneUnderItsTitleWithEveryColumnAndTheBarsWhereLa
 			picture.Chart()->Bounds().right);
 		EXPECT_GT(ExpectBarsWhereLaid(image, *picture.Chart()), 0);
 	}
+}
+
+// The crashes per kernel of three releases and the boots of none known, as
+// the report hands them to the viewer: a bar a release, the 2 crashes'
+// twice as tall as the 1 crash's, the releases without a crash flat.
+TEST_F(Pictures, TheCrashesPerKernelAreDrawnAsTheirReadingSays)
+{
+	ChartColumns columns;
+	columns.values = {1, 2, 0, 0};
+	columns.captions = {"6.1.0-10", "6.1.0-11", "6.5.0-1", "unknown"};
+	columns.boots = {{2, 0, 0}, {3, 0, 0}, {2, 0, 0}, {1, 0, 0}};
+	const WindowReading chart = ReadChart(SlotOfKind(KIND_KERNEL_CRASHES), columns);
+	ASSERT_EQ(Draw({chart}, 0, 0), "");
+	const QImage image = drawn[{0, 0}];
+	ASSERT_FALSE(image.isNull());
+	EXPECT_TRUE(HasTitle(image));
+	ChartPicture picture(chart, 0, chart.columns.size(), chart.title, 0, 0);
+	const StatistikView& view = *picture.Chart();
+	ASSERT_EQ(view.Elements(), 4);
+	for (int32 i = 0; i < 4; i++) {
+		EXPECT_EQ(view.Bar(i)->value, static_cast<int32>(columns.values[static_cast<size_t>(i)]));
+		EXPECT_STREQ(view.Bar(i)->Text(), columns.captions[static_cast<size_t>(i)].c_str());
+	}
+	// The bars share their bottom: the taller one's top lies as far again
+	// above the shorter one's as that lies above the flat ones'.
+	const float flat = view.Bar(2)->Frame().top;
+	EXPECT_EQ(view.Bar(3)->Frame().top, flat);
+	const float one = flat - view.Bar(0)->Frame().top;
+	const float two = flat - view.Bar(1)->Frame().top;
+	EXPECT_GT(one, 0);
+	EXPECT_NEAR(two, 2 * one, 1.5f);
+	EXPECT_EQ(ExpectBarsWhereLaid(image, view), 2);
 }
 
 TEST_F(Pictures, AtAGivenSizeAreDrawnAtThatSize)

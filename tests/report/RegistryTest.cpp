@@ -75,7 +75,7 @@ TEST(Registry, EveryChartRowShowsInTheTextCsvJsonAndHtml)
 			EXPECT_NE(out.Text().find(format.shown(row)), std::string::npos) << out.Text();
 		}
 	}
-	EXPECT_EQ(charts, 4 * 8);
+	EXPECT_EQ(charts, 4 * 9);
 }
 
 } // namespace

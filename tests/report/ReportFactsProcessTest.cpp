@@ -54,6 +54,26 @@ protected:
 			"{\"boot\":946771200,\"kernel\":\"6.1.0-2 \\\"x\\\"\"}\n");
 	}
 
+	// Three releases and one boot of no known release, in the order they
+	// first booted: 6.1.0-10 ran 3600 s and 600 s (crashed), 6.1.0-11 1800 s
+	// (crashed), 5400 s and 120 s (crashed), 6.5.0-1 3600 s and runs since
+	// the 7th; the unknown boot, on the 6th at 02:00, ran 60 s.
+	void WriteThreeKernels() const
+	{
+		WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + kDay, 0},
+			{kT + kDay + 600, 2}, {kT + 2 * kDay, 0}, {kT + 2 * kDay + 1800, 2}, {kT + 3 * kDay, 0},
+			{kT + 3 * kDay + 5400, 1}, {kT + 4 * kDay, 0}, {kT + 4 * kDay + 120, 2},
+			{kT + 5 * kDay, 0}, {kT + 5 * kDay + 3600, 1}, {kT + 5 * kDay + 7200, 0},
+			{kT + 5 * kDay + 7260, 1}, {kT + 6 * kDay, 0}}));
+		std::string facts;
+		const std::pair<int64, const char*> kernels[] = {{kT + 3600, "6.1.0-10"},
+			{kT + kDay, "6.1.0-10"}, {kT + 2 * kDay, "6.1.0-11"}, {kT + 3 * kDay, "6.1.0-11"},
+			{kT + 4 * kDay, "6.1.0-11"}, {kT + 5 * kDay, "6.5.0-1"}, {kT + 6 * kDay, "6.5.0-1"}};
+		for (const auto& [boot, kernel] : kernels)
+			facts += "{\"boot\":" + std::to_string(boot) + ",\"kernel\":\"" + kernel + "\"}\n";
+		WriteText(FactsPath(), facts);
+	}
+
 	TempDir dir;
 	TempDir tmp;
 };
@@ -223,24 +243,11 @@ TEST_F(ReportFacts, DamagedEntriesAreShownAsDamaged)
 	EXPECT_EQ(cut["summary"]["shutdowns"], 1);
 }
 
-// Three releases and one boot of no known release; the figures worked out by
-// hand: 6.1.0-10 ran 3600 s and 600 s (crashed), 6.1.0-11 1800 s (crashed),
-// 5400 s and 120 s (crashed), 6.5.0-1 3600 s and runs since the 7th
-// (302400 s at the present); the unknown boot ran 60 s.
+// The figures worked out by hand from the three kernels' log: 6.5.0-1's
+// running boot has run 302400 s at the present.
 TEST_F(ReportFacts, TheKernelTableCountsBootsCrashesAndRunsByRelease)
 {
-	WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + kDay, 0},
-		{kT + kDay + 600, 2}, {kT + 2 * kDay, 0}, {kT + 2 * kDay + 1800, 2}, {kT + 3 * kDay, 0},
-		{kT + 3 * kDay + 5400, 1}, {kT + 4 * kDay, 0}, {kT + 4 * kDay + 120, 2},
-		{kT + 5 * kDay, 0}, {kT + 5 * kDay + 3600, 1}, {kT + 5 * kDay + 7200, 0},
-		{kT + 5 * kDay + 7260, 1}, {kT + 6 * kDay, 0}}));
-	std::string facts;
-	const std::pair<int64, const char*> kernels[] = {{kT + 3600, "6.1.0-10"},
-		{kT + kDay, "6.1.0-10"}, {kT + 2 * kDay, "6.1.0-11"}, {kT + 3 * kDay, "6.1.0-11"},
-		{kT + 4 * kDay, "6.1.0-11"}, {kT + 5 * kDay, "6.5.0-1"}, {kT + 6 * kDay, "6.5.0-1"}};
-	for (const auto& [boot, kernel] : kernels)
-		facts += "{\"boot\":" + std::to_string(boot) + ",\"kernel\":\"" + kernel + "\"}\n";
-	WriteText(FactsPath(), facts);
+	WriteThreeKernels();
 
 	ReportRun text = Run({"--kernels"});
 	ASSERT_EQ(text.status, 0) << text.err;
@@ -290,6 +297,75 @@ TEST_F(ReportFacts, TheKernelTableCountsBootsCrashesAndRunsByRelease)
 		"<td>2000-01-03 00:00:00</td><td>2000-01-05 00:00:00</td></tr>\n"), std::string::npos);
 
 	EXPECT_EQ(Run({"--csv", "--kernels"}).status, 2);
+}
+
+// The chart of the crashes per kernel reads the kernel table's rows: a column
+// a release in first-boot order, its crashes the bar, its boots and first
+// and last boot in the tooltip, in every format that shows charts.
+TEST_F(ReportFacts, TheCrashesPerKernelChartIsInEveryFormat)
+{
+	WriteThreeKernels();
+
+	ReportRun text = Run({});
+	ASSERT_EQ(text.status, 0) << text.err;
+	EXPECT_NE(text.out.find("\ncrashes per kernel\n"
+							"  6.1.0-10  1 run\n"
+							"  6.1.0-11  2 runs\n"
+							"  6.5.0-1   0 runs\n"
+							"  unknown   0 runs\n"),
+		std::string::npos) << text.out;
+
+	ReportRun csv = Run({"--csv"});
+	ASSERT_EQ(csv.status, 0) << csv.err;
+	EXPECT_NE(csv.out.find("\ncrashes per kernel,0,6.1.0-10,,1,1,1,1,,,,\n"
+						   "crashes per kernel,1,6.1.0-11,,2,1,2,2,,,,\n"
+						   "crashes per kernel,2,6.5.0-1,,0,1,0,0,,,,\n"
+						   "crashes per kernel,3,unknown,,0,1,0,0,,,,\n"),
+		std::string::npos) << csv.out;
+
+	ReportRun json = Run({"--json"});
+	ASSERT_EQ(json.status, 0) << json.err;
+	const nlohmann::json document = nlohmann::json::parse(json.out);
+	nlohmann::json chart;
+	for (const nlohmann::json& c : document["charts"]) {
+		if (c["title"] == "crashes per kernel")
+			chart = c;
+	}
+	ASSERT_FALSE(chart.is_null()) << json.out;
+	EXPECT_EQ(chart["unit"], "runs");
+	const struct {
+		const char* caption;
+		int crashes, boots;
+		const char *first, *last;
+	} expected[] = {
+		{"6.1.0-10", 1, 2, "2000-01-01T01:00:00+00:00", "2000-01-02T00:00:00+00:00"},
+		{"6.1.0-11", 2, 3, "2000-01-03T00:00:00+00:00", "2000-01-05T00:00:00+00:00"},
+		{"6.5.0-1", 0, 2, "2000-01-06T00:00:00+00:00", "2000-01-07T00:00:00+00:00"},
+		{"unknown", 0, 1, "2000-01-06T02:00:00+00:00", "2000-01-06T02:00:00+00:00"},
+	};
+	ASSERT_EQ(chart["columns"].size(), 4u);
+	for (size_t i = 0; i < 4; i++) {
+		SCOPED_TRACE(i);
+		const nlohmann::json& column = chart["columns"][i];
+		EXPECT_EQ(column["caption"], expected[i].caption);
+		EXPECT_EQ(column["value"], expected[i].crashes);
+		EXPECT_EQ(column["quantity"], expected[i].crashes);
+		EXPECT_EQ(column["boots"], expected[i].boots);
+		EXPECT_EQ(column["first_boot"], expected[i].first);
+		EXPECT_EQ(column["last_boot"], expected[i].last);
+	}
+
+	const std::string page = dir.File("chart.html");
+	ASSERT_EQ(Run({"--html", page}).status, 0);
+	const std::vector<uint8> bytes = ReadBytes(page);
+	const std::string html(bytes.begin(), bytes.end());
+	EXPECT_NE(html.find("<figcaption>crashes per kernel <small>"), std::string::npos);
+	EXPECT_NE(html.find("<title>6.1.0-11: 2 crashes in 3 boots, crash rate 67 %, first boot "
+						"03.01.2000 00:00, last boot 05.01.2000 00:00</title>"),
+		std::string::npos) << html;
+	EXPECT_NE(html.find("<title>unknown: 0 crashes in 1 boot, crash rate 0 %, first boot "
+						"06.01.2000 02:00, last boot 06.01.2000 02:00</title>"),
+		std::string::npos);
 }
 
 // The first run slept from 01:30 to 02:00: sleep as off takes that half hour

@@ -155,7 +155,7 @@ TEST_F(ReportProgram, PicturesAreDrawnByTheViewerOfTheReportsLogAndRange)
 	std::vector<std::string> names = Names(pictures);
 	std::sort(names.begin(), names.end());
 	EXPECT_EQ(names, (std::vector<std::string>{"0-hours-per-day-1-week.png",
-		"1-hours-per-day-1-year.png", "2-shutdown-reasons.png", "3-minutes-per-hour-1-day.png",
+		"1-hours-per-day-1-year.png", "10-crashes-per-kernel.png", "2-shutdown-reasons.png", "3-minutes-per-hour-1-day.png",
 		"5-average-runtime.png", "6-endless-day.png", "7-endless-week.png",
 		"9-endless-month.png"}));
 	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
@@ -310,12 +310,14 @@ TEST_F(ReportProgram, TheTextShowsTheSummaryAndTheProfilesAndTimelinesOnlyWhenAs
 		"hours per day (1 year)", "shutdown reasons", "minutes per hour (1 day)",
 		"average runtime"};
 	ReportRun run = Run({"--log", SampleLog()});
-	EXPECT_EQ(titles(run.out), profiles);
+	std::vector<std::string> charts = profiles;
+	charts.push_back("crashes per kernel");
+	EXPECT_EQ(titles(run.out), charts);
 	EXPECT_LE(LineCount(run.out), 60);
 	EXPECT_NE(run.out.find("  JAN  0:16 h:mm per day (960 s)"), std::string::npos) << run.out;
 
 	std::vector<std::string> all = profiles;
-	all.insert(all.end(), {"endless day", "endless week", "endless month"});
+	all.insert(all.end(), {"endless day", "endless week", "endless month", "crashes per kernel"});
 	EXPECT_EQ(titles(Run({"--timelines", "--log", SampleLog()}).out), all);
 }
 

@@ -13,7 +13,7 @@ HEADER = ["chart", "column", "caption", "date", "value", "divisor", "quantity", 
           "start", "end", "duration_seconds", "end_kind"]
 CHARTS = {"hours per day (1 week)": 7, "hours per day (1 year)": 12, "shutdown reasons": 2,
           "minutes per hour (1 day)": 24, "average runtime": 12, "endless day": 10,
-          "endless week": 3, "endless month": 1}
+          "endless week": 3, "endless month": 1, "crashes per kernel": 1}
 
 
 def main(program, faketime):

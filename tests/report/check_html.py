@@ -63,7 +63,7 @@ def main(program, faketime, chromium):
         with open(page, encoding="utf-8") as text:
             html = text.read()
         assert "<script" not in html and "src=" not in html and "href=" not in html
-        assert html.count("<svg ") == 8, html.count("<svg ")
+        assert html.count("<svg ") == 9, html.count("<svg ")
 
         screenshot = os.path.join(directory, "shot.png")
         command = [chromium, "--headless", "--disable-gpu", "--no-first-run",

@@ -34,12 +34,18 @@ def check_sample(program, faketime, validator):
     assert [chart["title"] for chart in document["charts"]] == [
         "hours per day (1 week)", "hours per day (1 year)", "shutdown reasons",
         "minutes per hour (1 day)", "average runtime", "endless day", "endless week",
-        "endless month"]
+        "endless month", "crashes per kernel"]
     hour = document["charts"][3]
     assert hour["unit"] == "seconds per day" and hour["display"] == "m:ss per day", hour
     assert hour["columns"][0] == {"caption": "00", "value": 7800, "divisor": 10,
                                   "quantity": 780, "label": "13:00"}, hour["columns"][0]
     assert document["charts"][5]["columns"][9]["date"] == "2000-01-10"
+    # No boot facts: the four boots, one crash, are of no known release.
+    kernels = document["charts"][8]
+    assert kernels["columns"] == [{"caption": "unknown", "value": 1, "divisor": 1,
+                                   "quantity": 1, "label": "1", "boots": 4,
+                                   "first_boot": "2000-01-01T01:00:00+00:00",
+                                   "last_boot": "2000-01-10T00:00:00+00:00"}], kernels
     assert document["runs"][1] == {"start": "2000-01-02T00:00:00+00:00",
                                    "end": "2000-01-02T00:10:00+00:00",
                                    "duration_seconds": 600, "end_kind": "crash"}

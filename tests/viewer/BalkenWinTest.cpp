@@ -1,4 +1,4 @@
-// The eight chart windows: what each builds, shows and prints, and the
+// The chart windows: what each builds, shows and prints, and the
 // message a closing window sends.
 #include <ScrollView.h>
 #include <WindowImage.h>
@@ -231,6 +231,53 @@ TEST_F(ChartWindows, ABarAndItsLabelSayWhatTheColumnIs)
 									: static_cast<const BView&>(*chart.Bar(c.column));
 		EXPECT_EQ(kit::testing::ToolTipAt(window.get(), MiddleInWindow(part)), c.tip);
 	}
+}
+
+// Three kernels: 6.1.0-1 booted on the 1st (shut down), 3rd (crashed) and
+// 7th (shut down), 6.1.0-2 on the 2nd and 5th (both crashed), 6.1.0-3 on the
+// 4th (shut down). The 6th's entry is damaged and the 20th's lies after the
+// present: their kernels count nowhere.
+TEST_F(ChartWindows, CrashesPerKernelShowEachReleaseInFirstBootOrder)
+{
+	const int32 day = 86400;
+	const int32 t = Utc("2000-01-01 00:00:00");
+	const std::vector<RecordSpec> records = Finished(t + 3600, 7200)
+		+ std::vector<RecordSpec>{{t + day, LOG_START}, {t + day + 600, LOG_CRASH},
+			{t + 2 * day, LOG_START}, {t + 2 * day + 1200, LOG_CRASH}}
+		+ Finished(t + 3 * day, 5400)
+		+ std::vector<RecordSpec>{{t + 4 * day, LOG_START}, {t + 4 * day + 3600, LOG_CRASH},
+			{t + 5 * day, LOG_START}, {t + 5 * day + 60, 7}}
+		+ Finished(t + 6 * day, 7200) + std::vector<RecordSpec>{{t + 19 * day, LOG_START}};
+	const char* const kernels[] = {"6.1.0-1", "6.1.0-2", "6.1.0-1", "6.1.0-3", "6.1.0-2",
+		"6.1.0-3", "6.1.0-1", "6.1.0-2"};
+	const int32 starts[] = {t + 3600, t + day, t + 2 * day, t + 3 * day, t + 4 * day,
+		t + 5 * day, t + 6 * day, t + 19 * day};
+	std::string facts;
+	for (size_t i = 0; i < 8; i++) {
+		facts += "{\"boot\":" + std::to_string(starts[i]) + ",\"kernel\":\"" + kernels[i]
+			+ "\"}\n";
+	}
+	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
+	test_clock::ScopedPresent present(test_clock::Utc("2000-01-10 12:00:00"));
+	Load(records);
+	std::unique_ptr<BalkenWin> window = Build(Make<KernelWin>, BRect(100, 100, 500, 300));
+	EXPECT_STREQ(window->Title(), "crashes per kernel");
+	EXPECT_EQ(window->Balkenanzahl(), 3);
+	const StatistikView& chart = *window->ChartView();
+	EXPECT_EQ(Captions(chart), (std::vector<std::string>{"6.1.0-1", "6.1.0-2", "6.1.0-3"}));
+	EXPECT_EQ(Labels(chart), (std::vector<std::string>{"1", "2", "0"}));
+	window->Show();
+	kit::testing::ProcessPendingEvents();
+	const char* const tips[] = {
+		"6.1.0-1: 1 crash in 3 boots, crash rate 33 %, first boot 01.01.2000 01:00, "
+		"last boot 07.01.2000 00:00",
+		"6.1.0-2: 2 crashes in 2 boots, crash rate 100 %, first boot 02.01.2000 00:00, "
+		"last boot 05.01.2000 00:00",
+		"6.1.0-3: 0 crashes in 1 boot, crash rate 0 %, first boot 04.01.2000 00:00, "
+		"last boot 04.01.2000 00:00",
+	};
+	for (int32 i = 0; i < 3; i++)
+		EXPECT_EQ(kit::testing::ToolTipAt(window.get(), MiddleInWindow(*chart.Bar(i))), tips[i]);
 }
 
 TEST_F(ChartWindows, TimelinesTurnTheirCaptions)

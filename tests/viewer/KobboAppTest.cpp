@@ -56,6 +56,7 @@ const SlotRow kSlotRows[kWindowSlotCount] = {
 	{0x6f706577, 9, is_a<EndlWeekWin>, "endless week", BRect(240, 240, 340, 390)},
 	{0x6f706175, 10, is_a<SummaryWin>, "average uptime", BRect(260, 260, 560, 410)},
 	{0x6f70656d, 11, is_a<EndlMonthWin>, "endless month", BRect(280, 280, 380, 430)},
+	{0x6f706b63, 12, is_a<KernelWin>, "crashes per kernel", BRect(300, 300, 600, 450)},
 };
 
 SlotFrames DocumentedDefaults()
@@ -334,7 +335,7 @@ TEST_F(ViewerApp, ClosingWindowsOneByOneQuitsAfterTheLastAndTheNextStartUsesThei
 TEST_F(ViewerApp, ClosingMessagesWithoutASlotChangeNoSlotButStillEndTheLastWindow)
 {
 	Start();
-	for (int32 kind : {6, 0, 12, -3}) {
+	for (int32 kind : {6, 0, 13, -3}) {
 		SCOPED_TRACE(kind);
 		BMessage message = Closing(kind, BRect(1, 2, 300, 400));
 		app->PostMessage(&message);
@@ -510,12 +511,15 @@ TEST_F(ViewerApp, BadSettingsFilesGiveTheBadFramesTheirDefaultsAndTheViewerStill
 		};
 	};
 	const Case cases[] = {
-		{"empty", cut(0), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-		{"5 bytes", cut(5), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-		{"127 bytes", cut(127), {7, 8, 9}},
+		{"empty", cut(0), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{"5 bytes", cut(5), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+		{"127 bytes", cut(127), {7, 8, 9, 10}},
 		// The file of the first eight windows: the later ones take defaults.
-		{"128 bytes", cut(128), {8, 9}},
-		{"144 bytes", cut(144), {9}},
+		{"128 bytes", cut(128), {8, 9, 10}},
+		{"144 bytes", cut(144), {9, 10}},
+		// The file of the first ten windows, as written before the crashes
+		// per kernel were shown.
+		{"160 bytes", cut(160), {10}},
 		{"NaN", withFrame(1, BRect(nan, 120, 460, 270)), {1}},
 		{"infinite", withFrame(2, BRect(140, 140, inf, 290)), {2}},
 		{"minus infinite", withFrame(3, BRect(160, -inf, 840, 310)), {3}},

@@ -36,6 +36,7 @@ const Line kWindow[] = {
 	{"average runtime", 'r', 'opar'},
 	{"average uptime", 'u', 'opau'},
 	{"shutdown reasons", 's', 'opsd'},
+	{"crashes per kernel", 'k', 'opkc'},
 	{nullptr, 0, 0},
 	{"endless day", 'D', 'oped'},
 	{"endless week", 'W', 'opew'},

@@ -3,7 +3,7 @@
 //   viewer-arranged.png  the windows moved and resized, quit, and as the
 //                        next start opens them again (no window manager,
 //                        so no title bars);
-//   viewer.png           under openbox, the ten windows as a first start
+//   viewer.png           under openbox, the eleven windows as a first start
 //                        (no settings file) opens them on a 1280x1024 screen;
 //   viewer-tooltip.png   the same windows and the tooltip of the crash bar.
 //
@@ -30,8 +30,8 @@ namespace {
 
 const char* const kTitles[] = {"hours per day (1 week)", "hours per day (1 year)",
 	"shutdown reasons", "minutes per hour (1 day)", "Logfile", "average runtime", "endless day",
-	"endless week", "average uptime", "endless month"};
-constexpr int kWindows = 10;
+	"endless week", "average uptime", "endless month", "crashes per kernel"};
+constexpr int kWindows = 11;
 
 // A tidy desk of 1280 by 1020 pixels, in slot order.
 const BRect kArranged[kWindows] = {
@@ -41,10 +41,11 @@ const BRect kArranged[kWindows] = {
 	BRect(10, 240, 869, 459),
 	BRect(560, 470, 1269, 689),
 	BRect(10, 470, 549, 689),
-	BRect(10, 700, 1269, 849),
+	BRect(10, 700, 869, 849),
 	BRect(10, 860, 869, 1009),
 	BRect(880, 240, 1269, 459),
 	BRect(880, 860, 1269, 1009),
+	BRect(880, 700, 1269, 849),
 };
 
 std::string pixels(float value)

@@ -164,7 +164,8 @@ TEST_F(SettingsFile, ShortFilesGiveDefaultsToTheRecordsTheyDoNotHoldInFull)
 	struct Case {
 		size_t size;
 		int32 recordsKept;
-	} cases[] = {{0, 0}, {5, 0}, {15, 0}, {16, 1}, {40, 2}, {127, 7}, {128, 8}, {159, 9}, {160, 10}};
+	} cases[] = {{0, 0}, {5, 0}, {15, 0}, {16, 1}, {40, 2}, {127, 7}, {128, 8}, {159, 9}, {160, 10},
+		{175, 10}, {176, 11}};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(std::to_string(c.size) + " bytes");
 		SlotFrames frames = ReadBack(std::vector<uint8>(whole.begin(), whole.begin() + c.size));
@@ -189,7 +190,7 @@ TEST_F(SettingsFile, BadRecordsGetTheirDefaultsAndTheOthersAreKept)
 		EXPECT_EQ(frames[k], Stored()[k]) << "slot " << k;
 }
 
-TEST_F(SettingsFile, OnlyTheFirst160BytesOfALongerFileAreRead)
+TEST_F(SettingsFile, OnlyTheFirst176BytesOfALongerFileAreRead)
 {
 	std::vector<uint8> bytes = FileOf(Stored());
 	std::vector<uint8> tail = FileOf(Defaults());
@@ -197,7 +198,7 @@ TEST_F(SettingsFile, OnlyTheFirst160BytesOfALongerFileAreRead)
 	EXPECT_EQ(ReadBack(bytes), Stored());
 }
 
-TEST_F(SettingsFile, WritingGivesTheWhole160BytesReplacingALongerFile)
+TEST_F(SettingsFile, WritingGivesTheWhole176BytesReplacingALongerFile)
 {
 	WriteBytes(path, std::vector<uint8>(300, 0xab));
 	WriteFrames(path.c_str(), Stored());

@@ -45,6 +45,7 @@ const Slot kSlots[kWindowSlotCount] = {
 	{"endless week", BRect(240, 240, 340, 390), "ctrl+shift+w"},
 	{"average uptime", BRect(260, 260, 560, 410), "ctrl+u"},
 	{"endless month", BRect(280, 280, 380, 430), "ctrl+shift+m"},
+	{"crashes per kernel", BRect(300, 300, 600, 450), "ctrl+k"},
 };
 
 // A slot's title, or one with the " — FILE" of a viewer of another log.
@@ -186,7 +187,7 @@ TEST_F(Viewer, AStartOpensEveryWindowAtItsSavedFrameAndTheFileMenuQuits)
 			<< slot.title << " at " << window.width << "x" << window.height << "+" << window.x
 			<< "+" << window.y;
 	}
-	EXPECT_EQ(TopTitle(), "endless month") << "opened in slot order, the last on top";
+	EXPECT_EQ(TopTitle(), "crashes per kernel") << "opened in slot order, the last on top";
 	// The desktop entry's StartupWMClass, so that desktops group the
 	// windows under Uptraq's entry and icon.
 	EXPECT_NE(x.Run("xprop -id " + x.Find("Logfile").id + " WM_CLASS").find("\"uptraq\""),

@@ -175,8 +175,6 @@ off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset, off_t unti
 
 void BootFactsTable::Absorb(BootFactsTable&& later)
 {
-	// Room for both at once, rather than a rehash at each doubling.
-	fBoots.reserve(fBoots.size() + later.fBoots.size());
 	fBoots.merge(later.fBoots);
 	// What is left in later: boots both tables hold.
 	for (auto& [start, facts] : later.fBoots) {

@@ -2,8 +2,9 @@
 // (LogHistory::Now). No window is needed: the chart model (ChartModel.h)
 // calls them for the viewer's chart windows and for the report.
 //
-// Calendar fields come from localtime() and mktime() in the local time zone;
-// day and week numbers from division by 86400 and 604800 (UTC days). Every
+// Everything is in the local time zone: a second counts in the local hour,
+// weekday, day, week (from Sunday 00:00) and month it was lived in, and an
+// average divides by the span's local calendar days of its column. Every
 // conversion of a floating-point result to an integer truncates toward zero.
 #pragma once
 
@@ -81,7 +82,7 @@ ChartColumns ShutdownReasons(const LogHistory& log);
 int32 KernelColumnCount(const LogHistory& log);
 ChartColumns KernelCrashes(const LogHistory& log);
 
-// The column counts of the timelines: the UTC days (weeks) from the first
+// The column counts of the timelines: the local days (weeks) from the first
 // start's day (week origin) to the present, both included; -1 when the log
 // has no first start greater than 0. 0 or less when the present lies before
 // the origin.

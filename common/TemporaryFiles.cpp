@@ -1,6 +1,7 @@
 #include "TemporaryFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -24,10 +25,12 @@ std::mutex sLock;
 std::vector<std::string> sPaths;
 std::vector<int> sChildren;
 
-[[noreturn]] void remove_all_and_exit(int signal)
+// The termination signal the signal thread took; 0 before one came.
+std::atomic<int> sTaken{0};
+
+// With sLock held to the end, so that no file is made meanwhile.
+[[noreturn]] void remove_locked_and_exit(int signal)
 {
-	// The lock is held to the end, so that no file is made meanwhile.
-	sLock.lock();
 	for (int child : sChildren) {
 		kill(child, signal);
 		while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
@@ -40,6 +43,32 @@ std::vector<int> sChildren;
 		std::filesystem::remove_all(*path, ignored);
 	}
 	_exit(128 + signal);
+}
+
+[[noreturn]] void remove_all_and_exit(int signal)
+{
+	sLock.lock();
+	remove_locked_and_exit(signal);
+}
+
+// At the run's normal end: a termination signal that came while it
+// finished, and that the signal thread has not acted on yet, ends it as
+// the signal would have, so that the run does not exit 0 past it.
+void end_as_signalled()
+{
+	sLock.lock();
+	int signal = sTaken.load();
+	sigset_t pending;
+	const sigset_t set = kit::termination_signals();
+	if (signal == 0 && sigpending(&pending) == 0) {
+		for (int candidate = 1; candidate < NSIG && signal == 0; candidate++) {
+			if (sigismember(&set, candidate) == 1 && sigismember(&pending, candidate) == 1)
+				signal = candidate;
+		}
+	}
+	if (signal != 0)
+		remove_locked_and_exit(signal);
+	sLock.unlock();
 }
 
 } // namespace
@@ -125,8 +154,10 @@ void EndOnTerminationSignals()
 		int signal = 0;
 		while (sigwait(&set, &signal) != 0) {
 		}
+		sTaken.store(signal);
 		remove_all_and_exit(signal);
 	}).detach();
+	std::atexit(end_as_signalled);
 }
 
 void KeepTemporaries(kit::WriteRules* rules)

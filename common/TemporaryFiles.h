@@ -35,7 +35,8 @@ void ForgetChild(int pid);
 // From now on SIGINT, SIGTERM and SIGHUP end the process promptly, with exit
 // status 128 + the signal, after removing what was added. Call it before any
 // other thread starts: it blocks the signals for every thread and waits for
-// them on a thread of its own.
+// them on a thread of its own. A signal that comes as the run ends normally
+// (exit or a return from main) ends it the same way.
 void EndOnTerminationSignals();
 
 // Sets rules' hooks (kit::WriteRules::keepTemporary, forgetTemporary) to

@@ -17,19 +17,23 @@ const size_t kChunkSize = 128 << 10;
 using Json = nlohmann::ordered_json;
 
 // Sorted, identical sleeps (written again after a reopen) once, and
-// overlapping ones (only in a damaged file) joined.
+// overlapping ones (only in a damaged file) joined, in place. A boot's
+// sleeps are nearly always tidy already: that is checked first.
 void tidy(std::vector<SleepSpan>* sleeps)
 {
+	const auto untidy = [](const SleepSpan& a, const SleepSpan& b) { return b.asleep <= a.awake; };
+	if (std::adjacent_find(sleeps->begin(), sleeps->end(), untidy) == sleeps->end())
+		return;
 	std::sort(sleeps->begin(), sleeps->end(),
 		[](const SleepSpan& a, const SleepSpan& b) { return a.asleep < b.asleep; });
-	std::vector<SleepSpan> joined;
+	size_t kept = 0;
 	for (const SleepSpan& sleep : *sleeps) {
-		if (!joined.empty() && sleep.asleep <= joined.back().awake)
-			joined.back().awake = std::max(joined.back().awake, sleep.awake);
+		if (kept > 0 && sleep.asleep <= (*sleeps)[kept - 1].awake)
+			(*sleeps)[kept - 1].awake = std::max((*sleeps)[kept - 1].awake, sleep.awake);
 		else
-			joined.push_back(sleep);
+			(*sleeps)[kept++] = sleep;
 	}
-	*sleeps = std::move(joined);
+	sleeps->resize(kept);
 }
 
 } // namespace
@@ -66,8 +70,12 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 		std::vector<SleepSpan>& sleeps = At(line.boot).sleeps;
 		const SleepSpan sleep{line.asleep, line.awake};
 		// The same sleep written again after a reopen takes no more room.
-		if (sleeps.empty() || !(sleeps.back() == sleep))
+		if (sleeps.empty() || !(sleeps.back() == sleep)) {
+			// Most boots sleep a few times: room for two at once.
+			if (sleeps.empty())
+				sleeps.reserve(2);
 			sleeps.push_back(sleep);
+		}
 		return true;
 	}
 	if (line.badText || !Wanted(line.boot))
@@ -204,8 +212,12 @@ BootFactsTable& BootFactsTable::operator=(const BootFactsTable& other)
 
 void BootFactsTable::KeepOnly(std::vector<int64> starts)
 {
-	std::sort(starts.begin(), starts.end());
+	// The log's starts are in order but where a clock was set back.
+	if (!std::is_sorted(starts.begin(), starts.end()))
+		std::sort(starts.begin(), starts.end());
 	fWanted = std::move(starts);
+	fWantedNext = 0;
+	fLast = nullptr;
 	fFiltered = true;
 	CountAhead();
 }
@@ -220,13 +232,26 @@ void BootFactsTable::CountAhead()
 void BootFactsTable::KeepAll()
 {
 	fWanted.clear();
+	fWantedNext = 0;
 	fFiltered = false;
 }
 
 bool BootFactsTable::Wanted(int64 start)
 {
-	if (!fFiltered || std::binary_search(fWanted.begin(), fWanted.end(), start))
+	// The boot last added to is kept: its sleeps follow it.
+	if (!fFiltered || (fLast != nullptr && fLastStart == start))
 		return true;
+	// A sidecar's boots come in the log's order: the one after the last
+	// found is tried before a search.
+	if (fWantedNext < fWanted.size() && fWanted[fWantedNext] == start) {
+		fWantedNext++;
+		return true;
+	}
+	const auto found = std::lower_bound(fWanted.begin(), fWanted.end(), start);
+	if (found != fWanted.end() && *found == start) {
+		fWantedNext = static_cast<size_t>(found - fWanted.begin()) + 1;
+		return true;
+	}
 	if (fWanted.empty() || start < fWanted.back())
 		return false;
 	if (fBoots.find(start) != fBoots.end())

@@ -105,6 +105,7 @@ private:
 	std::unordered_map<int64, BootFacts> fBoots;
 	bool fFiltered = false;
 	std::vector<int64> fWanted;  // sorted
+	size_t fWantedNext = 0;      // where in fWanted the next boot is looked for first
 	size_t fAhead = 0;           // boots kept that are later than fWanted's
 	// The boot last added to, found again without a lookup (the map's
 	// elements stay where they are).

@@ -15,6 +15,8 @@ public:
 	bool AtEnd() const { return fAt == fEnd; }
 	void SkipSpace()
 	{
+		if (fAt != fEnd && static_cast<unsigned char>(*fAt) > ' ')
+			return;
 		while (fAt != fEnd && (*fAt == ' ' || *fAt == '\t' || *fAt == '\r' || *fAt == '\n'))
 			fAt++;
 	}
@@ -39,6 +41,9 @@ public:
 
 	// A string, decoded into *text (when not null); false on bad form.
 	bool String(std::string* text);
+	// A string as *name: a view of the line where it holds only plain
+	// characters, as keys do, else decoded into *scratch.
+	bool Name(std::string_view* name, std::string* scratch);
 	// A number; *integer tells whether it is an integer that fits int64.
 	bool Number(bool* integer, int64* value);
 	// Any value, only checked.
@@ -201,50 +206,71 @@ bool Scanner::String(std::string* text)
 	return false;
 }
 
+bool Scanner::Name(std::string_view* name, std::string* scratch)
+{
+	if (!Peek('"'))
+		return false;
+	const char* const quote = fAt;
+	const char* run = quote + 1;
+	while (run != fEnd && kPlain[static_cast<unsigned char>(*run)])
+		run++;
+	if (run != fEnd && *run == '"') {
+		*name = std::string_view(quote + 1, static_cast<size_t>(run - quote - 1));
+		fAt = run + 1;
+		return true;
+	}
+	if (!String(scratch))
+		return false;
+	*name = *scratch;
+	return true;
+}
+
 bool Scanner::Number(bool* integer, int64* value)
 {
 	SkipSpace();
-	const char* const begin = fAt;
 	const bool negative = fAt != fEnd && *fAt == '-';
 	if (negative)
 		fAt++;
-	const auto digit = [this] { return fAt != fEnd && static_cast<unsigned char>(*fAt - '0') < 10; };
-	if (!digit())
-		return false;
-	// Magnitudes in uint64, so that INT64_MIN fits.
+	const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+	const auto skipDigits = [&] {
+		while (fAt != fEnd && isDigit(*fAt))
+			fAt++;
+	};
+	// Magnitudes in uint64, so that INT64_MIN fits; nineteen digits cannot
+	// overflow, a twentieth is checked, more never fit.
+	const char* const digits = fAt;
 	uint64 magnitude = 0;
+	while (fAt != fEnd && fAt - digits < 19 && isDigit(*fAt))
+		magnitude = magnitude * 10 + static_cast<uint64>(*fAt++ - '0');
 	bool fits = true;
-	const bool leadingZero = *fAt == '0';
-	// Nineteen digits cannot overflow; only longer numbers are checked.
-	int digits = 0;
-	while (digit()) {
+	if (fAt != fEnd && isDigit(*fAt)) {
 		const auto d = static_cast<uint64>(*fAt++ - '0');
-		if (++digits < 20)
-			magnitude = magnitude * 10 + d;
-		else if (magnitude > (UINT64_MAX - d) / 10)
-			fits = false;
-		else
-			magnitude = magnitude * 10 + d;
+		fits = magnitude <= (UINT64_MAX - d) / 10;
+		magnitude = magnitude * 10 + d;
+		const char* const twentieth = fAt;
+		skipDigits();
+		fits = fits && fAt == twentieth;
 	}
-	if (leadingZero && fAt - begin > (negative ? 2 : 1))
+	const size_t count = static_cast<size_t>(fAt - digits);
+	if (count == 0 || (count > 1 && *digits == '0'))
 		return false;
 	bool fraction = false;
 	if (fAt != fEnd && *fAt == '.') {
 		fAt++;
-		if (!digit())
+		const char* const first = fAt;
+		skipDigits();
+		if (fAt == first)
 			return false;
-		while (digit())
-			fAt++;
 		fraction = true;
 	}
 	if (fAt != fEnd && (*fAt == 'e' || *fAt == 'E')) {
 		fAt++;
 		if (fAt != fEnd && (*fAt == '+' || *fAt == '-'))
 			fAt++;
-		if (!digit())
+		const char* const first = fAt;
+		skipDigits();
+		if (fAt == first)
 			return false;
-		while (digit())
-			fAt++;
 		fraction = true;
 	}
 	const uint64 limit = negative ? uint64{1} << 63 : static_cast<uint64>(INT64_MAX);
@@ -297,23 +323,114 @@ bool Scanner::SkipValue(int depth)
 	return Number(&integer, &value);
 }
 
+// The digits of a non-negative integer of at most eighteen digits (which
+// always fits) without a leading zero at *at, advancing it; false (and *at
+// unchanged) otherwise.
+bool take_plain_integer(const char** at, const char* end, int64* value)
+{
+	const char* const first = *at;
+	const char* const stop = end - first > 18 ? first + 18 : end;
+	const char* p = first;
+	uint64 magnitude = 0;
+	while (p != stop) {
+		const auto d = static_cast<unsigned char>(*p - '0');
+		if (d > 9)
+			break;
+		magnitude = magnitude * 10 + d;
+		p++;
+	}
+	if (p == first || (p - first > 1 && *first == '0') || (p != end && static_cast<unsigned char>(*p - '0') < 10))
+		return false;
+	*value = static_cast<int64>(magnitude);
+	*at = p;
+	return true;
+}
+
+bool take_word(const char** at, const char* end, std::string_view word)
+{
+	if (static_cast<size_t>(end - *at) < word.size() || std::memcmp(*at, word.data(), word.size()) != 0)
+		return false;
+	*at += word.size();
+	return true;
+}
+
+// A text of plain characters up to its closing quote, at most kMaxText
+// long, at *at (past the opening quote).
+bool take_plain_text(const char** at, const char* end, std::string* text)
+{
+	const char* p = *at;
+	// Eight bytes at a time while none is a quote, a backslash, a control
+	// character or past ASCII.
+	const uint64 ones = 0x0101010101010101, high = ones * 0x80;
+	const auto anyZero = [&](uint64 word) { return (word - ones) & ~word & high; };
+	while (end - p >= 8) {
+		uint64 word;
+		std::memcpy(&word, p, sizeof word);
+		if ((((word - ones * 0x20) & ~word) | word) & high || anyZero(word ^ (ones * '"'))
+			|| anyZero(word ^ (ones * '\\')))
+			break;
+		p += 8;
+	}
+	while (p != end && kPlain[static_cast<unsigned char>(*p)])
+		p++;
+	if (p == end || *p != '"' || static_cast<size_t>(p - *at) > BootFactsLine::kMaxText)
+		return false;
+	text->assign(*at, static_cast<size_t>(p - *at));
+	*at = p + 1;
+	return true;
+}
+
 } // namespace
+
+bool BootFactsLine::ParseWritten(const char* text, size_t size)
+{
+	const char* at = text;
+	const char* const end = text + size;
+	if (!take_word(&at, end, "{\"boot\":") || !take_plain_integer(&at, end, &boot))
+		return false;
+	if (take_word(&at, end, ",\"asleep\":")) {
+		if (!take_plain_integer(&at, end, &asleep) || !take_word(&at, end, ",\"awake\":")
+			|| !take_plain_integer(&at, end, &awake) || !take_word(&at, end, "}") || at != end)
+			return false;
+		hasBoot = hasAsleep = hasAwake = true;
+		return true;
+	}
+	if (take_word(&at, end, ",\"boot_id\":\"") && !take_plain_text(&at, end, &bootId))
+		return false;
+	if (take_word(&at, end, ",\"kernel\":\"") && !take_plain_text(&at, end, &kernel))
+		return false;
+	if (!take_word(&at, end, "}") || at != end)
+		return false;
+	hasBoot = true;
+	return true;
+}
 
 bool BootFactsLine::Parse(const char* text, size_t size)
 {
-	*this = BootFactsLine();
+	hasBoot = hasAsleep = hasAwake = badText = false;
+	boot = asleep = awake = 0;
+	bootId.clear();
+	kernel.clear();
+	// The lines the writer makes, read without the general parse; anything
+	// else in it reads the line again from the start.
+	if (ParseWritten(text, size))
+		return true;
+	hasBoot = false;
+	boot = asleep = awake = 0;
+	bootId.clear();
+	kernel.clear();
 	Scanner scanner(text, size);
 	if (!scanner.Take('{'))
 		return false;
-	std::string key;
+	std::string scratch;
 	if (!scanner.Take('}')) {
 		do {
-			if (!scanner.String(&key) || !scanner.Take(':'))
+			std::string_view name;
+			if (!scanner.Name(&name, &scratch) || !scanner.Take(':'))
 				return false;
 			int64* integerField = nullptr;
 			bool* hasField = nullptr;
 			std::string* textField = nullptr;
-			const std::string_view name(key);
 			if (name == "boot")
 				integerField = &boot, hasField = &hasBoot;
 			else if (name == "asleep")

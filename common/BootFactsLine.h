@@ -23,4 +23,9 @@ struct BootFactsLine {
 	// Reads the line [text, text + size), without its newline; false when it
 	// is not one JSON object.
 	bool Parse(const char* text, size_t size);
+
+private:
+	// The line in the exact form the writer gives it (BootFactsWriter.h);
+	// false, with fields half set, for any other form.
+	bool ParseWritten(const char* text, size_t size);
 };

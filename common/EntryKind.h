@@ -25,14 +25,14 @@ enum class EntryKind : int8 {
 // Entry n's kind; n must be an entry of log (LogHistory::HasEntry).
 inline EntryKind KindOf(const LogHistory& log, int32 n)
 {
-	if (log.IsDamaged(n))
+	const LogHistory::Reading entry = log.Read(n);
+	if (!entry.sound)
 		return EntryKind::Damaged;
-	int64 duration = 0;
-	if (log.GetTimestamp(n, &duration) > log.Now())
+	if (entry.start > log.Now())
 		return EntryKind::Future;
-	if (log.IsRunning(n))
+	if (entry.end < 0)
 		return EntryKind::Running;
-	return log.GetShutdown(n) == LOG_CRASH ? EntryKind::Crash : EntryKind::Shutdown;
+	return entry.end == LOG_CRASH ? EntryKind::Crash : EntryKind::Shutdown;
 }
 
 // Whether an entry of that kind counts in the figures and the charts: a

@@ -99,6 +99,25 @@ public:
 		const uint32 end = KindWord(fRecords[first + 1]);
 		return end != LOG_SHUTDOWN && end != LOG_CRASH;
 	}
+	// What KindOf (EntryKind.h) reads of entry n, in one pass over its two
+	// records: the start's time, whether the kind words are those of a
+	// sound entry, and the end record's kind (-1 for the running entry).
+	// n must be an entry (HasEntry).
+	struct Reading {
+		int64 start;
+		bool sound;
+		int32 end;
+	};
+	Reading Read(int32 n) const
+	{
+		const int64 first = static_cast<int64>(n) * 2;
+		const LogRecord& start = fRecords[first];
+		if (first + 1 >= fCount)
+			return {start.time, KindWord(start) == LOG_START, -1};
+		const uint32 end = KindWord(fRecords[first + 1]);
+		return {start.time, KindWord(start) == LOG_START && (end == LOG_SHUTDOWN || end == LOG_CRASH),
+			static_cast<int32>(end)};
+	}
 	// The time of entry n's end record; only for an entry that has one.
 	int64 EndRecordTime(int32 n) const { return fRecords[static_cast<int64>(n) * 2 + 1].time; }
 	// The first record's time, or the present when there is none.

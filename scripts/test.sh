@@ -53,6 +53,7 @@ fi
 # own: their tests under ThreadSanitizer, where the first report fails.
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
+scripts/check-test-names.sh build-tsan
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/tests/sanitizers/tsan.supp" \
 	ctest --preset tsan -j "$jobs"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BootFacts.h"
+#include "BootFactsLine.h"
 #include "BootFactsWriter.h"
 #include "TempDir.h"
 
@@ -93,6 +94,24 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		{"a fraction is no boot", "{\"boot\":1000.0,\"kernel\":\"k\"}\n", false, "", 0},
 		{"a number past 64 bits is no boot", "{\"boot\":18446744073709552616,\"kernel\":\"k\"}\n",
 			false, "", 0},
+		{"the largest time is a sleep's end", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":9223372036854775806,\"awake\":9223372036854775807}\n", true,
+			"6.1.0-18-amd64", 1},
+		{"the fields in another order", "{\"kernel\":\"k\",\"boot_id\":\"b\",\"boot\":1000}\n", true, "k", 0},
+		{"the kernel before the boot id", "{\"boot\":1000,\"kernel\":\"k\",\"boot_id\":\"b\"}\n", true, "k",
+			0},
+		{"a kernel given twice is the second", "{\"boot\":1000,\"kernel\":\"j\",\"kernel\":\"k\"}\n", true,
+			"k", 0},
+		{"a sleep with a field more is a sleep", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":1100,\"awake\":1400,\"x\":1}\n", true, "6.1.0-18-amd64", 300},
+		{"a sleep with a space is a sleep", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":1100, \"awake\":1400}\n", true, "6.1.0-18-amd64", 300},
+		{"a negative sleep start is before the boot", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":-1100,\"awake\":1400}\n", true, "6.1.0-18-amd64", 0},
+		{"a sleep's end with a leading zero breaks the line", std::string(kBoot)
+			+ "{\"boot\":1000,\"asleep\":1100,\"awake\":01400}\n", true, "6.1.0-18-amd64", 0},
+		{"a boot line with a kernel of the wrong type", "{\"boot\":1000,\"boot_id\":\"b\",\"kernel\":null}\n",
+			false, "", 0},
 		{"a huge exponent is no boot", "{\"boot\":1e99999,\"kernel\":\"k\"}\n", false, "", 0},
 		{"spaces and unknown values of every kind are passed over", " { \"x\" : {\"a\":[true,false,"
 			"null,-1.5e3,\"s\"]} , \"boot\" : 1000 , \"kernel\" : \"k\" } \r\n", true, "k", 0},
@@ -115,6 +134,59 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 			EXPECT_EQ(facts->AsleepSeconds(), c.asleep);
 		}
 		EXPECT_EQ(table.Find(1001), nullptr);
+	}
+}
+
+// Lines in or near the writer's own form, which the reader takes without
+// the general parse, read field by field as any JSON object would.
+TEST(BootFactsLines, TheWritersFormAndItsNeighboursReadAlike)
+{
+	struct Case {
+		std::string text;
+		bool parses, hasBoot, hasAsleep, hasAwake;
+		int64 boot, asleep, awake;
+		std::string bootId, kernel;
+	} cases[] = {
+		{R"({"boot":1000,"asleep":1100,"awake":1400})", true, true, true, true, 1000, 1100, 1400, "", ""},
+		{R"({"boot":1000,"boot_id":"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "b", "k"},
+		{R"({"boot":1000})", true, true, false, false, 1000, 0, 0, "", ""},
+		{R"({"boot":9223372036854775807,"asleep":0,"awake":1})", true, true, true, true, INT64_MAX, 0, 1,
+			"", ""},
+		{R"({"boot":9223372036854775808,"asleep":0,"awake":1})", true, false, true, true, 0, 0, 1, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":9999999999999999999})", true, true, true, false, 1000, 1100,
+			0, "", ""},
+		{R"({"boot":-1000,"asleep":-5,"awake":0})", true, true, true, true, -1000, -5, 0, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400,"awake":1500})", true, true, true, true, 1000, 1100,
+			1500, "", ""},
+		{R"({"boot":1000,"kernel":"k","boot_id":"b"})", true, true, false, false, 1000, 0, 0, "b", "k"},
+		{R"({"boot":1000,"boot_id":"a\"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "a\"b",
+			"k"},
+		{R"({"boot":1000,"asleep":1100,"awake":1400} )", true, true, true, true, 1000, 1100, 1400, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400}})", false, true, true, true, 1000, 1100, 1400, "", ""},
+		{R"({"boot":1000,"asleep":01100,"awake":1400})", false, true, false, false, 1000, 0, 0, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400.5})", true, true, true, false, 1000, 1100, 0, "", ""},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		BootFactsLine line;
+		ASSERT_EQ(line.Parse(c.text.data(), c.text.size()), c.parses);
+		if (!c.parses)
+			continue;
+		EXPECT_EQ(line.hasBoot, c.hasBoot);
+		EXPECT_EQ(line.hasAsleep, c.hasAsleep);
+		EXPECT_EQ(line.hasAwake, c.hasAwake);
+		if (c.hasBoot) {
+			EXPECT_EQ(line.boot, c.boot);
+		}
+		if (c.hasAsleep) {
+			EXPECT_EQ(line.asleep, c.asleep);
+		}
+		if (c.hasAwake) {
+			EXPECT_EQ(line.awake, c.awake);
+		}
+		EXPECT_EQ(line.bootId, c.bootId);
+		EXPECT_EQ(line.kernel, c.kernel);
+		EXPECT_FALSE(line.badText);
 	}
 }
 

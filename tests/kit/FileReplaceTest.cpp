@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -359,6 +360,28 @@ TEST(FileWrite, AFailedRenameLeavesNoTemporary)
 	EXPECT_EQ(gAnnounced.rfind(dir.File(".out."), 0), 0u) << gAnnounced;
 	EXPECT_FALSE(FileExists(gAnnounced));
 	EXPECT_EQ(forgotten, gAnnounced) << "forgotten once removed";
+	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
+}
+
+// Given a program that leaves SIGTERM to its default action, signalled
+// while its writer's temporary exists: the signal waits until the writer is
+// done, and ends the program with the file whole and no temporary beside it.
+TEST(FileWrite, ATerminationSignalWaitsUntilTheTemporaryIsGone)
+{
+	TempDir dir;
+	WriteBytes(dir.File("out"), kOld);
+	EXPECT_EXIT(
+		{
+			signal(SIGTERM, SIG_DFL);
+			kit::FileWriter writer;
+			if (writer.Open(dir.File("out").c_str()) != B_OK)
+				_exit(1);
+			kill(getpid(), SIGTERM);
+			if (writer.Write(kNew.data(), kNew.size()) != B_OK || writer.Commit() != B_OK)
+				_exit(1);
+		},
+		testing::KilledBySignal(SIGTERM), "");
+	EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
 	EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out"});
 }
 

@@ -145,7 +145,8 @@ History& TheDamagedHistory()
 		std::vector<LogRecord> records;
 		for (int32 i = 0; i < kBoots; i++) {
 			records.push_back(make_record(86400 + i * 600, LOG_START));
-			records.push_back(make_record(86400 + i * 600 + INT32_MAX - kBoots * 600, LOG_SHUTDOWN));
+			records.push_back(
+				make_record(86400 + i * 600 + INT32_MAX - kBoots * 600, LOG_SHUTDOWN));
 		}
 		return records;
 	}());
@@ -173,7 +174,8 @@ BENCHMARK(BM_ChartsOfDecadesLongEntries)->Unit(benchmark::kMillisecond)->Repetit
 // process's zone (TZ as the benchmark is run).
 void BM_ChartsOfBoots(benchmark::State& state)
 {
-	const myLogfile* file = state.range(0) == kBoots ? TheHistory().Log() : TheMillionHistory().Log();
+	const myLogfile* file
+		= state.range(0) == kBoots ? TheHistory().Log() : TheMillionHistory().Log();
 	const LogHistory log = LogHistory::Of(*file, time(nullptr));
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(HourProfile(log));
@@ -186,10 +188,15 @@ void BM_ChartsOfBoots(benchmark::State& state)
 		benchmark::DoNotOptimize(MonthTimeline(log, MonthColumnCount(log)));
 	}
 }
-BENCHMARK(BM_ChartsOfBoots)->ArgName("boots")->Arg(kBoots)->Arg(1000000)
-	->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ChartsOfBoots)
+	->ArgName("boots")
+	->Arg(kBoots)
+	->Arg(1000000)
+	->Unit(benchmark::kMillisecond)
+	->Repetitions(5);
 
-template<typename Window> void BM_BuildWindow(benchmark::State& state)
+template<typename Window>
+void BM_BuildWindow(benchmark::State& state)
 {
 	const myLogfile* log = TheHistory().Log();
 	for (auto _ : state) {
@@ -197,7 +204,7 @@ template<typename Window> void BM_BuildWindow(benchmark::State& state)
 		benchmark::DoNotOptimize(window.get());
 	}
 }
-#define BUILD_WINDOW(Window)                                                              \
+#define BUILD_WINDOW(Window)                                                                       \
 	BENCHMARK_TEMPLATE(BM_BuildWindow, Window)->Unit(benchmark::kMillisecond)->Repetitions(5)
 BUILD_WINDOW(StdDayWin);
 BUILD_WINDOW(StdWoWin);

@@ -14,7 +14,7 @@
 namespace {
 
 const int kBoots = 100000;
-const int32 kFirstBoot = 946684800;  // 30 years of boots from 2000 on
+const int32 kFirstBoot = 946684800; // 30 years of boots from 2000 on
 
 // A temporary log directory, set as UPTRAQ_LOG_DIR, with a history of boots
 // entries whose last is this boot's start record.
@@ -37,7 +37,8 @@ public:
 			records.push_back(make_record(kFirstBoot + i * step, LOG_START));
 			records.push_back(make_record(kFirstBoot + i * step + step / 2, LOG_SHUTDOWN));
 		}
-		records.push_back(make_record(myLogfile::BootTime(real_time_clock(), system_time()), LOG_START));
+		records.push_back(
+			make_record(myLogfile::BootTime(real_time_clock(), system_time()), LOG_START));
 		std::ofstream out(fDir + "/Uptraq.log", std::ios::binary | std::ios::trunc);
 		out.write(reinterpret_cast<const char*>(records.data()),
 			static_cast<std::streamsize>(records.size() * sizeof(LogRecord)));

@@ -20,7 +20,7 @@
 namespace {
 
 const int kBoots = 100000;
-const int64 kFirstBoot = 946684800;  // 30 years of boots from 2000 on
+const int64 kFirstBoot = 946684800; // 30 years of boots from 2000 on
 const int64 kStep = (30 * 365 * 86400) / kBoots;
 
 class History {
@@ -37,7 +37,8 @@ public:
 			records.push_back(make_record(boot + kStep / 2, LOG_SHUTDOWN));
 			if (!facts)
 				continue;
-			sidecar << boot_facts_line(boot, "00000000-0000-0000-0000-" + std::to_string(100000000000 + i),
+			sidecar << boot_facts_line(boot,
+				"00000000-0000-0000-0000-" + std::to_string(100000000000 + i),
 				"6.1.0-" + std::to_string(i % 40) + "-amd64");
 			for (int64 s = 0; s < i % 3; s++)
 				sidecar << sleep_facts_line(boot, {boot + 600 + s * 1200, boot + 1200 + s * 1200});
@@ -55,7 +56,8 @@ public:
 	{
 		const int64 boot = kFirstBoot + (kBoots - 1) * kStep;
 		fSlept += 10;
-		std::ofstream(Facts(), std::ios::app) << sleep_facts_line(boot, {boot + 4000 + fSlept, boot + 4005 + fSlept});
+		std::ofstream(Facts(), std::ios::app)
+			<< sleep_facts_line(boot, {boot + 4000 + fSlept, boot + 4005 + fSlept});
 	}
 
 private:

@@ -7,10 +7,10 @@
 // from Python: the kernel counts a child's peak RSS from before its exec
 // too, so a child of the Python interpreter would report the interpreter's
 // 10 MB. This program is linked statically and has no such weight.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -39,7 +39,8 @@ int main(int argc, char** argv)
 	}
 	timespec end{};
 	clock_gettime(CLOCK_MONOTONIC, &end);
-	const long long elapsed = (end.tv_sec - begin.tv_sec) * 1000000000LL + (end.tv_nsec - begin.tv_nsec);
+	const long long elapsed
+		= (end.tv_sec - begin.tv_sec) * 1000000000LL + (end.tv_nsec - begin.tv_nsec);
 	FILE* report = fopen(argv[1], "w");
 	if (report == nullptr) {
 		perror(argv[1]);

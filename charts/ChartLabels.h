@@ -7,10 +7,10 @@
 
 // Display modes of the value labels; modes 1 to 3 read the quotient as seconds.
 enum : int32 {
-	DISP_NUMBER = 0,                 // 7
-	DISP_HOURS_MINUTES = 1,          // 1:30
-	DISP_HOURS_MINUTES_SECONDS = 2,  // 1:02:05
-	DISP_MINUTES_SECONDS = 3,        // 2:05
+	DISP_NUMBER = 0,                // 7
+	DISP_HOURS_MINUTES = 1,         // 1:30
+	DISP_HOURS_MINUTES_SECONDS = 2, // 1:02:05
+	DISP_MINUTES_SECONDS = 3,       // 2:05
 };
 
 // value / divisor as the chart shows it; a divisor of 0 counts as 1.

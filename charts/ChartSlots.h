@@ -20,26 +20,25 @@ inline constexpr int32 kWindowSlotCount = 0 UPTRAQ_WINDOW_LIST(UPTRAQ_COUNT_SLOT
 // Window kinds, each naming one window of the viewer.
 #define UPTRAQ_KIND(kind, number, ...) kind = number,
 enum : int32 {
-	UPTRAQ_WINDOW_LIST(UPTRAQ_KIND)
-	KIND_NONE = 6,
+	UPTRAQ_WINDOW_LIST(UPTRAQ_KIND) KIND_NONE = 6,
 };
 #undef UPTRAQ_KIND
 
 // What a window shows, which decides the report's formats it appears in.
 enum class SlotRole {
-	Chart,            // a profile or a count
-	ShutdownReasons,  // the chart of crashes and clean shutdowns
-	Timeline,         // one column per calendar period since the first start
-	List,             // the log's lines, one per entry
-	Summary,          // the log's figures as a whole
+	Chart,           // a profile or a count
+	ShutdownReasons, // the chart of crashes and clean shutdowns
+	Timeline,        // one column per calendar period since the first start
+	List,            // the log's lines, one per entry
+	Summary,         // the log's figures as a whole
 };
 
 // What a chart's quantities count.
 enum class ChartUnit {
-	None,           // no chart
-	SecondsPerDay,  // the seconds run on a day of the column, on average
-	Seconds,        // the seconds run within the column's period
-	Runs,           // runs
+	None,          // no chart
+	SecondsPerDay, // the seconds run on a day of the column, on average
+	Seconds,       // the seconds run within the column's period
+	Runs,          // runs
 };
 
 // "seconds per day", "seconds", "runs"; empty for None.
@@ -100,9 +99,12 @@ ChartColumns profile(const LogHistory& log, int32)
 }
 
 // A line of the window list (WindowList.h) as a ChartSlot's initializer.
-#define UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
-	columns, display, count, compute, role, unit, tip, menuPlace) \
-	{kind, title, columns, display, count, compute, SlotRole::role, ChartUnit::unit, tip, menuPlace}
+#define UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame,  \
+	columns, display, count, compute, role, unit, tip, menuPlace)                                  \
+	{                                                                                              \
+		kind, title, columns, display, count, compute, SlotRole::role, ChartUnit::unit, tip,       \
+			menuPlace                                                                              \
+	}
 
 // The slot of a window kind; -1 for none.
 int32 SlotOfKind(int32 kind);

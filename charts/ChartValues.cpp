@@ -6,30 +6,30 @@
 
 #include <charconv>
 #include <chrono>
+#include "EntryKind.h"
+#include "KernelRows.h"
 #include "LocalDays.h"
 #include "LocalTime.h"
+#include "LogHistory.h"
 #include "ProgramOutput.h"
 #include "TimeUnits.h"
 #include "Truncate.h"
-#include "EntryKind.h"
-#include "KernelRows.h"
-#include "LogHistory.h"
 
 namespace {
 
 // The weekday of local day 0, 1970-01-01: a Thursday.
 const int64 kWeekdayOfDayZero = 4;
 
-const char* const kHourCaptions[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08",
-	"09", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
+const char* const kHourCaptions[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09",
+	"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
 const char* const kWeekdayCaptions[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-const char* const kMonthCaptions[] = {"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG",
-	"SEP", "OCT", "NOV", "DEZ"};
-const char* const kRunLengthCaptions[] = {"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h",
-	"<12h", "<1d", "<3d", "<1w", ">1w"};
+const char* const kMonthCaptions[]
+	= {"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEZ"};
+const char* const kRunLengthCaptions[]
+	= {"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h", "<1d", "<3d", "<1w", ">1w"};
 // The longest duration each run-length class holds; longer ones are ">1w".
-const int32 kRunLengthLimits[] = {59, 299, 899, 1799, 3599, 7199, 21599, 43199, 86399, 259199,
-	604799};
+const int32 kRunLengthLimits[]
+	= {59, 299, 899, 1799, 3599, 7199, 21599, 43199, 86399, 259199, 604799};
 
 // A chart shows value / divisor as signed numbers: a column total stops at
 // the largest one rather than wrap around on a damaged log.
@@ -106,7 +106,8 @@ private:
 	{
 		return static_cast<size_t>(period + Phase - floor_div<Columns>(period + Phase) * Columns);
 	}
-	template<int64 Divisor> static int64 floor_div(int64 a)
+	template<int64 Divisor>
+	static int64 floor_div(int64 a)
 	{
 		return a >= 0 ? a / Divisor : -((-a + Divisor - 1) / Divisor);
 	}
@@ -152,8 +153,8 @@ void spread_local(const LogHistory& log, Ring& ring)
 	for (size_t j = 0; j < changes.Count(); j++) {
 		crossing += crossings[j];
 		if (crossing != 0)
-			ring.Add(changes.At(j) + changes.OffsetAfter(j + 1), changes.At(j) + changes.OffsetAfter(j),
-				crossing);
+			ring.Add(changes.At(j) + changes.OffsetAfter(j + 1),
+				changes.At(j) + changes.OffsetAfter(j), crossing);
 	}
 }
 
@@ -191,7 +192,9 @@ int32 column_count(const LogHistory& log, int64 first, int64 origin, int64 days)
 		return -1;
 	const int64 span = LocalDayOf(log.Calendar(), log.Now()) - origin;
 	const int64 count = (span >= 0 ? span / days : -((-span + days - 1) / days)) + 1;
-	return count > INT32_MAX ? INT32_MAX : count < INT32_MIN ? INT32_MIN : static_cast<int32>(count);
+	return count > INT32_MAX ? INT32_MAX
+		: count < INT32_MIN  ? INT32_MIN
+							 : static_cast<int32>(count);
 }
 
 // The bounds of count columns of days local days each from local day
@@ -227,8 +230,10 @@ size_t column_searched(const std::vector<int64>& bounds, size_t near, int64 when
 			step *= 2;
 		}
 	}
-	return static_cast<size_t>(std::upper_bound(bounds.begin() + static_cast<std::ptrdiff_t>(low) + 1,
-		bounds.begin() + static_cast<std::ptrdiff_t>(high), when) - bounds.begin() - 1);
+	return static_cast<size_t>(
+		std::upper_bound(bounds.begin() + static_cast<std::ptrdiff_t>(low) + 1,
+			bounds.begin() + static_cast<std::ptrdiff_t>(high), when)
+		- bounds.begin() - 1);
 }
 
 inline size_t column_of(const std::vector<int64>& bounds, size_t near, int64 when)
@@ -241,8 +246,8 @@ inline size_t column_of(const std::vector<int64>& bounds, size_t near, int64 whe
 // timeline, in one step an entry: the columns an entry fills whole are
 // counted by their first and last, and summed at the end.
 // periodName names the period in the line about seconds that find no column.
-void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds,
-	const char* periodName, std::vector<uint32>& values)
+void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds, const char* periodName,
+	std::vector<uint32>& values)
 {
 	const size_t count = values.size();
 	const int64 origin = bounds.front();
@@ -284,7 +289,8 @@ void fill_timeline(const LogHistory& log, const std::vector<int64>& bounds,
 	int64 running = 0;
 	for (size_t i = 0; i < count; i++) {
 		running += whole[i];
-		values[i] = clamp_total(totals[i] + static_cast<uint64>(running * (bounds[i + 1] - bounds[i])));
+		values[i]
+			= clamp_total(totals[i] + static_cast<uint64>(running * (bounds[i + 1] - bounds[i])));
 	}
 }
 
@@ -317,8 +323,7 @@ ChartColumns timeline(const LogHistory& log, int32 count, const char* periodName
 // with the seconds of whole months summed per calendar month.
 class MonthCalendar {
 public:
-	MonthCalendar(int64 firstMonth, int64 lastMonth)
-		: fFirstMonth(firstMonth)
+	MonthCalendar(int64 firstMonth, int64 lastMonth) : fFirstMonth(firstMonth)
 	{
 		// One boundary beyond the last month's end, in case mktime() puts
 		// that end a little before a time that localtime() reads as in it.
@@ -365,9 +370,11 @@ public:
 		}
 		totals[CalendarMonth(k)] += static_cast<uint64>(next - start);
 		// The month in which end lies: the last boundary before it.
-		const size_t last = static_cast<size_t>(
-			std::lower_bound(fBoundaries.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-				fBoundaries.end() - 1, end) - fBoundaries.begin()) - 1;
+		const size_t last = static_cast<size_t>(std::lower_bound(fBoundaries.begin()
+														+ static_cast<std::ptrdiff_t>(k) + 1,
+													fBoundaries.end() - 1, end)
+								- fBoundaries.begin())
+			- 1;
 		for (size_t m = 0; m < 12; m++)
 			totals[m] += fWhole[last * 12 + m] - fWhole[(k + 1) * 12 + m];
 		totals[CalendarMonth(last)] += static_cast<uint64>(end - fBoundaries[last]);
@@ -609,7 +616,8 @@ ChartColumns DayTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
 	const int64 origin = LocalDayOf(calendar, first_start(log));
-	return timeline(log, count, "day",
+	return timeline(
+		log, count, "day",
 		[&calendar, origin, count](int64) { return local_bounds(calendar, origin, 1, count); },
 		[origin](int64, const std::vector<int64>&, int32 i) { return date_of_day(origin + i); });
 }
@@ -618,7 +626,8 @@ ChartColumns WeekTimeline(const LogHistory& log, int32 count)
 {
 	LocalTime& calendar = log.Calendar();
 	const int64 origin = first_sunday(calendar, first_start(log));
-	return timeline(log, count, "week",
+	return timeline(
+		log, count, "week",
 		[&calendar, origin, count](int64) { return local_bounds(calendar, origin, 7, count); },
 		[origin](int64, const std::vector<int64>&, int32 i) {
 			return date_of_day(origin + 7 * static_cast<int64>(i));
@@ -662,7 +671,8 @@ ChartColumns MonthTimeline(const LogHistory& log, int32 count)
 {
 	// The months' real lengths, from the calendar in the local zone.
 	LocalTime& calendar = log.Calendar();
-	return timeline(log, count, "month",
+	return timeline(
+		log, count, "month",
 		[count, &calendar](int64 first) {
 			const int64 origin = month_of(calendar, first);
 			std::vector<int64> bounds(static_cast<size_t>(count) + 1);
@@ -672,7 +682,7 @@ ChartColumns MonthTimeline(const LogHistory& log, int32 count)
 		},
 		[&calendar](int64, const std::vector<int64>& bounds, int32 i) {
 			const int64 month = month_of(calendar, bounds[static_cast<size_t>(i)]);
-			return ColumnDay{static_cast<int32>(month / 12 + 1900), static_cast<int32>(month % 12 + 1),
-				0};
+			return ColumnDay{static_cast<int32>(month / 12 + 1900),
+				static_cast<int32>(month % 12 + 1), 0};
 		});
 }

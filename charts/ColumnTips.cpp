@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
-	"Friday", "Saturday"};
+const char* const kWeekdays[]
+	= {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
 	"August", "September", "October", "November", "December"};
 // The run-length classes, in the order of the chart's columns.
@@ -105,7 +105,6 @@ int64 column_total(const WindowReading& chart)
 
 } // namespace
 
-
 std::string HourOfDayTip(const WindowReading& chart, size_t i)
 {
 	const ColumnReading& column = chart.columns[i];
@@ -166,7 +165,8 @@ std::string MonthColumnTip(const WindowReading& chart, size_t i)
 	return timeline_tip(chart, i, [](std::chrono::year_month_day first) {
 		using namespace std::chrono;
 		return date_text(first) + " to "
-			+ date_text(year_month_day(year_month_day_last(first.year(), month_day_last(first.month()))));
+			+ date_text(
+				year_month_day(year_month_day_last(first.year(), month_day_last(first.month()))));
 	});
 }
 
@@ -178,8 +178,7 @@ std::string KernelCrashTip(const WindowReading& chart, size_t i)
 	return column.caption + ": " + counted(column.value, "crash", "crashes") + " in "
 		+ counted(column.boots, "boot", "boots") + ", crash rate "
 		+ percent_of(column.value, column.boots) + ", first boot "
-		+ local_minute_text(column.firstBoot) + ", last boot "
-		+ local_minute_text(column.lastBoot);
+		+ local_minute_text(column.firstBoot) + ", last boot " + local_minute_text(column.lastBoot);
 }
 
 std::string ColumnToolTip(const WindowReading& chart, size_t i)

@@ -30,4 +30,3 @@ std::string MonthColumnTip(const WindowReading& chart, size_t i);
 // The crashes per kernel's: the release's crashes, boots, crash rate and its
 // first and last boot.
 std::string KernelCrashTip(const WindowReading& chart, size_t i);
-

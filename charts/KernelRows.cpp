@@ -34,13 +34,13 @@ std::vector<KernelRow> KernelRows(const LogHistory& log)
 	}
 	std::vector<KernelRow> rows;
 	for (auto& [kernel, row] : byKernel) {
-		row.crashPercent = 100.0 * static_cast<double>(row.crashes) / static_cast<double>(row.boots);
+		row.crashPercent
+			= 100.0 * static_cast<double>(row.crashes) / static_cast<double>(row.boots);
 		row.averageRunSeconds = runSeconds[kernel] / row.boots;
 		rows.push_back(row);
 	}
-	std::stable_sort(rows.begin(), rows.end(), [](const KernelRow& a, const KernelRow& b) {
-		return a.firstBoot < b.firstBoot;
-	});
+	std::stable_sort(rows.begin(), rows.end(),
+		[](const KernelRow& a, const KernelRow& b) { return a.firstBoot < b.firstBoot; });
 	return rows;
 }
 

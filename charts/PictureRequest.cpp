@@ -58,8 +58,8 @@ std::string EncodePictureRequest(const PictureRequest& request)
 	Json charts = Json::array();
 	for (const WindowReading& chart : request.charts)
 		charts.push_back(reading_object(chart));
-	const Json document = {{"width", request.width}, {"height", request.height},
-		{"charts", std::move(charts)}};
+	const Json document
+		= {{"width", request.width}, {"height", request.height}, {"charts", std::move(charts)}};
 	return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

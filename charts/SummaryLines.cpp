@@ -29,7 +29,6 @@ std::string time_text(int64 when, bool known)
 
 } // namespace
 
-
 std::vector<SummaryRow> SummaryRows(const UptimeSummary& s)
 {
 	std::vector<SummaryRow> rows = {

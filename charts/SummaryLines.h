@@ -19,4 +19,3 @@ std::vector<SummaryRow> SummaryRows(const UptimeSummary& summary);
 // The rows as the table's lines: labels left-aligned, values right-aligned,
 // each column as wide as its longest text.
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows);
-

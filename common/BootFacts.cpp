@@ -64,8 +64,8 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot)
 		return false;
 	if (line.hasAsleep || line.hasAwake) {
-		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake || line.asleep < line.boot
-			|| !Wanted(line.boot))
+		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake
+			|| line.asleep < line.boot || !Wanted(line.boot))
 			return false;
 		std::vector<SleepSpan>& sleeps = At(line.boot).sleeps;
 		const SleepSpan sleep{line.asleep, line.awake};

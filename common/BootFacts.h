@@ -23,14 +23,14 @@
 #include <vector>
 
 struct SleepSpan {
-	int64 asleep = 0;  // fell asleep, seconds since 1970
-	int64 awake = 0;   // woke up
+	int64 asleep = 0; // fell asleep, seconds since 1970
+	int64 awake = 0;  // woke up
 	bool operator==(const SleepSpan&) const = default;
 };
 
 struct BootFacts {
-	std::string bootId;  // empty when not known
-	std::string kernel;  // empty when not known
+	std::string bootId; // empty when not known
+	std::string kernel; // empty when not known
 	// In time order, none overlapping another.
 	std::vector<SleepSpan> sleeps;
 
@@ -104,9 +104,9 @@ private:
 
 	std::unordered_map<int64, BootFacts> fBoots;
 	bool fFiltered = false;
-	std::vector<int64> fWanted;  // sorted
-	size_t fWantedNext = 0;      // where in fWanted the next boot is looked for first
-	size_t fAhead = 0;           // boots kept that are later than fWanted's
+	std::vector<int64> fWanted; // sorted
+	size_t fWantedNext = 0;     // where in fWanted the next boot is looked for first
+	size_t fAhead = 0;          // boots kept that are later than fWanted's
 	// The boot last added to, found again without a lookup (the map's
 	// elements stay where they are).
 	BootFacts* fLast = nullptr;

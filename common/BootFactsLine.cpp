@@ -339,7 +339,8 @@ bool take_plain_integer(const char** at, const char* end, int64* value)
 		magnitude = magnitude * 10 + d;
 		p++;
 	}
-	if (p == first || (p - first > 1 && *first == '0') || (p != end && static_cast<unsigned char>(*p - '0') < 10))
+	if (p == first || (p - first > 1 && *first == '0')
+		|| (p != end && static_cast<unsigned char>(*p - '0') < 10))
 		return false;
 	*value = static_cast<int64>(magnitude);
 	*at = p;
@@ -348,7 +349,8 @@ bool take_plain_integer(const char** at, const char* end, int64* value)
 
 bool take_word(const char** at, const char* end, std::string_view word)
 {
-	if (static_cast<size_t>(end - *at) < word.size() || std::memcmp(*at, word.data(), word.size()) != 0)
+	if (static_cast<size_t>(end - *at) < word.size()
+		|| std::memcmp(*at, word.data(), word.size()) != 0)
 		return false;
 	*at += word.size();
 	return true;

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const kStepTexts[] = {"open it for writing", "cut its torn end", "append to it",
-	"force it to the disk"};
+const char* const kStepTexts[]
+	= {"open it for writing", "cut its torn end", "append to it", "force it to the disk"};
 
 // Where the sidecar's last whole line ends: the size it is cut to before
 // anything is appended.
@@ -36,15 +36,15 @@ status_t end_of_last_line(BFile& file, off_t size, off_t* end)
 
 } // namespace
 
-BootFactsWriter::BootFactsWriter(std::string path)
-	: fPath(std::move(path))
+BootFactsWriter::BootFactsWriter(std::string path) : fPath(std::move(path))
 {
 }
 
 status_t BootFactsWriter::Failed(Step step, status_t status)
 {
 	if (fReported[step] != status && status == B_FILE_TOO_LARGE) {
-		std::fprintf(stderr, "%s: cannot %s: it would pass %d MiB, the most its readers load; "
+		std::fprintf(stderr,
+			"%s: cannot %s: it would pass %d MiB, the most its readers load; "
 			"the facts of later boots are not kept until its older lines are moved to an archive\n",
 			fPath.c_str(), kStepTexts[step], static_cast<int>(BootFactsTable::kMaxSize >> 20));
 		fReported[step] = status;
@@ -95,8 +95,8 @@ status_t BootFactsWriter::Ready(bool* fresh)
 	*fresh = false;
 	node_ref now;
 	off_t size = 0;
-	if (fFile.InitCheck() == B_OK && get_node_at(fPath.c_str(), &now, &size) == B_OK
-		&& now == fNode && size == fSize)
+	if (fFile.InitCheck() == B_OK && get_node_at(fPath.c_str(), &now, &size) == B_OK && now == fNode
+		&& size == fSize)
 		return B_OK;
 	fFile.Unset();
 	*fresh = true;

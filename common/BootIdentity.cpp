@@ -58,8 +58,8 @@ status_t BootIdentity::Remember(int64 startTime)
 	if (fBootId.empty())
 		return B_NO_INIT;
 	char line[128];
-	const int length = std::snprintf(line, sizeof line, "%s %" PRId64 "\n", fBootId.c_str(),
-		startTime);
+	const int length
+		= std::snprintf(line, sizeof line, "%s %" PRId64 "\n", fBootId.c_str(), startTime);
 	// The file is the daemon's own entry: whatever is there is replaced,
 	// never followed.
 	kit::WriteRules rules;

@@ -30,6 +30,6 @@ public:
 
 private:
 	BPath fPath;
-	std::string fBootId;  // empty when the kernel's boot id cannot be read
+	std::string fBootId; // empty when the kernel's boot id cannot be read
 	std::string fFailure;
 };

@@ -6,7 +6,8 @@ const BootFacts* EntryFacts::Of(int32 n) const
 		return nullptr;
 	if (fEntries != nullptr && static_cast<size_t>(n) >= fEntries->size())
 		return nullptr;
-	const int64 first = static_cast<int64>(fEntries != nullptr ? (*fEntries)[static_cast<size_t>(n)] : n) * 2;
+	const int64 first
+		= static_cast<int64>(fEntries != nullptr ? (*fEntries)[static_cast<size_t>(n)] : n) * 2;
 	if (first >= fCount)
 		return nullptr;
 	return Table()->Find(fRecords[first].time);

@@ -20,12 +20,16 @@ public:
 	// The facts in table of the entries of count records (the log's, in
 	// host byte order); table and records stay the caller's.
 	EntryFacts(const BootFactsTable& table, const LogRecord* records, int32 count)
-		: fTable(&table), fRecords(records), fCount(records != nullptr ? count : 0)
+		: fTable(&table),
+		  fRecords(records),
+		  fCount(records != nullptr ? count : 0)
 	{
 	}
 	// The same, the facts read from source when first asked for.
 	EntryFacts(const FactsSource& source, const LogRecord* records, int32 count)
-		: fSource(&source), fRecords(records), fCount(records != nullptr ? count : 0)
+		: fSource(&source),
+		  fRecords(records),
+		  fCount(records != nullptr ? count : 0)
 	{
 	}
 	// The same facts for the history whose entry n is entry entries[n] here

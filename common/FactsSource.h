@@ -20,9 +20,9 @@
 #include "LogRecord.h"
 
 struct FactsRead {
-	std::shared_ptr<const BootFactsTable> table;  // null before a read
-	node_ref node;  // the sidecar read
-	off_t end = 0;  // where its last whole line ends
+	std::shared_ptr<const BootFactsTable> table; // null before a read
+	node_ref node;                               // the sidecar read
+	off_t end = 0;                               // where its last whole line ends
 	// The log's boots: its number of records, its first and last start.
 	int32 records = 0;
 	int64 firstStart = -1;

@@ -18,8 +18,8 @@ std::string DurationText(int64 seconds)
 			static_cast<long long>(rest % 60));
 	else
 		snprintf(text, sizeof text, "%lld:%02lld:%02lld",
-			static_cast<long long>(rest / kSecondsPerHour),
-			static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+			static_cast<long long>(rest / kSecondsPerHour), static_cast<long long>(rest / 60 % 60),
+			static_cast<long long>(rest % 60));
 	return text;
 }
 

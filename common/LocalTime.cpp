@@ -7,7 +7,6 @@ namespace {
 
 namespace civil = std::chrono;
 
-
 // The days std::chrono's civil dates reach.
 const int64 kFirstCivilDay
 	= civil::sys_days(civil::year::min() / civil::January / 1).time_since_epoch().count();
@@ -54,7 +53,8 @@ bool LocalTime::Sample(int64 when, uint16* index)
 		return false;
 	for (size_t i = 0; i < fOffsets.size(); i++) {
 		const Offset& known = fOffsets[i];
-		if (known.seconds == offset.seconds && known.isDst == offset.isDst && known.zone == offset.zone) {
+		if (known.seconds == offset.seconds && known.isDst == offset.isDst
+			&& known.zone == offset.zone) {
 			*index = static_cast<uint16>(i);
 			return true;
 		}

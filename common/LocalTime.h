@@ -32,7 +32,9 @@ public:
 			return ConvertByLibrary(when, fields);
 		const Offset& offset = *found;
 		const int64 local = when + offset.seconds;
-		if ((!fHasLastDate || static_cast<uint64>(local - fLastDayStart) >= static_cast<uint64>(kSecondsPerDay))
+		if ((!fHasLastDate
+				|| static_cast<uint64>(local - fLastDayStart)
+					>= static_cast<uint64>(kSecondsPerDay))
 			&& !EnterLocalDay(local))
 			return ConvertByLibrary(when, fields);
 		const uint32 second = static_cast<uint32>(local - fLastDayStart);
@@ -92,14 +94,14 @@ public:
 
 private:
 	struct Offset {
-		long seconds = 0;  // tm_gmtoff
+		long seconds = 0; // tm_gmtoff
 		int isDst = 0;
 		const char* zone = nullptr;
 	};
 	// What one UTC day's local clock does: before, and from change on, after
 	// (both indices into fOffsets).
 	struct Day {
-		int32 change = kNotLearnt;  // seconds into the day; 86400 when it does not
+		int32 change = kNotLearnt; // seconds into the day; 86400 when it does not
 		uint16 before = 0;
 		uint16 after = 0;
 	};
@@ -130,7 +132,7 @@ private:
 			&& !EnterUtcDay(when))
 			return nullptr;
 		return &fOffsets[when - fLastUtcStart < fLastUtcDay.change ? fLastUtcDay.before
-																	: fLastUtcDay.after];
+																   : fLastUtcDay.after];
 	}
 	static bool ConvertByLibrary(int64 when, struct tm* fields);
 	// Make the UTC day (local day) in which when (local) lies the last one

@@ -12,7 +12,7 @@ std::string UnreadableReason(const std::string& path)
 	const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
 		return std::strerror(errno);
-	struct stat status{};
+	struct stat status {};
 	const int error = fstat(fd, &status) != 0 ? errno : 0;
 	close(fd);
 	if (error != 0)

@@ -4,7 +4,9 @@
 
 LogHistory LogHistory::Of(const myLogfile& log, int64 now)
 {
-	return LogHistory(log.Records(), log.Count(), now).WithFacts(log.Facts()).WithRecordKinds(log.RecordKinds());
+	return LogHistory(log.Records(), log.Count(), now)
+		.WithFacts(log.Facts())
+		.WithRecordKinds(log.RecordKinds());
 }
 
 LocalTime& LogHistory::Calendar()

@@ -13,8 +13,8 @@
 
 #include "EntryFacts.h"
 #include "LocalTime.h"
-#include "LogRepair.h"
 #include "LogRecord.h"
+#include "LogRepair.h"
 #include "ProgramOutput.h"
 
 class myLogfile;
@@ -25,7 +25,9 @@ public:
 	// records in host byte order, as a loaded myLogfile holds them; count
 	// records (0 or -1: none).
 	LogHistory(const LogRecord* records, int32 count, int64 now)
-		: fRecords(records), fCount(records != nullptr ? count : 0), fNow(now)
+		: fRecords(records),
+		  fCount(records != nullptr ? count : 0),
+		  fNow(now)
 	{
 	}
 	// With the log's boot facts.

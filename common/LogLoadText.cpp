@@ -25,8 +25,8 @@ std::string LoadProblemText(status_t status, const char* path)
 
 std::string NotALogText(const char* path, const std::string& reason)
 {
-	return std::string(path != nullptr ? path : "(no log directory)") + " is not an Uptraq log: "
-		+ reason;
+	return std::string(path != nullptr ? path : "(no log directory)")
+		+ " is not an Uptraq log: " + reason;
 }
 
 std::string LoadProblemText(const myLogfile& log, const char* path)

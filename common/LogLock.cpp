@@ -18,13 +18,14 @@ status_t open_log_as_writer(const char* path, BFile* file, uint32 extraMode, std
 		return status;
 	uid_t owner = 0;
 	uint32 links = 0;
-	struct stat directory{};
+	struct stat directory {};
 	status = file->GetOwnerAndLinks(&owner, &links);
 	if (status == B_OK && links > 1 && owner != 0
 		&& (stat(kit::directory_of(path).c_str(), &directory) != 0 || owner != directory.st_uid)) {
 		if (refusal != nullptr)
 			*refusal = std::string(path) + " is a hard link of user " + std::to_string(owner)
-				+ ", who does not own its directory; nothing is written through another user's link";
+				+ ", who does not own its directory; nothing is written through another user's "
+				  "link";
 		status = B_PERMISSION_DENIED;
 	}
 	if (status == B_OK)

@@ -11,14 +11,14 @@ std::vector<uint8> MendedLog(const uint8* data, size_t size, size_t* inserted)
 		const uint8* raw = reinterpret_cast<const uint8*>(&record);
 		mended.insert(mended.end(), raw, raw + sizeof record);
 	};
-	size_t position = 0;  // of the next record in the mended log
+	size_t position = 0; // of the next record in the mended log
 	size_t at = 0;
 	for (; size - at >= sizeof(LogRecord); at += sizeof(LogRecord)) {
 		LogRecord record;
 		std::memcpy(&record, data + at, sizeof record);
 		if (!in_place(record, position)) {
-			LogRecord mark = make_record(record_time(record),
-				position % 2 == 0 ? LOG_START : LOG_CRASH);
+			LogRecord mark
+				= make_record(record_time(record), position % 2 == 0 ? LOG_START : LOG_CRASH);
 			mark.reserved[0] = kRepairMark;
 			put(mark);
 			position++;

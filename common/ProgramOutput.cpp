@@ -28,7 +28,8 @@ void PrintOutput(const char* format, ...)
 	const int length = std::vsnprintf(line, sizeof line, format, arguments);
 	va_end(arguments);
 	if (length > 0)
-		tCapture->fText.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
+		tCapture->fText.append(line,
+			std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
 }
 
 void SetPrintOutput(bool on)
@@ -57,6 +58,7 @@ bool OutputWritten(const char* program)
 {
 	if (std::fflush(stdout) == 0 && !std::ferror(stdout))
 		return true;
-	std::fprintf(stderr, "%s: cannot write: %s\n", program, std::strerror(errno != 0 ? errno : EIO));
+	std::fprintf(stderr, "%s: cannot write: %s\n", program,
+		std::strerror(errno != 0 ? errno : EIO));
 	return false;
 }

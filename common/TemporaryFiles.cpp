@@ -4,15 +4,15 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <sys/wait.h>
-#include <cstdio>
 #include <mutex>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -103,8 +103,7 @@ bool MakeDirectory(std::string* pattern)
 	return Make(*pattern, [pattern] { return mkdtemp(pattern->data()) != nullptr ? 0 : -1; }) == 0;
 }
 
-int SpawnChild(const char* program, char* const argv[], char* const envp[], int input,
-	int output)
+int SpawnChild(const char* program, char* const argv[], char* const envp[], int input, int output)
 {
 	std::lock_guard<std::mutex> guard(sLock);
 	pid_t pid = -1;

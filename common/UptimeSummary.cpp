@@ -120,8 +120,8 @@ UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, b
 			summary.downtimes++;
 			downtimeSum += gap;
 			summary.longestDowntimeSeconds = std::max(summary.longestDowntimeSeconds, gap);
-			summary.shortestDowntimeSeconds = summary.downtimes == 1
-				? gap : std::min(summary.shortestDowntimeSeconds, gap);
+			summary.shortestDowntimeSeconds
+				= summary.downtimes == 1 ? gap : std::min(summary.shortestDowntimeSeconds, gap);
 		}
 		if (to > covered) {
 			summary.uptimeSeconds += to - std::max(from, covered);
@@ -140,10 +140,8 @@ UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, b
 	summary.awakeSeconds = summary.uptimeSeconds - summary.asleepSeconds;
 	summary.asleepPercent = percent_of(summary.asleepSeconds, summary.spanSeconds);
 	summary.awakePercent = percent_of(summary.awakeSeconds, summary.spanSeconds);
-	summary.averageAwakeRunSeconds =
-		measuredRuns > 0 ? (runSum - runAsleepSum) / measuredRuns : 0;
+	summary.averageAwakeRunSeconds = measuredRuns > 0 ? (runSum - runAsleepSum) / measuredRuns : 0;
 	return summary;
 }
 
 } // namespace
-

@@ -94,4 +94,3 @@ UptimeSummary SummarizeLog(const LogHistory& log);
 // The figures within [spanStart, spanEnd]: runs crossing a bound count only
 // their part inside it. An empty or inverted span gives zeros.
 UptimeSummary SummarizeLog(const LogHistory& log, int64 spanStart, int64 spanEnd);
-

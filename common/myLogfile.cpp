@@ -19,18 +19,18 @@
 #include <vector>
 
 #include "BootIdentity.h"
-#include "ProgramOutput.h"
 #include "LogLines.h"
 #include "LogLock.h"
 #include "LogRepair.h"
+#include "ProgramOutput.h"
 #include "StartDecision.h"
 
 namespace {
 
 const char kLeafName[] = "Uptraq.log";
 
-const char* const kStepTexts[] = {"open it for writing", "read its last records",
-	"cut its end", "write a record", "force it to the disk", "set its modification time"};
+const char* const kStepTexts[] = {"open it for writing", "read its last records", "cut its end",
+	"write a record", "force it to the disk", "set its modification time"};
 
 // The write side changes only the end of the log: it cuts off the last
 // record, overwrites it or appends after it. The reader checks a load by
@@ -120,8 +120,7 @@ myLogfile::myLogfile()
 	path.Append(kLeafName, false);
 }
 
-myLogfile::myLogfile(const BPath& file)
-	: path(file)
+myLogfile::myLogfile(const BPath& file) : path(file)
 {
 }
 
@@ -139,8 +138,9 @@ int64 myLogfile::BootTime(uint32 realTimeClock, bigtime_t sinceBoot)
 bool myLogfile::Failed(Step step, status_t status)
 {
 	if (reported[step] != status) {
-		std::fprintf(stderr, "%s: cannot %s: %s\n", path.Path() != nullptr ? path.Path() : "(no log)",
-			kStepTexts[step], status_text(status));
+		std::fprintf(stderr, "%s: cannot %s: %s\n",
+			path.Path() != nullptr ? path.Path() : "(no log)", kStepTexts[step],
+			status_text(status));
 		reported[step] = status;
 	}
 	return false;
@@ -213,13 +213,15 @@ status_t myLogfile::Mend(bool* replaced)
 	if (status == B_OK)
 		status = file.GetModificationTime(&modified);
 	if (status != B_OK) {
-		Said(MEND, status, std::string("cannot check that its records alternate: ")
-			+ status_text(status) + "; nothing is recorded until it can be");
+		Said(MEND, status,
+			std::string("cannot check that its records alternate: ") + status_text(status)
+				+ "; nothing is recorded until it can be");
 		return status;
 	}
 	if (size > kMaxLoadSize) {
-		Said(MEND, B_FILE_TOO_LARGE, "it is larger than " + cap
-			+ ", the most its readers load: nothing is recorded into it; " + archive);
+		Said(MEND, B_FILE_TOO_LARGE,
+			"it is larger than " + cap
+				+ ", the most its readers load: nothing is recorded into it; " + archive);
 		return B_FILE_TOO_LARGE;
 	}
 	// Read in pieces first: a log that alternates, as nearly all do, is only
@@ -227,8 +229,9 @@ status_t myLogfile::Mend(bool* replaced)
 	bool aligned = false;
 	status = alternates(file, size, &aligned);
 	if (status != B_OK) {
-		Said(MEND, status, std::string("cannot check that its records alternate: ")
-			+ status_text(status) + "; nothing is recorded until it can be");
+		Said(MEND, status,
+			std::string("cannot check that its records alternate: ") + status_text(status)
+				+ "; nothing is recorded until it can be");
 		return status;
 	}
 	if (aligned)
@@ -237,8 +240,9 @@ status_t myLogfile::Mend(bool* replaced)
 	const ssize_t got = file.ReadAt(0, bytes.data(), bytes.size());
 	if (got != static_cast<ssize_t>(bytes.size())) {
 		status = got < 0 ? static_cast<status_t>(got) : B_IO_ERROR;
-		Said(MEND, status, std::string("cannot read its misaligned records to mend them: ")
-			+ status_text(status) + "; nothing is recorded until it can be");
+		Said(MEND, status,
+			std::string("cannot read its misaligned records to mend them: ") + status_text(status)
+				+ "; nothing is recorded until it can be");
 		return status;
 	}
 	size_t inserted = 0;
@@ -246,9 +250,13 @@ status_t myLogfile::Mend(bool* replaced)
 	if (inserted == 0)
 		return B_OK;
 	if (static_cast<off_t>(mended.size()) > kMaxLoadSize) {
-		Said(MEND, B_FILE_TOO_LARGE, "its records no longer alternate, and mended it would be "
-			"larger than " + cap + ", the most its readers load: it is left as it is and nothing "
-			"is recorded into it; " + archive);
+		Said(MEND, B_FILE_TOO_LARGE,
+			"its records no longer alternate, and mended it would be "
+			"larger than "
+				+ cap
+				+ ", the most its readers load: it is left as it is and nothing "
+				  "is recorded into it; "
+				+ archive);
 		return B_FILE_TOO_LARGE;
 	}
 	kit::WriteRules rules;
@@ -259,8 +267,9 @@ status_t myLogfile::Mend(bool* replaced)
 	std::string reason;
 	status = kit::write_file(path.Path(), mended.data(), mended.size(), rules, &reason);
 	if (status != B_OK) {
-		Said(MEND, status, "cannot mend its misaligned records: " + reason
-			+ "; nothing is recorded until it can be");
+		Said(MEND, status,
+			"cannot mend its misaligned records: " + reason
+				+ "; nothing is recorded until it can be");
 		return status;
 	}
 	std::fprintf(stderr,
@@ -331,7 +340,8 @@ status_t myLogfile::Reconcile()
 		status = file.GetModificationTime(&modified);
 	const int64 records = size / kRecordSize;
 	const off_t lastAt = records * kRecordSize - kRecordSize;
-	if (status == B_OK && records >= 1 && file.ReadAt(lastAt, &facts.last, kRecordSize) != kRecordSize)
+	if (status == B_OK && records >= 1
+		&& file.ReadAt(lastAt, &facts.last, kRecordSize) != kRecordSize)
 		status = B_IO_ERROR;
 	if (status == B_OK && records >= 2
 		&& file.ReadAt(lastAt - kRecordSize, &facts.previous, kRecordSize) != kRecordSize)
@@ -356,7 +366,7 @@ status_t myLogfile::Reconcile()
 	else if (ending != nullptr)
 		facts.match = boot->Match(record_time(*ending));
 	if (facts.match == BootMatch::THIS_BOOT && !started)
-		remembered = record_time(*ending);  // the state file already says so
+		remembered = record_time(*ending); // the state file already says so
 	return Carry(decide_start(facts));
 }
 
@@ -376,12 +386,13 @@ status_t myLogfile::Carry(const StartPlan& plan)
 	int32 count = plan.count;
 	const bool capped = plan.writeAt + int64{plan.count} * kRecordSize > kMaxLoadSize;
 	if (capped)
-		count = static_cast<int32>(std::clamp<int64>((kMaxLoadSize - plan.writeAt) / kRecordSize, 0,
-			plan.count));
+		count = static_cast<int32>(
+			std::clamp<int64>((kMaxLoadSize - plan.writeAt) / kRecordSize, 0, plan.count));
 	// Each record is one 8-byte write. A failed or short write leaves at
 	// most a torn tail, which the next attempt cuts off.
 	for (int32 i = 0; i < count; i++) {
-		const ssize_t put = file.WriteAt(plan.writeAt + i * kRecordSize, &plan.records[i], kRecordSize);
+		const ssize_t put
+			= file.WriteAt(plan.writeAt + i * kRecordSize, &plan.records[i], kRecordSize);
 		unsynced = true;
 		if (put != kRecordSize) {
 			started = false;
@@ -402,10 +413,13 @@ status_t myLogfile::Carry(const StartPlan& plan)
 	}
 	if (capped) {
 		started = false;
-		heartbeatSafe = (plan.count == 2 && count == 1) || plan.outcome == StartOutcome::APPEND_START;
-		Said(CAP, B_FILE_TOO_LARGE, "cannot record this boot's start: the log would pass "
-			+ std::to_string(kMaxLoadSize >> 20) + " MiB, the most its readers load; move its "
-			"older part to an archive (see uptraqd(8))");
+		heartbeatSafe
+			= (plan.count == 2 && count == 1) || plan.outcome == StartOutcome::APPEND_START;
+		Said(CAP, B_FILE_TOO_LARGE,
+			"cannot record this boot's start: the log would pass "
+				+ std::to_string(kMaxLoadSize >> 20)
+				+ " MiB, the most its readers load; move its "
+				  "older part to an archive (see uptraqd(8))");
 		return B_FILE_TOO_LARGE;
 	}
 	Said(CAP, B_OK, "below its cap again; this boot is recorded");
@@ -477,9 +491,10 @@ void myLogfile::WriteShutdown()
 	if (boot == nullptr || Reconcile() != B_OK)
 		return;
 	if (fileSize + kRecordSize > kMaxLoadSize) {
-		Said(CAP, B_FILE_TOO_LARGE, "cannot record the shutdown: the log would pass "
-			+ std::to_string(kMaxLoadSize >> 20) + " MiB, the most its readers load; move its "
-			"older part to an archive (see uptraqd(8))");
+		Said(CAP, B_FILE_TOO_LARGE,
+			"cannot record the shutdown: the log would pass " + std::to_string(kMaxLoadSize >> 20)
+				+ " MiB, the most its readers load; move its "
+				  "older part to an archive (see uptraqd(8))");
 		return;
 	}
 	const LogRecord shutdown = make_record(real_time_clock(), LOG_SHUTDOWN);

@@ -120,7 +120,10 @@ public:
 	EntryFacts Facts() const { return EntryFacts(facts, records, anzahl); }
 	// Each loaded entry's kind as its records tell it (LogHistory.h); null
 	// when nothing is loaded.
-	const EntryKind* RecordKinds() const { return recordKinds.empty() ? nullptr : recordKinds.data(); }
+	const EntryKind* RecordKinds() const
+	{
+		return recordKinds.empty() ? nullptr : recordKinds.data();
+	}
 	// After LoadToRam: the facts are read on from an earlier read of the
 	// sidecar (FactsReadSoFar()), only what was appended since, when it is
 	// the same file.
@@ -145,7 +148,8 @@ private:
 
 	LogHistory AtPresent() const
 	{
-		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr))).WithRecordKinds(RecordKinds());
+		return LogHistory(records, anzahl, static_cast<int64>(time(nullptr)))
+			.WithRecordKinds(RecordKinds());
 	}
 	std::string FactsPath() const;
 	bool InPlace() const;
@@ -169,11 +173,11 @@ private:
 	// The write side's log, open and locked from WriteStart on.
 	BFile file;
 	node_ref fileNode;
-	int64 fileSize = 0;         // its size after the last write
+	int64 fileSize = 0; // its size after the last write
 	int64 bootTime = 0;
-	bool started = false;       // this boot's start record is in the log
-	bool unsynced = false;      // a change is still to be forced to the disk
-	bool checked = false;       // the open log was found to alternate, or mended
+	bool started = false;  // this boot's start record is in the log
+	bool unsynced = false; // a change is still to be forced to the disk
+	bool checked = false;  // the open log was found to alternate, or mended
 	// The log stopped at its cap ends with an end record: a heartbeat then
 	// stamps no run.
 	bool heartbeatSafe = false;

@@ -34,7 +34,7 @@ private:
 	std::string fBootId;
 	std::string fKernel;
 	std::vector<BootSleep> fSleeps;
-	int64 fStart = -1;          // the start record's time; -1 while unknown
-	int64 fWrittenStart = -1;   // the key the sidecar holds this boot under
-	size_t fWrittenSleeps = 0;  // the sleeps it holds under that key
+	int64 fStart = -1;         // the start record's time; -1 while unknown
+	int64 fWrittenStart = -1;  // the key the sidecar holds this boot under
+	size_t fWrittenSleeps = 0; // the sleeps it holds under that key
 };

@@ -12,10 +12,9 @@ const char kSignature[] = "application/x-vnd.qz-uptraqd";
 const bigtime_t kHeartbeat = kHeartbeatSeconds * 1000000;
 // Posted by the loop when the kernel says the real-time clock was set.
 const uint32 kClockSet = 'clck';
-}
+} // namespace
 
-KobboDaemon::KobboDaemon()
-	: BApplication(kSignature)
+KobboDaemon::KobboDaemon() : BApplication(kSignature)
 {
 	SetPulseRate(kHeartbeat);
 }

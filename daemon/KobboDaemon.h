@@ -27,7 +27,7 @@ public:
 
 private:
 	std::unique_ptr<myLogfile> logfile;
-	std::unique_ptr<BootRecorder> fFacts;  // while this daemon writes the log
+	std::unique_ptr<BootRecorder> fFacts; // while this daemon writes the log
 	int fClockWatch = -1;
 	int fExitStatus = 0;
 };

@@ -25,8 +25,7 @@ int CheckProtection()
 		return 1;
 	}
 	if (last < 0 || !log.IsRunning(last)) {
-		std::printf("uptraqd: %s has no running entry: uptraqd is not recording\n",
-			log.FilePath());
+		std::printf("uptraqd: %s has no running entry: uptraqd is not recording\n", log.FilePath());
 		return 1;
 	}
 	int64 duration = 0;

@@ -1,7 +1,6 @@
 #include "SleepWatch.h"
 
-SleepWatch::SleepWatch(bigtime_t sinceBoot, bigtime_t awake)
-	: fAsleepSoFar(sinceBoot - awake)
+SleepWatch::SleepWatch(bigtime_t sinceBoot, bigtime_t awake) : fAsleepSoFar(sinceBoot - awake)
 {
 }
 

@@ -27,8 +27,11 @@ bool valid_utf8(const std::string& text)
 {
 	for (size_t i = 0; i < text.size();) {
 		const auto lead = static_cast<unsigned char>(text[i]);
-		const size_t length = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3
-			: (lead & 0xf8) == 0xf0 ? 4 : 0;
+		const size_t length = lead < 0x80 ? 1
+			: (lead & 0xe0) == 0xc0       ? 2
+			: (lead & 0xf0) == 0xe0       ? 3
+			: (lead & 0xf8) == 0xf0       ? 4
+										  : 0;
 		if (length == 0 || i + length > text.size())
 			return false;
 		for (size_t k = 1; k < length; k++) {
@@ -45,7 +48,8 @@ std::vector<int64> named_boots(const uint8_t* data, size_t size)
 {
 	std::vector<int64> boots;
 	const std::string text(reinterpret_cast<const char*>(data), size);
-	for (size_t at = text.find("\"boot\":"); at != std::string::npos; at = text.find("\"boot\":", at + 1))
+	for (size_t at = text.find("\"boot\":"); at != std::string::npos;
+		 at = text.find("\"boot\":", at + 1))
 		boots.push_back(std::strtoll(text.c_str() + at + 7, nullptr, 10));
 	return boots;
 }

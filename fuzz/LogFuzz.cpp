@@ -8,14 +8,14 @@
 // text buffer sizes), then the log file. A shorter input reads as padded
 // with zeros.
 #include <Application.h>
+#include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -25,18 +25,18 @@
 #include "ChartModel.h"
 #include "ChartValues.h"
 #include "DamagedMark.h"
+#include "FixedTime.h"
+#include "FuzzCheck.h"
+#include "KitTesting.h"
+#include "ListView.h"
+#include "LocalCalendarReference.h"
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "LogRepair.h"
-#include "FixedTime.h"
-#include "KitTesting.h"
-#include "LocalCalendarReference.h"
-#include "ListView.h"
 #include "LogWin.h"
-#include "WindowSlots.h"
 #include "StatistikView.h"
-#include "FuzzCheck.h"
 #include "TempDir.h"
+#include "WindowSlots.h"
 #include "myLogfile.h"
 
 namespace {
@@ -51,9 +51,8 @@ const int32 kWeek = 604800;
 
 // Zones with daylight saving, half-hour and quarter-hour offsets, a change of
 // the clock at midnight and a day left out.
-const char* const kZones[8] = {"UTC", "Europe/Berlin", "America/St_Johns",
-	"Australia/Lord_Howe", "Asia/Kathmandu", "America/Sao_Paulo", "Pacific/Apia",
-	"Pacific/Kiritimati"};
+const char* const kZones[8] = {"UTC", "Europe/Berlin", "America/St_Johns", "Australia/Lord_Howe",
+	"Asia/Kathmandu", "America/Sao_Paulo", "Pacific/Apia", "Pacific/Kiritimati"};
 
 // The timelines are computed with at most this many columns. The windows
 // themselves ask for the full count; a timeline with fewer columns than
@@ -84,7 +83,10 @@ struct Record {
 	}
 	// A start as the daemon writes it; an end as it writes it.
 	bool PlainStart() const { return bytes[0] == LOG_START && ReservedZero(); }
-	bool PlainEnd() const { return (bytes[0] == LOG_SHUTDOWN || bytes[0] == LOG_CRASH) && ReservedZero(); }
+	bool PlainEnd() const
+	{
+		return (bytes[0] == LOG_SHUTDOWN || bytes[0] == LOG_CRASH) && ReservedZero();
+	}
 };
 
 uint32 get_uint32(const uint8* bytes)
@@ -202,7 +204,7 @@ std::vector<int64> day_starts(int64 origin, int64 days, int32 columns)
 struct Expected {
 	int64 present;
 	std::vector<Record> records;
-	int32 count;  // Count()
+	int32 count; // Count()
 	int32 entries;
 
 	bool Running(int32 n) const { return int64{n} * 2 + 1 >= count; }
@@ -219,7 +221,10 @@ struct Expected {
 	bool Counts(int32 n) const { return !Damaged(n) && !Future(n); }
 	int8 EndKind(int32 n) const { return records[static_cast<size_t>(n) * 2 + 1].Kind(); }
 	int64 Start(int32 n) const { return records[static_cast<size_t>(n) * 2].time; }
-	int64 End(int32 n) const { return Running(n) ? present : records[static_cast<size_t>(n) * 2 + 1].time; }
+	int64 End(int32 n) const
+	{
+		return Running(n) ? present : records[static_cast<size_t>(n) * 2 + 1].time;
+	}
 	int64 Duration(int32 n) const { return End(n) - Start(n); }
 	// The entries a timeline walks: up to the first start of 0 or less.
 	int32 TimelineEntries() const
@@ -304,8 +309,7 @@ void check_queries(const myLogfile& log, const Expected& e, uint32 sizeChoice)
 		check_string(log, n, 49, &line);
 		check_string(log, n, 50 + (sizeChoice + static_cast<uint32>(n)) % 10, &line);
 	}
-	const int32 missing[] = {-1, INT32_MIN, e.entries, e.entries + 1, INT32_MAX,
-		INT32_MAX / 2 + 1};
+	const int32 missing[] = {-1, INT32_MIN, e.entries, e.entries + 1, INT32_MAX, INT32_MAX / 2 + 1};
 	for (int32 n : missing)
 		check_missing(log, n);
 }
@@ -503,8 +507,9 @@ void check_month_timeline(const LogHistory& log, const Expected& e, int32 months
 	const time_t present = static_cast<time_t>(e.present);
 	localtime_r(&first, &firstFields);
 	localtime_r(&present, &presentFields);
-	CHECK(months == (presentFields.tm_year - firstFields.tm_year) * 12 + presentFields.tm_mon
-		- firstFields.tm_mon + 1);
+	CHECK(months
+		== (presentFields.tm_year - firstFields.tm_year) * 12 + presentFields.tm_mon
+			- firstFields.tm_mon + 1);
 	const int32 count = std::min(months, kTimelineColumns);
 	charts.Of(KIND_ENDLESS_MONTH) = MonthTimeline(log, count);
 	const ChartColumns& line = charts.Of(KIND_ENDLESS_MONTH);
@@ -603,7 +608,8 @@ void check_chart_window(int32 slot, myLogfile& log, const LogHistory& history,
 		const size_t k = static_cast<size_t>(i);
 		const myShadowBox* bar = chart.Bar(i);
 		CHECK(bar != nullptr && chart.Label(i) != nullptr);
-		CHECK(bar->value == static_cast<int32>(computed.values[k]) && bar->value == model.columns[k].value);
+		CHECK(bar->value == static_cast<int32>(computed.values[k])
+			&& bar->value == model.columns[k].value);
 		CHECK(bar->divisor == model.columns[k].divisor);
 		CHECK(bar->Text() != nullptr && computed.captions[k] == bar->Text());
 		CHECK(model.columns[k].label == chart.Label(i)->Text());
@@ -626,8 +632,11 @@ void check_text_window(int32 slot, myLogfile& log, const LogHistory& history, co
 			const BListItem* item = list->ItemAt(n);
 			CHECK(FormatLogLine(history, n, line) > 0 && expected_line(e, n) == line);
 			const std::string shown = expected_line(e, n)
-				+ (e.Damaged(n) ? kDamagedMark : e.Future(n) ? kFutureMark : "");
-			CHECK(item != nullptr && item->DisplayText() != nullptr && shown == item->DisplayText());
+				+ (e.Damaged(n)       ? kDamagedMark
+						: e.Future(n) ? kFutureMark
+									  : "");
+			CHECK(
+				item != nullptr && item->DisplayText() != nullptr && shown == item->DisplayText());
 		}
 	} else {
 		const std::vector<std::string> lines = ComputeSlot(kSlotTable[slot], history).lines;

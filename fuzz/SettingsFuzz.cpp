@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Settings.h"
 #include "FuzzCheck.h"
+#include "Settings.h"
 #include "TempDir.h"
 #include "WindowSlots.h"
 

@@ -8,8 +8,8 @@
 enum class BootSource { Journal, Wtmp, Both };
 
 struct Boot {
-	int64 start = 0;  // seconds since 1970
-	int64 end = 0;    // a clean shutdown, or the last sign of life
+	int64 start = 0; // seconds since 1970
+	int64 end = 0;   // a clean shutdown, or the last sign of life
 	bool clean = false;
 	BootSource source = BootSource::Journal;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct CommandResult {
-	bool started = false;  // false when the program could not be run at all
-	int status = -1;       // the exit status, or 128 + signal
+	bool started = false; // false when the program could not be run at all
+	int status = -1;      // the exit status, or 128 + signal
 	std::string out;
 	std::string err;
 };

@@ -28,18 +28,18 @@ bool collect_journal(const ImportOptions& options, BootList* boots)
 		return true;
 	std::string error;
 	switch (ReadJournalBoots(options.journalDirectory, boots, &error)) {
-	case JournalRead::Ok:
-		return true;
-	case JournalRead::NoJournalctl:
-		// Without journalctl the machine keeps no journal to import; one that
-		// is there but cannot be read would leave a hole in the history.
-		if (options.journalDirectory.empty()) {
-			say_error("no journal on this machine (" + error + "); going on without it");
+		case JournalRead::Ok:
 			return true;
-		}
-		break;
-	case JournalRead::Failed:
-		break;
+		case JournalRead::NoJournalctl:
+			// Without journalctl the machine keeps no journal to import; one that
+			// is there but cannot be read would leave a hole in the history.
+			if (options.journalDirectory.empty()) {
+				say_error("no journal on this machine (" + error + "); going on without it");
+				return true;
+			}
+			break;
+		case JournalRead::Failed:
+			break;
 	}
 	say_error(error);
 	return false;
@@ -50,7 +50,8 @@ bool collect_wtmp(const ImportOptions& options, BootList* boots)
 	if (!options.useWtmp)
 		return true;
 	const bool named = !options.wtmpFiles.empty();
-	const std::vector<std::string> files = named ? options.wtmpFiles
+	const std::vector<std::string> files = named
+		? options.wtmpFiles
 		: std::vector<std::string>(std::begin(kDefaultWtmpFiles), std::end(kDefaultWtmpFiles));
 	std::vector<WtmpRecord> records;
 	for (const std::string& file : files) {
@@ -83,12 +84,12 @@ std::string local_time(int64 seconds)
 const char* source_text(BootSource source)
 {
 	switch (source) {
-	case BootSource::Journal:
-		return "the journal";
-	case BootSource::Wtmp:
-		return "wtmp";
-	case BootSource::Both:
-		return "the journal and wtmp";
+		case BootSource::Journal:
+			return "the journal";
+		case BootSource::Wtmp:
+			return "wtmp";
+		case BootSource::Both:
+			return "the journal and wtmp";
 	}
 	return "";
 }
@@ -131,14 +132,14 @@ int RunImport(const ImportOptions& options)
 	LogRewrite log;
 	std::string error;
 	switch (log.Open(path, !options.dryRun, &error)) {
-	case LogOpen::Ok:
-		break;
-	case LogOpen::Busy:
-		say_error(error);
-		return kImportLogInUse;
-	case LogOpen::Failed:
-		say_error(error);
-		return kImportFailed;
+		case LogOpen::Ok:
+			break;
+		case LogOpen::Busy:
+			say_error(error);
+			return kImportLogInUse;
+		case LogOpen::Failed:
+			say_error(error);
+			return kImportFailed;
 	}
 
 	BootList journal;

@@ -38,7 +38,8 @@ bool seconds_of(const json& entry, const char* field, int64* seconds)
 		microseconds = found->get<int64>();
 	} else if (found->is_string()) {
 		const std::string& text = found->get_ref<const std::string&>();
-		const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), microseconds);
+		const auto [end, error]
+			= std::from_chars(text.data(), text.data() + text.size(), microseconds);
 		if (error != std::errc() || end != text.data() + text.size() || microseconds < 0)
 			return false;
 	} else {
@@ -53,12 +54,12 @@ std::string as_uuid(const std::string& id)
 {
 	if (id.size() != 32 || id.find_first_not_of("0123456789abcdef") != std::string::npos)
 		return id;
-	return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-"
-		+ id.substr(16, 4) + "-" + id.substr(20);
+	return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4)
+		+ "-" + id.substr(20);
 }
 
 // Each line of text that parses as a JSON object.
-template <typename Visit>
+template<typename Visit>
 void for_each_entry(const std::string& text, Visit visit)
 {
 	std::istringstream lines(text);
@@ -72,7 +73,8 @@ void for_each_entry(const std::string& text, Visit visit)
 
 std::vector<SourceFacts> wtmp_facts(const ImportOptions& options)
 {
-	const std::vector<std::string> files = !options.wtmpFiles.empty() ? options.wtmpFiles
+	const std::vector<std::string> files = !options.wtmpFiles.empty()
+		? options.wtmpFiles
 		: std::vector<std::string>(std::begin(kDefaultWtmpFiles), std::end(kDefaultWtmpFiles));
 	std::vector<SourceFacts> facts;
 	for (const std::string& file : files) {
@@ -84,8 +86,10 @@ std::vector<SourceFacts> wtmp_facts(const ImportOptions& options)
 		// The boots were read from it a moment ago: a failure now is said,
 		// and only this file's kernels are left out.
 		if (!ReadWtmpFile(file, &records, &missing, &error, &note, &kernels) && !missing)
-			std::fprintf(stderr, "uptraq-import: %s; the kernels it names are left out of the "
-				"boots' facts\n", error.c_str());
+			std::fprintf(stderr,
+				"uptraq-import: %s; the kernels it names are left out of the "
+				"boots' facts\n",
+				error.c_str());
 		for (const WtmpKernel& kernel : kernels)
 			if (!kernel.release.empty())
 				facts.push_back({kernel.time, "", kernel.release, {}});
@@ -101,11 +105,13 @@ std::vector<SourceFacts> journal_facts(const std::string& directory)
 	std::vector<std::string> listing = base;
 	listing.push_back("--list-boots");
 	std::vector<std::string> kernels = base;
-	kernels.insert(kernels.end(), {"--output-fields=MESSAGE,_BOOT_ID,_TRANSPORT",
-		"_TRANSPORT=kernel", std::string("--grep=^") + kKernelBanner});
+	kernels.insert(kernels.end(),
+		{"--output-fields=MESSAGE,_BOOT_ID,_TRANSPORT", "_TRANSPORT=kernel",
+			std::string("--grep=^") + kKernelBanner});
 	std::vector<std::string> sleeps = base;
-	sleeps.insert(sleeps.end(), {"--output-fields=MESSAGE_ID,_BOOT_ID,_UID,_COMM",
-		std::string("MESSAGE_ID=") + kSleepStartId, std::string("MESSAGE_ID=") + kSleepStopId});
+	sleeps.insert(sleeps.end(),
+		{"--output-fields=MESSAGE_ID,_BOOT_ID,_UID,_COMM",
+			std::string("MESSAGE_ID=") + kSleepStartId, std::string("MESSAGE_ID=") + kSleepStopId});
 	const CommandResult boots = RunCommand(listing);
 	if (!boots.started || boots.status != 0)
 		return {};
@@ -188,7 +194,7 @@ std::string ImportedFactsLines(const BootList& boots, const std::vector<SourceFa
 	std::string lines;
 	for (const Boot& boot : boots) {
 		SourceFacts known;
-		std::string wtmpKernel;  // the journal's kernel, when it names one, comes first
+		std::string wtmpKernel; // the journal's kernel, when it names one, comes first
 		auto from = std::lower_bound(byStart.begin(), byStart.end(), boot.start,
 			[](const SourceFacts* source, int64 start) { return source->start < start; });
 		for (auto it = from; it != byStart.end() && (*it)->start <= boot.end; ++it) {

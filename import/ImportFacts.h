@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "BootFacts.h"
 #include "Boot.h"
+#include "BootFacts.h"
 #include "ImportOptions.h"
 
 // The systemd messages of a sleep beginning and ending.
-extern const char kSleepStartId[];  // "Entering sleep state ..."
-extern const char kSleepStopId[];   // "System returned from sleep state."
+extern const char kSleepStartId[]; // "Entering sleep state ..."
+extern const char kSleepStopId[];  // "System returned from sleep state."
 
 // What one source knows of one boot.
 struct SourceFacts {
-	int64 start = 0;  // when that source saw the boot start
+	int64 start = 0; // when that source saw the boot start
 	std::string bootId;
 	std::string kernel;
 	std::vector<SleepSpan> sleeps;

@@ -37,42 +37,43 @@ ParsedImportOptions ParseImportOptions(int argc, char* const* argv)
 	ParsedImportOptions parsed;
 	ImportOptions& options = parsed.options;
 	opterr = 0;
-	optind = 0;  // also resets getopt's state between calls
+	optind = 0; // also resets getopt's state between calls
 	int code;
 	while ((code = getopt_long(argc, argv, "+:nhV", kOptions, nullptr)) != -1) {
 		switch (code) {
-		case 'n':
-			options.dryRun = true;
-			break;
-		case kJournalDirectory:
-			if (optarg[0] == '\0')
-				parsed.error = "--journal-directory needs a directory";
-			options.journalDirectory = optarg;
-			break;
-		case kNoJournal:
-			options.useJournal = false;
-			break;
-		case kWtmp:
-			if (optarg[0] == '\0')
-				parsed.error = "--wtmp needs a file";
-			options.wtmpFiles.push_back(optarg);
-			break;
-		case kNoWtmp:
-			options.useWtmp = false;
-			break;
-		case 'h':
-			options.help = true;
-			break;
-		case 'V':
-			options.version = true;
-			break;
-		case ':':
-			parsed.error = std::string(argv[optind - 1]) + " needs a value";
-			return parsed;
-		default:
-			parsed.error = optopt != 0 ? std::string("unknown option '-") + char(optopt) + "'"
-									   : std::string("unknown option '") + argv[optind - 1] + "'";
-			return parsed;
+			case 'n':
+				options.dryRun = true;
+				break;
+			case kJournalDirectory:
+				if (optarg[0] == '\0')
+					parsed.error = "--journal-directory needs a directory";
+				options.journalDirectory = optarg;
+				break;
+			case kNoJournal:
+				options.useJournal = false;
+				break;
+			case kWtmp:
+				if (optarg[0] == '\0')
+					parsed.error = "--wtmp needs a file";
+				options.wtmpFiles.push_back(optarg);
+				break;
+			case kNoWtmp:
+				options.useWtmp = false;
+				break;
+			case 'h':
+				options.help = true;
+				break;
+			case 'V':
+				options.version = true;
+				break;
+			case ':':
+				parsed.error = std::string(argv[optind - 1]) + " needs a value";
+				return parsed;
+			default:
+				parsed.error = optopt != 0
+					? std::string("unknown option '-") + char(optopt) + "'"
+					: std::string("unknown option '") + argv[optind - 1] + "'";
+				return parsed;
 		}
 	}
 	if (optind < argc)

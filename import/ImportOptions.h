@@ -18,7 +18,7 @@ struct ImportOptions {
 
 struct ParsedImportOptions {
 	ImportOptions options;
-	std::string error;  // why the command line is not usable, or empty
+	std::string error; // why the command line is not usable, or empty
 
 	bool Ok() const { return error.empty(); }
 };
@@ -29,9 +29,9 @@ const char* ImportUsage();
 
 // The exit statuses.
 enum ImportExit {
-	kImportDone = 0,         // boots were added (or listed, with --dry-run)
-	kImportFailed = 1,       // a source or the log could not be read or written
-	kImportUsage = 2,        // the command line is not usable
-	kImportNothing = 3,      // no known boot lies before the log's first record
-	kImportLogInUse = 4,     // the recording service holds the log
+	kImportDone = 0,     // boots were added (or listed, with --dry-run)
+	kImportFailed = 1,   // a source or the log could not be read or written
+	kImportUsage = 2,    // the command line is not usable
+	kImportNothing = 3,  // no known boot lies before the log's first record
+	kImportLogInUse = 4, // the recording service holds the log
 };

@@ -18,7 +18,7 @@ using nlohmann::json;
 // What the shutdown messages say about one boot.
 struct Markers {
 	bool shutdownInitiated = false;
-	std::vector<int64> journalStops;  // microseconds
+	std::vector<int64> journalStops; // microseconds
 };
 
 // journalctl writes the entries' own fields as strings, --list-boots numbers.
@@ -57,9 +57,10 @@ bool written_by_the_system(const json& entry, const std::string& id)
 {
 	if (!is_string_field(entry, "_UID", "0"))
 		return false;
-	if (id == kShutdownInitiatedId)  // by systemd, the init process
-		return is_string_field(entry, "_PID", "1") && is_string_field(entry, "_TRANSPORT", "journal");
-	return is_string_field(entry, "_TRANSPORT", "driver");  // by journald of itself
+	if (id == kShutdownInitiatedId) // by systemd, the init process
+		return is_string_field(entry, "_PID", "1")
+			&& is_string_field(entry, "_TRANSPORT", "journal");
+	return is_string_field(entry, "_TRANSPORT", "driver"); // by journald of itself
 }
 
 bool parse_markers(const std::string& text, std::map<std::string, Markers>* markers,
@@ -151,10 +152,10 @@ JournalRead ReadJournalBoots(const std::string& directory, BootList* boots, std:
 	std::vector<std::string> listBoots = base;
 	listBoots.insert(listBoots.end(), {"--list-boots", "--output=json"});
 	std::vector<std::string> shutdowns = base;
-	shutdowns.insert(shutdowns.end(), {"--output=json",
-		"--output-fields=MESSAGE_ID,_BOOT_ID,_PID,_UID,_TRANSPORT",
-		std::string("MESSAGE_ID=") + kShutdownInitiatedId,
-		std::string("MESSAGE_ID=") + kJournalStoppedId});
+	shutdowns.insert(shutdowns.end(),
+		{"--output=json", "--output-fields=MESSAGE_ID,_BOOT_ID,_PID,_UID,_TRANSPORT",
+			std::string("MESSAGE_ID=") + kShutdownInitiatedId,
+			std::string("MESSAGE_ID=") + kJournalStoppedId});
 
 	const CommandResult listing = RunCommand(listBoots);
 	if (!listing.started) {

@@ -6,8 +6,8 @@
 #include "Boot.h"
 
 // The messages that show the system's own shutdown in a boot's journal.
-extern const char kShutdownInitiatedId[];  // "System shutdown initiated"
-extern const char kJournalStoppedId[];     // "The journal has been stopped"
+extern const char kShutdownInitiatedId[]; // "System shutdown initiated"
+extern const char kJournalStoppedId[];    // "The journal has been stopped"
 
 // The boots of `journalctl --list-boots -o json` (listing) with the shutdown
 // messages of `journalctl -o json` (markers, one JSON object a line). A boot
@@ -23,7 +23,7 @@ bool ParseJournalBoots(const std::string& listing, const std::string& markers,
 
 enum class JournalRead {
 	Ok,
-	NoJournalctl,  // the program is not there: the machine keeps no journal
+	NoJournalctl, // the program is not there: the machine keeps no journal
 	Failed,
 };
 

@@ -25,17 +25,17 @@ std::string errno_reason(const std::string& what)
 std::string open_failure(const std::string& path, status_t status)
 {
 	switch (status) {
-	case B_LINK_LIMIT:
-		return "the log " + path + " is a symbolic link; it is not followed";
-	case B_BAD_TYPE:
-	case B_IS_A_DIRECTORY:
-		return "the log " + path + " is not a regular file";
-	case B_BUSY:
-		return "the log " + path + " is being recorded by uptraqd; stop it first ("
-			+ StopRecorderCommand(SystemdRuns())
-			+ ", which writes its shutdown record), import, then start it again";
-	default:
-		return "cannot open the log " + path + ": " + status_text(status);
+		case B_LINK_LIMIT:
+			return "the log " + path + " is a symbolic link; it is not followed";
+		case B_BAD_TYPE:
+		case B_IS_A_DIRECTORY:
+			return "the log " + path + " is not a regular file";
+		case B_BUSY:
+			return "the log " + path + " is being recorded by uptraqd; stop it first ("
+				+ StopRecorderCommand(SystemdRuns())
+				+ ", which writes its shutdown record), import, then start it again";
+		default:
+			return "cannot open the log " + path + ": " + status_text(status);
 	}
 }
 
@@ -72,14 +72,14 @@ std::vector<uint8> RecordsOf(const BootList& boots)
 LogOpen LogRewrite::Open(const std::string& path, bool forWriting, std::string* error)
 {
 	fPath = path;
-	struct stat before{};
+	struct stat before {};
 	fCreated = lstat(path.c_str(), &before) != 0 && errno == ENOENT;
 	std::string refusal;
 	const status_t status = forWriting
 		? open_log_as_writer(path.c_str(), &fLog, B_CREATE_FILE, &refusal)
 		: fLog.SetToRegularFile(path.c_str(), B_READ_ONLY);
 	if (status == B_ENTRY_NOT_FOUND && !forWriting)
-		return LogOpen::Ok;  // nothing recorded yet, and nothing to be written
+		return LogOpen::Ok; // nothing recorded yet, and nothing to be written
 	if (status != B_OK) {
 		*error = !refusal.empty() ? refusal : open_failure(path, status);
 		return status == B_BUSY ? LogOpen::Busy : LogOpen::Failed;

@@ -54,9 +54,9 @@ BootList MergeBoots(BootList journal, BootList wtmp)
 		// Candidates start no later than the boot's end plus the tolerance;
 		// the boots of one source follow each other, so a few before the
 		// first such start can still overlap it.
-		auto from = std::lower_bound(journal.begin(), journal.end(),
-			boot.start - kSameBootTolerance,
-			[](const Boot& j, int64 start) { return j.start < start; });
+		auto from
+			= std::lower_bound(journal.begin(), journal.end(), boot.start - kSameBootTolerance,
+				[](const Boot& j, int64 start) { return j.start < start; });
 		while (from != journal.begin() && std::prev(from)->end > boot.start)
 			--from;
 		size_t best = journal.size();

@@ -1,14 +1,14 @@
 #include "WtmpBoots.h"
 
-#include <algorithm>
 #include <File.h>
+#include <algorithm>
 #include <cstring>
 #include <utmp.h>
 
 namespace {
 
 // Whether the fixed-size field holds name, padded with NULs.
-template <size_t N>
+template<size_t N>
 bool field_is(const char (&field)[N], const char* name)
 {
 	return strncmp(field, name, N) == 0;

@@ -82,8 +82,8 @@ WindowMetrics window_of(const LogHistory& log, const RecentWindow& recent, int64
 	// A machine recorded for less than the window is measured over the
 	// time it was recorded, not blamed for the time before.
 	if (log.Entries() > 0) {
-		window.recordedSeconds =
-			std::max<int64>(0, end - std::max(end - recent.seconds, summary.firstRecord));
+		window.recordedSeconds
+			= std::max<int64>(0, end - std::max(end - recent.seconds, summary.firstRecord));
 		if (window.recordedSeconds > 0)
 			window.uptimeRatio = static_cast<double>(summary.uptimeSeconds)
 				/ static_cast<double>(window.recordedSeconds);
@@ -106,8 +106,8 @@ std::vector<KernelMetrics> kernels_of(const LogHistory& log, int64 end)
 		int64 duration = 0;
 		const int64 start = log.GetTimestamp(n, &duration);
 		const bool booted = begin <= start && start <= end;
-		const bool crashed =
-			kind == EntryKind::Crash && begin <= start + duration && start + duration <= end;
+		const bool crashed
+			= kind == EntryKind::Crash && begin <= start + duration && start + duration <= end;
 		if (!booted && !crashed)
 			continue;
 		KernelMetrics& kernel = byKernel[facts->kernel];
@@ -144,9 +144,9 @@ void append_metric(std::string* out, const char* name, const char* type, const c
 
 // One family with a sample per window, labelled with the window's name;
 // value answers a window's sample text, or none.
-template <typename Value>
-void append_windows(std::string* out, const LogMetrics& metrics, const char* name,
-	const char* help, bool uptimeOnly, Value value)
+template<typename Value>
+void append_windows(std::string* out, const LogMetrics& metrics, const char* name, const char* help,
+	bool uptimeOnly, Value value)
 {
 	append_family(out, name, "gauge", help);
 	for (const WindowMetrics& window : metrics.windows) {
@@ -158,9 +158,9 @@ void append_windows(std::string* out, const LogMetrics& metrics, const char* nam
 }
 
 // One family with a sample per kernel release the window saw.
-template <typename Value>
-void append_kernels(std::string* out, const LogMetrics& metrics, const char* name,
-	const char* help, Value value)
+template<typename Value>
+void append_kernels(std::string* out, const LogMetrics& metrics, const char* name, const char* help,
+	Value value)
 {
 	append_family(out, name, "gauge", help);
 	for (const KernelMetrics& kernel : metrics.kernels)
@@ -169,8 +169,7 @@ void append_kernels(std::string* out, const LogMetrics& metrics, const char* nam
 }
 
 // The figures of the boot facts, where the log has any.
-void add_facts(const LogHistory& log, const UptimeSummary& summary, int64 end,
-	LogMetrics* metrics)
+void add_facts(const LogHistory& log, const UptimeSummary& summary, int64 end, LogMetrics* metrics)
 {
 	if (!summary.hasFacts)
 		return;
@@ -214,7 +213,8 @@ LogMetrics MetricsOf(const myLogfile& log, int64 present)
 		metrics.bootTimestamp = summary.runningStart;
 		// A crash record the repair of a damaged log made is no crash
 		// anyone should be told of.
-		metrics.previousBootCrashed = entries >= 2 && KindOf(history, entries - 2) == EntryKind::Crash
+		metrics.previousBootCrashed = entries >= 2
+			&& KindOf(history, entries - 2) == EntryKind::Crash
 			&& KindOf(history, entries - 1) != EntryKind::Damaged;
 		if (*metrics.previousBootCrashed) {
 			const int64 crashStart = log.GetTimestamp(entries - 2, &duration);

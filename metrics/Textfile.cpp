@@ -27,11 +27,10 @@ bool holds(const std::string& path, const std::string& text)
 
 } // namespace
 
-std::string PublishTextfile(const std::string& directory, const std::string& text,
-	bool* written)
+std::string PublishTextfile(const std::string& directory, const std::string& text, bool* written)
 {
 	*written = false;
-	struct stat status{};
+	struct stat status {};
 	if (stat(directory.c_str(), &status) != 0)
 		return "cannot use the textfile directory " + directory + ": " + kit::errno_text(errno);
 	if (!S_ISDIR(status.st_mode))

@@ -11,5 +11,4 @@ extern const char kTextfileName[];
 // Makes directory/uptraq.prom hold text, leaving it untouched when it
 // already does. Answers why it could not, or an empty text; *written tells
 // whether the file was replaced.
-std::string PublishTextfile(const std::string& directory, const std::string& text,
-	bool* written);
+std::string PublishTextfile(const std::string& directory, const std::string& text, bool* written);

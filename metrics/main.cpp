@@ -18,13 +18,12 @@
 
 namespace {
 
-const char kUsage[] =
-	"Usage: uptraq-metrics [--textfile-dir DIR]\n"
-	"       uptraq-metrics --help | --version\n"
-	"Writes the uptime log's figures in the Prometheus text format to standard\n"
-	"output, or with --textfile-dir to DIR/uptraq.prom for the node exporter's\n"
-	"textfile collector, replacing that file at once and only when a figure\n"
-	"changed.\n";
+const char kUsage[] = "Usage: uptraq-metrics [--textfile-dir DIR]\n"
+					  "       uptraq-metrics --help | --version\n"
+					  "Writes the uptime log's figures in the Prometheus text format to standard\n"
+					  "output, or with --textfile-dir to DIR/uptraq.prom for the node exporter's\n"
+					  "textfile collector, replacing that file at once and only when a figure\n"
+					  "changed.\n";
 
 int fail(const std::string& reason)
 {

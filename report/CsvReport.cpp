@@ -43,22 +43,25 @@ void append_row(ReportStream& out, std::initializer_list<std::string_view> field
 
 } // namespace
 
-void CsvReport(const std::vector<WindowReading>& windows, const RunList* list,
-	ReportStream& out)
+void CsvReport(const std::vector<WindowReading>& windows, const RunList* list, ReportStream& out)
 {
 	const LogHistory* runs = list != nullptr ? &list->log : nullptr;
 	const bool facts = CsvHasFacts(runs);
 	const std::vector<std::string> noFacts(facts ? CsvFactsColumns().size() : 0);
-	append_row(out, {"chart", "column", "caption", "date", "value", "divisor", "quantity", "label",
-		"start", "end", "duration_seconds", "end_kind"}, facts ? CsvFactsColumns() : noFacts);
+	append_row(out,
+		{"chart", "column", "caption", "date", "value", "divisor", "quantity", "label", "start",
+			"end", "duration_seconds", "end_kind"},
+		facts ? CsvFactsColumns() : noFacts);
 	for (const WindowReading& window : windows) {
 		if (!IsChart(window.role))
 			continue;
 		for (size_t i = 0; i < window.columns.size(); i++) {
 			const ColumnReading& column = window.columns[i];
-			append_row(out, {window.title, std::to_string(i), column.caption, IsoDateOfDay(column.day),
-				std::to_string(column.value), std::to_string(column.divisor),
-				std::to_string(column.quantity), column.label, "", "", "", ""}, noFacts);
+			append_row(out,
+				{window.title, std::to_string(i), column.caption, IsoDateOfDay(column.day),
+					std::to_string(column.value), std::to_string(column.divisor),
+					std::to_string(column.quantity), column.label, "", "", "", ""},
+				noFacts);
 		}
 	}
 	for (const int32 i : list != nullptr ? list->entries : std::vector<int32>()) {
@@ -66,8 +69,9 @@ void CsvReport(const std::vector<WindowReading>& windows, const RunList* list,
 			break;
 		const LogRun run = RunOf(*runs, i);
 		const std::string end = run.endKind == kRunning ? std::string() : IsoLocalTime(run.end);
-		append_row(out, {"runs", std::to_string(i), "", "", "", "", "", "", IsoLocalTime(run.start), end,
-			std::to_string(run.duration), EntryKindName(KindOf(*runs, i))},
+		append_row(out,
+			{"runs", std::to_string(i), "", "", "", "", "", "", IsoLocalTime(run.start), end,
+				std::to_string(run.duration), EntryKindName(KindOf(*runs, i))},
 			facts ? CsvRunFacts(*runs, i, run) : noFacts);
 	}
 }
@@ -84,4 +88,3 @@ std::string CsvField(const std::string& field)
 	}
 	return quoted + "\"";
 }
-

@@ -16,8 +16,7 @@ struct RunList;
 // times, end empty while running, duration and end kind). Fields are quoted
 // as CSV requires.
 // With runs null, no run rows.
-void CsvReport(const std::vector<WindowReading>& windows, const RunList* runs,
-	ReportStream& out);
+void CsvReport(const std::vector<WindowReading>& windows, const RunList* runs, ReportStream& out);
 
 // One CSV field: quoted when it holds a comma, a quote or a line break, with
 // quotes doubled.

@@ -25,25 +25,24 @@ constexpr int32 kTimelinePitch = 4;
 // A timeline's dates stand at most this close.
 constexpr int32 kDateSpacing = 84;
 
-const char kPageStart[] =
-	"<!DOCTYPE html>\n"
-	"<html lang=\"en\">\n"
-	"<head>\n"
-	"<meta charset=\"utf-8\">\n"
-	"<title>Uptime report</title>\n"
-	"<style>\n"
-	"body{font-family:sans-serif;margin:1.5em;color:#222}\n"
-	"table{border-collapse:collapse}\n"
-	"td{padding:2px 12px 2px 0}\n"
-	"figure{margin:1.5em 0;overflow-x:auto}\n"
-	"figcaption{font-weight:bold;margin-bottom:4px}\n"
-	"rect.bar{fill:#f00000}\n"
-	"rect.bar:hover{fill:#a00000}\n"
-	"text{font-size:11px;fill:#222}\n"
-	"</style>\n"
-	"</head>\n"
-	"<body>\n"
-	"<h1>Uptime report</h1>\n";
+const char kPageStart[] = "<!DOCTYPE html>\n"
+						  "<html lang=\"en\">\n"
+						  "<head>\n"
+						  "<meta charset=\"utf-8\">\n"
+						  "<title>Uptime report</title>\n"
+						  "<style>\n"
+						  "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+						  "table{border-collapse:collapse}\n"
+						  "td{padding:2px 12px 2px 0}\n"
+						  "figure{margin:1.5em 0;overflow-x:auto}\n"
+						  "figcaption{font-weight:bold;margin-bottom:4px}\n"
+						  "rect.bar{fill:#f00000}\n"
+						  "rect.bar:hover{fill:#a00000}\n"
+						  "text{font-size:11px;fill:#222}\n"
+						  "</style>\n"
+						  "</head>\n"
+						  "<body>\n"
+						  "<h1>Uptime report</h1>\n";
 
 void append(std::string* out, std::initializer_list<std::string_view> pieces)
 {
@@ -98,7 +97,8 @@ void append_chart(std::string* out, const WindowReading& chart)
 	}
 	// A profile's columns are as wide as their longest caption needs, so
 	// that no two captions touch.
-	const int32 pitch = timeline ? kTimelinePitch
+	const int32 pitch = timeline
+		? kTimelinePitch
 		: std::max(kChartPitch, static_cast<int32>(longestCaption) * kCharacterWidth + kCaptionGap);
 	const int32 width = std::max(count * pitch, 200);
 	const int32 height = kValueHeight + kBarAreaHeight + kCaptionHeight;
@@ -118,21 +118,25 @@ void append_chart(std::string* out, const WindowReading& chart)
 		const int32 barWidth = timeline ? pitch : pitch - 6;
 		const int32 barTop = kValueHeight + kBarAreaHeight - barHeight;
 		// Appended piece by piece: a day timeline has thousands of columns.
-		append(out, {"<rect class=\"bar\" x=\"", std::to_string(timeline ? x : x + 3), "\" y=\"",
-			std::to_string(barTop), "\" width=\"", std::to_string(barWidth), "\" height=\"",
-			std::to_string(barHeight), "\"><title>"});
+		append(out,
+			{"<rect class=\"bar\" x=\"", std::to_string(timeline ? x : x + 3), "\" y=\"",
+				std::to_string(barTop), "\" width=\"", std::to_string(barWidth), "\" height=\"",
+				std::to_string(barHeight), "\"><title>"});
 		append_escaped(out, ColumnToolTip(chart, static_cast<size_t>(i)));
 		*out += "</title></rect>\n";
 		// The value above its bar, where it fits in the column.
 		if (static_cast<int32>(column.label.size()) * kCharacterWidth <= pitch) {
-			append(out, {"<text class=\"value\" x=\"", std::to_string(x + pitch / 2), "\" y=\"",
-				std::to_string(barTop - 3), "\" text-anchor=\"middle\">"});
+			append(out,
+				{"<text class=\"value\" x=\"", std::to_string(x + pitch / 2), "\" y=\"",
+					std::to_string(barTop - 3), "\" text-anchor=\"middle\">"});
 			append_escaped(out, column.label);
 			*out += "</text>\n";
 		}
 		if (!timeline || i % dateEvery == 0) {
-			append(out, {"<text x=\"", std::to_string(timeline ? x : x + pitch / 2), "\" y=\"",
-				std::to_string(height - 5), "\"", timeline ? "" : " text-anchor=\"middle\"", ">"});
+			append(out,
+				{"<text x=\"", std::to_string(timeline ? x : x + pitch / 2), "\" y=\"",
+					std::to_string(height - 5), "\"", timeline ? "" : " text-anchor=\"middle\"",
+					">"});
 			append_escaped(out, column.caption);
 			*out += "</text>\n";
 		}

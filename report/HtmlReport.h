@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "UptimeSummary.h"
 #include "ChartModel.h"
+#include "UptimeSummary.h"
 
 struct KernelRow;
 

@@ -8,8 +8,8 @@
 #include "ReportStream.h"
 #include "RunFactsText.h"
 #include "RunList.h"
-#include "TimeText.h"
 #include "TextReport.h"
+#include "TimeText.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ Json time_or_null(bool exists, int64 when)
 Json summary_object(const UptimeSummary& summary)
 {
 	return {
-		{"first_record", time_or_null(summary.boots > 0 || summary.firstRecord != 0,
-			summary.firstRecord)},
+		{"first_record",
+			time_or_null(summary.boots > 0 || summary.firstRecord != 0, summary.firstRecord)},
 		{"span_start", IsoLocalTime(summary.spanStart)},
 		{"span_end", IsoLocalTime(summary.spanEnd)},
 		{"span_seconds", summary.spanSeconds},
@@ -126,8 +126,8 @@ void append_charts(ReportStream& out, const std::vector<WindowReading>& windows)
 // One member of the document, laid out at its depth: "\t\"name\": value".
 std::string member_text(const char* name, Json value)
 {
-	const std::string text = Json{{name, std::move(value)}}.dump(1, '\t', false,
-		Json::error_handler_t::replace);
+	const std::string text
+		= Json{{name, std::move(value)}}.dump(1, '\t', false, Json::error_handler_t::replace);
 	// Inside the braces and the newlines next to them.
 	return text.substr(2, text.size() - 4);
 }

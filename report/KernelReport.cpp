@@ -15,10 +15,9 @@ const std::vector<TextColumn> kColumns = {{"release", true}, {"boots", false}, {
 
 std::vector<std::string> cells(const KernelRow& row)
 {
-	return {PrintableText(KernelName(row)), std::to_string(row.boots),
-		std::to_string(row.crashes), PercentText(row.crashPercent),
-		DurationText(row.averageRunSeconds), LocalTimeText(row.firstBoot),
-		LocalTimeText(row.lastBoot)};
+	return {PrintableText(KernelName(row)), std::to_string(row.boots), std::to_string(row.crashes),
+		PercentText(row.crashPercent), DurationText(row.averageRunSeconds),
+		LocalTimeText(row.firstBoot), LocalTimeText(row.lastBoot)};
 }
 
 } // namespace
@@ -51,8 +50,9 @@ nlohmann::ordered_json KernelJson(const std::vector<KernelRow>& rows)
 	nlohmann::ordered_json array = nlohmann::ordered_json::array();
 	for (const KernelRow& row : rows) {
 		array.push_back({
-			{"kernel", row.kernel.empty() ? nlohmann::ordered_json(nullptr)
-										  : nlohmann::ordered_json(row.kernel)},
+			{"kernel",
+				row.kernel.empty() ? nlohmann::ordered_json(nullptr)
+								   : nlohmann::ordered_json(row.kernel)},
 			{"boots", row.boots},
 			{"crashes", row.crashes},
 			{"crash_percent", row.crashPercent},

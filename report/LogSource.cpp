@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <FileReplace.h>
 
 #include "LogLoadText.h"
 #include "myLogfile.h"
-
 
 std::unique_ptr<myLogfile> LogSource::Log() const
 {

@@ -47,7 +47,7 @@ std::string PreparePictureDirectory(const std::string& directory)
 	// does not choose where the pictures go.
 	std::string current = directory;
 	for (int hop = 0;; hop++) {
-		struct stat link{};
+		struct stat link {};
 		if (lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
 			break;
 		if (hop == kMaxLinks)
@@ -62,12 +62,13 @@ std::string PreparePictureDirectory(const std::string& directory)
 			return "cannot use the directory " + directory + ": " + std::strerror(errno);
 		const std::string next(target, static_cast<size_t>(length));
 		const size_t slash = current.rfind('/');
-		current = next[0] == '/' || slash == std::string::npos ? next
+		current = next[0] == '/' || slash == std::string::npos
+			? next
 			: current.substr(0, slash + 1) + next;
 	}
 	if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST)
 		return "cannot make the directory " + directory + ": " + std::strerror(errno);
-	struct stat status{};
+	struct stat status {};
 	if (stat(directory.c_str(), &status) != 0)
 		return "cannot use the directory " + directory + ": " + std::strerror(errno);
 	if (!S_ISDIR(status.st_mode))

@@ -8,12 +8,12 @@
 #include "JsonReport.h"
 #include "KernelReport.h"
 #include "LogHistory.h"
+#include "Metrics.h"
 #include "ReportStream.h"
 #include "RunList.h"
 #include "StateAt.h"
-#include "TopRuns.h"
-#include "Metrics.h"
 #include "TextReport.h"
+#include "TopRuns.h"
 
 namespace {
 

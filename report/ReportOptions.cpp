@@ -13,15 +13,15 @@
 
 namespace {
 
-const char kUsageHead[] =
-	"Usage: uptraq-report [--summary | --csv | --json | --html FILE | --metrics]\n"
-	"                     [--list [--newest] [--last N]] [--timelines] [--kernels]\n"
-	"                     [--awake] [--top N] [--at DATE]\n"
-	"                     [--since DATE] [--until DATE]\n"
-	"                     [--png DIR [--size WxH]] [--log FILE]\n"
-	"Reports the uptime summary and what the viewer's charts and log window show,\n"
-	"without a display. By default: the summary and the profile charts as text.\n"
-	"\n";
+const char kUsageHead[]
+	= "Usage: uptraq-report [--summary | --csv | --json | --html FILE | --metrics]\n"
+	  "                     [--list [--newest] [--last N]] [--timelines] [--kernels]\n"
+	  "                     [--awake] [--top N] [--at DATE]\n"
+	  "                     [--since DATE] [--until DATE]\n"
+	  "                     [--png DIR [--size WxH]] [--log FILE]\n"
+	  "Reports the uptime summary and what the viewer's charts and log window show,\n"
+	  "without a display. By default: the summary and the profile charts as text.\n"
+	  "\n";
 
 // getopt_long's codes of the options without a short form.
 enum OptionCode {
@@ -51,7 +51,7 @@ enum OptionCode {
 // help. The help text and getopt_long's table are both made from these rows.
 struct OptionRow {
 	int code;
-	const char* name;  // without the leading "--"
+	const char* name; // without the leading "--"
 	// The value's name in the help ("FILE"); null for an option without one.
 	const char* value;
 	// What the value is, said when it is missing or empty.
@@ -68,8 +68,7 @@ const OptionRow kRows[] = {
 	{kJson, "json", nullptr, nullptr,
 		"write one JSON document: the summary and every chart,\nwith --list the runs"},
 	{kHtml, "html", "FILE", "a file", "write FILE, one page with the summary and every chart"},
-	{kMetrics, "metrics", nullptr, nullptr,
-		"write the log's totals in the Prometheus text format"},
+	{kMetrics, "metrics", nullptr, nullptr, "write the log's totals in the Prometheus text format"},
 	{kList, "list", nullptr, nullptr, "add the runs (the text report: the log window's lines)",
 		&ReportOptions::list},
 	{kTimelines, "timelines", nullptr, nullptr,
@@ -78,8 +77,8 @@ const OptionRow kRows[] = {
 		"add a table by kernel release: boots, crashes, crash rate,\n"
 		"average run, first and last boot (text, JSON, HTML)",
 		&ReportOptions::kernels},
-	{kAwake, "awake", nullptr, nullptr,
-		"count sleep as off: the charts spread only the time awake", &ReportOptions::awake},
+	{kAwake, "awake", nullptr, nullptr, "count sleep as off: the charts spread only the time awake",
+		&ReportOptions::awake},
 	{kTop, "top", "N", "a number",
 		"add the N longest runs, ranked, with the running run's rank\n"
 		"and the time it needs to pass the next (text, JSON)"},
@@ -146,8 +145,8 @@ std::vector<option> make_getopt_table()
 {
 	std::vector<option> table;
 	for (const OptionRow& row : kRows)
-		table.push_back({row.name, row.value != nullptr ? required_argument : no_argument,
-			nullptr, row.code});
+		table.push_back(
+			{row.name, row.value != nullptr ? required_argument : no_argument, nullptr, row.code});
 	table.push_back({nullptr, 0, nullptr, 0});
 	return table;
 }
@@ -242,7 +241,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 	};
 
 	opterr = 0;
-	optind = 0;  // also resets getopt's state between calls
+	optind = 0; // also resets getopt's state between calls
 	// "+": the first argument that is no option ends the options, so that
 	// getopt_long leaves argv as it is.
 	char* const* arguments = const_cast<char* const*>(argv);
@@ -262,8 +261,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 			options.*row->flag = true;
 			continue;
 		}
-		if (const FormatSpec* format = FormatOfOption(long_name(*row)); format != nullptr
-			&& format->file == nullptr) {
+		if (const FormatSpec* format = FormatOfOption(long_name(*row));
+			format != nullptr && format->file == nullptr) {
 			chosen.push_back(format);
 			continue;
 		}
@@ -314,7 +313,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv)
 			return fail(std::string(check.option) + " does not apply to " + formatName);
 	}
 	if ((options.newest || !last.empty()) && !options.list)
-		return fail(std::string(options.newest ? "--newest" : "--last") + " applies to --list only");
+		return fail(
+			std::string(options.newest ? "--newest" : "--last") + " applies to --list only");
 	if (!top.empty() && !parse_count("--top", top, &options.top, &parsed.error))
 		return parsed;
 	if (!last.empty() && !parse_count("--last", last, &options.last, &parsed.error))

@@ -107,14 +107,14 @@ std::vector<std::string> CsvRunFacts(const LogHistory& log, int32 n, const LogRu
 void AppendFactsFigures(const UptimeSummary& summary, std::vector<SummaryFigure>* figures)
 {
 	if (summary.hasFacts) {
-		figures->push_back({"asleep", DurationText(summary.asleepSeconds) + " ("
-			+ PercentText(summary.asleepPercent) + ")"});
-		figures->push_back({"awake", DurationText(summary.awakeSeconds) + " ("
-			+ PercentText(summary.awakePercent) + "), average run "
-			+ DurationText(summary.averageAwakeRunSeconds)});
+		figures->push_back({"asleep",
+			DurationText(summary.asleepSeconds) + " (" + PercentText(summary.asleepPercent) + ")"});
+		figures->push_back({"awake",
+			DurationText(summary.awakeSeconds) + " (" + PercentText(summary.awakePercent)
+				+ "), average run " + DurationText(summary.averageAwakeRunSeconds)});
 	}
 	if (summary.futureBoots > 0)
-		figures->push_back({"future", std::to_string(summary.futureBoots)
-			+ (summary.futureBoots == 1 ? " boot" : " boots")
-			+ " stamped after the present (a clock set wrong)"});
+		figures->push_back({"future",
+			std::to_string(summary.futureBoots) + (summary.futureBoots == 1 ? " boot" : " boots")
+				+ " stamped after the present (a clock set wrong)"});
 }

@@ -36,7 +36,6 @@ bool CsvHasFacts(const LogHistory* runs);
 std::vector<std::string> CsvFactsColumns();
 std::vector<std::string> CsvRunFacts(const LogHistory& log, int32 n, const LogRun& run);
 
-
 // The summary's figures of sleep (with facts) and of boots stamped after
 // the present (when there are any), as name and value, after the others.
 struct SummaryFigure;

@@ -110,30 +110,33 @@ std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)
 	auto append_figure = [&figures](const char* name, const std::string& value) {
 		figures.push_back({name, value});
 	};
-	append_figure("span", LocalTimeText(summary.spanStart) + " to "
-		+ LocalTimeText(summary.spanEnd) + " (" + DurationText(summary.spanSeconds) + ")");
+	append_figure("span",
+		LocalTimeText(summary.spanStart) + " to " + LocalTimeText(summary.spanEnd) + " ("
+			+ DurationText(summary.spanSeconds) + ")");
 	if (summary.recordedSince != 0)
-		append_figure("recorded", "since " + LocalTimeText(summary.recordedSince)
-			+ ", the log's first record: the range begins there");
-	append_figure("boots", std::to_string(summary.boots) + " ("
-		+ plural(summary.shutdowns, "shutdown", "shutdowns") + ", "
-		+ plural(summary.crashes, "crash", "crashes") + ")");
-	append_figure("uptime", DurationText(summary.uptimeSeconds) + " ("
-		+ PercentText(summary.uptimePercent) + ")");
-	append_figure("downtime", DurationText(summary.downtimeSeconds) + " ("
-		+ PercentText(summary.downtimePercent) + ")");
-	append_figure("runs", std::to_string(summary.runs) + ", average "
-		+ DurationText(summary.averageRunSeconds) + ", longest "
-		+ DurationText(summary.longestRunSeconds) + ", shortest "
-		+ DurationText(summary.shortestRunSeconds));
-	append_figure("downtimes", std::to_string(summary.downtimes) + ", average "
-		+ DurationText(summary.averageDowntimeSeconds) + ", longest "
-		+ DurationText(summary.longestDowntimeSeconds) + ", shortest "
-		+ DurationText(summary.shortestDowntimeSeconds));
-	append_figure("running", summary.running
-		? "since " + LocalTimeText(summary.runningStart) + " ("
-			+ DurationText(summary.runningSeconds) + ")"
-		: std::string("no"));
+		append_figure("recorded",
+			"since " + LocalTimeText(summary.recordedSince)
+				+ ", the log's first record: the range begins there");
+	append_figure("boots",
+		std::to_string(summary.boots) + " (" + plural(summary.shutdowns, "shutdown", "shutdowns")
+			+ ", " + plural(summary.crashes, "crash", "crashes") + ")");
+	append_figure("uptime",
+		DurationText(summary.uptimeSeconds) + " (" + PercentText(summary.uptimePercent) + ")");
+	append_figure("downtime",
+		DurationText(summary.downtimeSeconds) + " (" + PercentText(summary.downtimePercent) + ")");
+	append_figure("runs",
+		std::to_string(summary.runs) + ", average " + DurationText(summary.averageRunSeconds)
+			+ ", longest " + DurationText(summary.longestRunSeconds) + ", shortest "
+			+ DurationText(summary.shortestRunSeconds));
+	append_figure("downtimes",
+		std::to_string(summary.downtimes) + ", average "
+			+ DurationText(summary.averageDowntimeSeconds) + ", longest "
+			+ DurationText(summary.longestDowntimeSeconds) + ", shortest "
+			+ DurationText(summary.shortestDowntimeSeconds));
+	append_figure("running",
+		summary.running ? "since " + LocalTimeText(summary.runningStart) + " ("
+				+ DurationText(summary.runningSeconds) + ")"
+						: std::string("no"));
 	append_figure("last crash",
 		summary.crashes > 0 ? LocalTimeText(summary.lastCrash) : std::string("none"));
 	AppendFactsFigures(summary, &figures);
@@ -148,8 +151,7 @@ std::string SummaryText(const UptimeSummary& summary)
 	return out;
 }
 
-void TextReport(const std::vector<WindowReading>& windows, const RunList* list,
-	ReportStream& out)
+void TextReport(const std::vector<WindowReading>& windows, const RunList* list, ReportStream& out)
 {
 	bool first = true;
 	for (const WindowReading& window : windows) {

@@ -34,8 +34,7 @@ std::string SummaryText(const UptimeSummary& summary);
 // side. With list, the log window's title at its slot and under it the lines
 // of list's entries (LogLines.h) in its order. Sections are separated by an
 // empty line.
-void TextReport(const std::vector<WindowReading>& windows, const RunList* list,
-	ReportStream& out);
+void TextReport(const std::vector<WindowReading>& windows, const RunList* list, ReportStream& out);
 
 // What a chart's label shows, named: "h:mm per day", "m:ss", "runs".
 std::string UnitText(const WindowReading& chart);

@@ -18,7 +18,7 @@ bool local_fields(int64 when, struct tm* fields)
 
 std::string IsoLocalTime(int64 when)
 {
-	struct tm fields{};
+	struct tm fields {};
 	if (!local_fields(when, &fields))
 		return {};
 	const int32 year = fields.tm_year + 1900;
@@ -46,9 +46,10 @@ std::string IsoLocalTime(int64 when)
 
 std::string LocalTimeText(int64 when)
 {
-	struct tm fields{};
+	struct tm fields {};
 	char text[40];
-	if (!local_fields(when, &fields) || strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields) == 0)
+	if (!local_fields(when, &fields)
+		|| strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields) == 0)
 		return {};
 	return text;
 }
@@ -70,7 +71,7 @@ bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when)
 		{"%d.%m.%Y %H:%M:%S", false},
 	};
 	for (const Form& form : forms) {
-		struct tm fields{};
+		struct tm fields {};
 		const char* end = strptime(text.c_str(), form.format, &fields);
 		if (end == nullptr || *end != '\0')
 			continue;

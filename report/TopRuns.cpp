@@ -22,9 +22,9 @@ std::string kernel_of(const LogHistory& log, int32 entry)
 std::vector<std::string> cells(const LogHistory& log, const RankedRun& ranked)
 {
 	const bool running = ranked.kind == EntryKind::Running;
-	std::vector<std::string> line = {(running ? "-> " : "") + std::to_string(ranked.rank),
-		LocalTimeText(ranked.run.start), DurationText(ranked.run.duration),
-		EntryKindName(ranked.kind)};
+	std::vector<std::string> line
+		= {(running ? "-> " : "") + std::to_string(ranked.rank), LocalTimeText(ranked.run.start),
+			DurationText(ranked.run.duration), EntryKindName(ranked.kind)};
 	if (log.Facts().Any()) {
 		const std::string kernel = kernel_of(log, ranked.entry);
 		line.push_back(kernel.empty() ? "unknown" : PrintableText(kernel));
@@ -66,8 +66,8 @@ TopRuns TopRunsOf(const LogHistory& log, int32 count)
 
 std::string TopRunsText(const LogHistory& log, const TopRuns& top)
 {
-	std::vector<TextColumn> columns = {{"rank", false}, {"start", true}, {"length", false},
-		{"end", true}};
+	std::vector<TextColumn> columns
+		= {{"rank", false}, {"start", true}, {"length", false}, {"end", true}};
 	if (log.Facts().Any())
 		columns.push_back({"kernel", true});
 	std::vector<std::vector<std::string>> rows;
@@ -75,8 +75,8 @@ std::string TopRunsText(const LogHistory& log, const TopRuns& top)
 		rows.push_back(cells(log, ranked));
 	if (top.hasRunning && top.running.rank > static_cast<int32>(top.runs.size()))
 		rows.push_back(cells(log, top.running));
-	const std::string title = "top " + std::to_string(top.runs.size())
-		+ (top.runs.size() == 1 ? " run" : " runs");
+	const std::string title
+		= "top " + std::to_string(top.runs.size()) + (top.runs.size() == 1 ? " run" : " runs");
 	std::string text = TextTable(title.c_str(), columns, rows);
 	if (top.hasRunning) {
 		text += "  running run: rank " + std::to_string(top.running.rank) + " of "
@@ -108,7 +108,6 @@ Json TopRunsJson(const LogHistory& log, const TopRuns& top)
 	}
 	Json running = nullptr;
 	if (top.hasRunning)
-		running = {{"rank", top.running.rank},
-			{"seconds_to_next_place", top.secondsToNextPlace}};
+		running = {{"rank", top.running.rank}, {"seconds_to_next_place", top.secondsToNextPlace}};
 	return {{"runs", std::move(runs)}, {"ranked", top.ranked}, {"running", std::move(running)}};
 }

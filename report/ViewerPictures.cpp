@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <FileReplace.h>
@@ -143,10 +143,11 @@ std::string DrawPicturesWithViewer(const std::vector<WindowReading>& charts,
 	if (!executable(program)) {
 		*failed = true;
 		return std::string("--png draws the charts with the viewer, which is not installed: "
-			"install the package ") + kViewerPackage;
+						   "install the package ")
+			+ kViewerPackage;
 	}
-	char* arguments[] = {const_cast<char*>(kViewerName), const_cast<char*>(kReportPicturesOption),
-		nullptr};
+	char* arguments[]
+		= {const_cast<char*>(kViewerName), const_cast<char*>(kReportPicturesOption), nullptr};
 
 	// Offscreen unless the caller chose a platform; without a runtime
 	// directory (cron, root) one of its own, for which Qt would otherwise
@@ -203,8 +204,8 @@ std::string DrawPicturesWithViewer(const std::vector<WindowReading>& charts,
 	}
 	if (pipe2(pictures, O_CLOEXEC) != 0) {
 		*failed = true;
-		const std::string reason = std::string("cannot make a pipe to the viewer: ")
-			+ std::strerror(errno);
+		const std::string reason
+			= std::string("cannot make a pipe to the viewer: ") + std::strerror(errno);
 		close(request[0]);
 		close(request[1]);
 		return reason;

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "ChartModel.h"
-#include "ColumnTips.h"
 #include "ChartsAhead.h"
+#include "ColumnTips.h"
 #include "KobboDefs.h"
 #include "KobboMenuBar.h"
 #include "LogHistory.h"
@@ -57,7 +57,8 @@ void BalkenWin::BuildChart(int32 count)
 	AddChild(scroller);
 	if (timeline)
 		chartView->SetTextRotation(90.0f);
-	if (BScrollBar* bar = chartView->ScrollBar(B_HORIZONTAL); bar != nullptr && !(timeline && atEnd))
+	if (BScrollBar* bar = chartView->ScrollBar(B_HORIZONTAL);
+		bar != nullptr && !(timeline && atEnd))
 		bar->SetValue(scrolledTo);
 }
 
@@ -105,8 +106,7 @@ void BalkenWin::ShowColumns(ChartColumns columns)
 
 // --- The charts ------------------------------------------------------------
 
-StdDayWin::StdDayWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_MINUTES_DAY)
+StdDayWin::StdDayWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_MINUTES_DAY)
 {
 	printf("Start DayWin \n");
 	ShowColumns(Columns(*log));
@@ -115,8 +115,7 @@ StdDayWin::StdDayWin(BRect frame, const myLogfile* log)
 
 StdDayWin::~StdDayWin() = default;
 
-StdWoWin::StdWoWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_HOURS_WEEK)
+StdWoWin::StdWoWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_HOURS_WEEK)
 {
 	printf("Start WoWin \n");
 	ShowColumns(Columns(*log));
@@ -124,8 +123,7 @@ StdWoWin::StdWoWin(BRect frame, const myLogfile* log)
 
 StdWoWin::~StdWoWin() = default;
 
-StdMoWin::StdMoWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_HOURS_YEAR)
+StdMoWin::StdMoWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_HOURS_YEAR)
 {
 	printf("Start MoWin \n");
 	ShowColumns(Columns(*log));
@@ -133,8 +131,7 @@ StdMoWin::StdMoWin(BRect frame, const myLogfile* log)
 
 StdMoWin::~StdMoWin() = default;
 
-AvRunWin::AvRunWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_AVERAGE_RUNTIME)
+AvRunWin::AvRunWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_AVERAGE_RUNTIME)
 {
 	printf("Start AvRunWin \n");
 	ShowColumns(Columns(*log));
@@ -150,8 +147,7 @@ StdDownWin::StdDownWin(BRect frame, const myLogfile* log)
 
 StdDownWin::~StdDownWin() = default;
 
-EndlDayWin::EndlDayWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_ENDLESS_DAY)
+EndlDayWin::EndlDayWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_ENDLESS_DAY)
 {
 	printf("Start EndlDayWin balkenanzahl:%d\n", static_cast<int>(Balkenanzahl()));
 	if (Balkenanzahl() > 0)
@@ -179,8 +175,7 @@ EndlMonthWin::EndlMonthWin(BRect frame, const myLogfile* log)
 
 EndlMonthWin::~EndlMonthWin() = default;
 
-KernelWin::KernelWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_KERNEL_CRASHES)
+KernelWin::KernelWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_KERNEL_CRASHES)
 {
 	if (Balkenanzahl() > 0)
 		ShowColumns(Columns(*log));

@@ -36,8 +36,8 @@ ChartPicture::ChartPicture(const WindowReading& chart, size_t first, size_t coun
 	}
 	const float right = static_cast<float>(width - 1);
 	const float bottom = static_cast<float>(height - 1);
-	fWindow = std::make_unique<BWindow>(BRect(0, 0, right, bottom), title.c_str(),
-		B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE);
+	fWindow = std::make_unique<BWindow>(BRect(0, 0, right, bottom), title.c_str(), B_TITLED_WINDOW,
+		0, B_CURRENT_WORKSPACE);
 
 	auto* heading = new BStringView(BRect(10, 4, right - 10, kTitleHeight - 4), "title",
 		title.c_str(), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
@@ -88,8 +88,8 @@ std::vector<PicturePage> PagesOf(const WindowReading& chart, int32 width)
 	return pages;
 }
 
-std::string DrawChartPictures(const std::vector<WindowReading>& charts, int32 width,
-	int32 height, const PictureSink& take)
+std::string DrawChartPictures(const std::vector<WindowReading>& charts, int32 width, int32 height,
+	const PictureSink& take)
 {
 	for (size_t index = 0; index < charts.size(); index++) {
 		const WindowReading& chart = charts[index];

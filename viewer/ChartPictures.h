@@ -43,16 +43,16 @@ struct PicturePage {
 	size_t first;
 	size_t count;
 	std::string title;
-	int32 page;  // 0 when the chart has one picture
+	int32 page; // 0 when the chart has one picture
 };
 std::vector<PicturePage> PagesOf(const WindowReading& chart, int32 width);
 
 // Takes one picture: the index of its chart, its page (PicturePage::page)
 // and its PNG bytes. Answers why it could not take it, or an empty text.
-using PictureSink = std::function<std::string(size_t chart, int32 page,
-	const std::vector<uint8>& png)>;
+using PictureSink
+	= std::function<std::string(size_t chart, int32 page, const std::vector<uint8>& png)>;
 
 // Draws every page of every chart, in order, into take. Answers why a
 // picture could not be drawn or taken, or an empty text.
-std::string DrawChartPictures(const std::vector<WindowReading>& charts, int32 width,
-	int32 height, const PictureSink& take);
+std::string DrawChartPictures(const std::vector<WindowReading>& charts, int32 width, int32 height,
+	const PictureSink& take);

@@ -12,6 +12,7 @@
 #include "BootFacts.h"
 #include "ChartsAhead.h"
 #include "KobboDefs.h"
+#include "KobboMenuBar.h"
 #include "LiveWindow.h"
 #include "LogHistory.h"
 #include "LogProblem.h"
@@ -20,7 +21,6 @@
 #include "WindowSlots.h"
 #include "WindowTiling.h"
 #include "WindowTitle.h"
-#include "KobboMenuBar.h"
 #include "myLogfile.h"
 
 namespace {
@@ -49,13 +49,10 @@ const char* instance_path(const char* logPath)
 }
 
 const char kAboutTitle[] = "Uptraq";
-const char kAboutIntro[] =
-	"Uptraq 0.64\u00df (\u00a9 2026 the Uptraq authors)\n\n"
-	"This program displays how long your computer is running Linux\n\n";
-const char kAboutCredits[] =
-	"Programming: the Uptraq authors\n"
-	"Icons: the Uptraq authors";
-
+const char kAboutIntro[] = "Uptraq 0.64\u00df (\u00a9 2026 the Uptraq authors)\n\n"
+						   "This program displays how long your computer is running Linux\n\n";
+const char kAboutCredits[] = "Programming: the Uptraq authors\n"
+							 "Icons: the Uptraq authors";
 
 void place(BWindow* window, BRect frame)
 {
@@ -101,8 +98,7 @@ SlotFrames first_start_frames()
 
 } // namespace
 
-KobboApp::KobboApp(const char* logPath)
-	: BApplication(kSignature, instance_path(logPath), nullptr)
+KobboApp::KobboApp(const char* logPath) : BApplication(kSignature, instance_path(logPath), nullptr)
 {
 	// The log loads, and the charts are computed, while Qt connects to the
 	// display.
@@ -141,7 +137,7 @@ KobboApp::~KobboApp()
 {
 	stop_watching(this);
 	WatchDescriptor(-1, kLogReloaded);
-	chartsAhead.reset();  // it reads the log and asks the reload
+	chartsAhead.reset(); // it reads the log and asks the reload
 	reload.reset();
 	if (!framesSaved)
 		SaveFrames();
@@ -172,8 +168,8 @@ void KobboApp::Saved(const std::string& path, status_t status, const std::string
 		unsaved.erase(path);
 		return;
 	}
-	const std::string text = !reason.empty() ? reason
-		: "cannot write " + path + ": " + status_text(status);
+	const std::string text
+		= !reason.empty() ? reason : "cannot write " + path + ": " + status_text(status);
 	std::fprintf(stderr, "uptraq: %s\n", text.c_str());
 	unsaved[path] = text;
 }
@@ -194,27 +190,29 @@ void KobboApp::ComputeChartsAhead()
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
 		jobs.push_back({row.kind, [this, log, &row, factsAreLarge] {
-			const int64 now = time(nullptr);
-			// Else the summary waits for no facts: its rows of sleep follow.
-			if (row.role == SlotRole::Summary && factsAreLarge) {
-				summaryLacksFacts = true;
-				if (!factsRead)
-					return ComputeViewerSlot(row, LogHistory(log->Records(), log->Count(), now));
-				summaryLacksFacts = false;
-			}
-			return ComputeViewerSlot(row, LogHistory::Of(*log, now));
-		}});
+							const int64 now = time(nullptr);
+							// Else the summary waits for no facts: its rows of sleep follow.
+							if (row.role == SlotRole::Summary && factsAreLarge) {
+								summaryLacksFacts = true;
+								if (!factsRead)
+									return ComputeViewerSlot(row,
+										LogHistory(log->Records(), log->Count(), now));
+								summaryLacksFacts = false;
+							}
+							return ComputeViewerSlot(row, LogHistory::Of(*log, now));
+						}});
 	}
 	// The boot facts are read beside the first windows: only the summary,
 	// the log window's lines and sleep as off need them.
 	LogReload* reloading = reload.get();
-	chartsAhead = std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); },
-		std::move(jobs), [this, loading, reloading] {
-			loading->Facts().Any();
-			factsRead = true;
-			if (summaryLacksFacts && reloading != nullptr)
-				reloading->Request(loading->FactsReadSoFar());
-		});
+	chartsAhead
+		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs),
+			[this, loading, reloading] {
+				loading->Facts().Any();
+				factsRead = true;
+				if (summaryLacksFacts && reloading != nullptr)
+					reloading->Request(loading->FactsReadSoFar());
+			});
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -260,8 +258,8 @@ void KobboApp::AboutRequested()
 	// Which log the windows show: the system's or one given to read.
 	const std::string text = std::string(kAboutIntro) + "Log: "
 		+ (logfile->FilePath() != nullptr ? logfile->FilePath() : "none") + "\n\n" + kAboutCredits;
-	BAlert* alert = new BAlert(kAboutTitle, text.c_str(), "OK", nullptr, nullptr,
-		B_WIDTH_AS_USUAL, B_INFO_ALERT);
+	BAlert* alert = new BAlert(kAboutTitle, text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+		B_INFO_ALERT);
 	alert->Go();
 }
 
@@ -330,8 +328,8 @@ bool KobboApp::QuitRequested()
 		std::string text = "Uptraq could not save what it keeps between runs:\n";
 		for (const auto& [path, reason] : unsaved)
 			text += "\n" + reason;
-		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr,
-			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		BAlert* alert = new BAlert("Uptraq", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+			B_WARNING_ALERT);
 		alert->Go();
 	}
 	return BApplication::QuitRequested();
@@ -373,7 +371,6 @@ void KobboApp::Pulse()
 			window->ShowPresent(now);
 	}
 }
-
 
 void KobboApp::ArrangeWindows()
 {

@@ -43,7 +43,7 @@ std::optional<LogReload::Result> LogReload::Take()
 {
 	uint64_t count = 0;
 	if (fReadyFd >= 0 && read(fReadyFd, &count, sizeof count) < 0)
-		count = 0;  // nothing was ready
+		count = 0; // nothing was ready
 	std::lock_guard<std::mutex> hold(fLock);
 	std::optional<Result> result;
 	result.swap(fResult);
@@ -87,6 +87,6 @@ void LogReload::Run()
 		}
 		const uint64_t one = 1;
 		if (fReadyFd >= 0 && write(fReadyFd, &one, sizeof one) < 0)
-			continue;  // the counter is full: it is readable anyway
+			continue; // the counter is full: it is readable anyway
 	}
 }

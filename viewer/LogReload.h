@@ -55,6 +55,6 @@ private:
 	bool fRequested = false;
 	bool fStopping = false;
 	std::optional<Result> fResult;
-	FactsRead fFacts;  // the latest read of the sidecar
+	FactsRead fFacts; // the latest read of the sidecar
 	std::thread fThread;
 };

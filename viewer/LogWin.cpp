@@ -9,8 +9,8 @@
 #include "DamagedMark.h"
 #include "EntryKind.h"
 #include "KobboDefs.h"
-#include "LogLines.h"
 #include "KobboMenuBar.h"
+#include "LogLines.h"
 #include "WindowSlots.h"
 #include "myLogfile.h"
 
@@ -22,9 +22,7 @@ const rgb_color kRunningColor = {0, 110, 0, 255};
 
 } // namespace
 
-LogLineItem::LogLineItem(const LogHistory* log, int32 entry)
-	: fLog(log),
-	  fEntry(entry)
+LogLineItem::LogLineItem(const LogHistory* log, int32 entry) : fLog(log), fEntry(entry)
 {
 	const EntryKind kind = KindOf(*log, entry);
 	if (kind == EntryKind::Running) {
@@ -71,8 +69,8 @@ BScrollView* make_text_list(BRect listFrame, const std::function<void(BListView*
 {
 	BListView* list = new BListView(listFrame, "view", B_MULTIPLE_SELECTION_LIST,
 		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
-	BScrollView* scroller = new BScrollView("scr", list, B_FOLLOW_ALL_SIDES, 0, false, true,
-		B_FANCY_BORDER);
+	BScrollView* scroller
+		= new BScrollView("scr", list, B_FOLLOW_ALL_SIDES, 0, false, true, B_FANCY_BORDER);
 	fill(list);
 	return scroller;
 }
@@ -129,8 +127,7 @@ void LogWin::Fill(BListView* list)
 	const LogHistory* history = &fHistory;
 	const int32 entries = history->Entries();
 	list->SetMarkColumn(true);
-	list->AddItemsMadeOnDemand(entries,
-		[history](int32 n) { return new LogLineItem(history, n); });
+	list->AddItemsMadeOnDemand(entries, [history](int32 n) { return new LogLineItem(history, n); });
 	// Made now rather than when shown: it shows the duration up to now.
 	if (entries > 0 && history->IsRunning(entries - 1))
 		list->ItemAt(entries - 1);

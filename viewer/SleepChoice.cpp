@@ -18,7 +18,7 @@ const char kOff[] = "sleep-as-off 0\n";
 std::atomic<bool> gSleepAsOff{false};
 
 // Answers what fn gives of the history slot's chart reads under the choice.
-template <typename Fn>
+template<typename Fn>
 auto with_choice(const ChartSlot& slot, const LogHistory& log, Fn fn)
 {
 	if (!AwakeCharts(log) || !SpreadsTime(slot))
@@ -35,7 +35,8 @@ BPath ChoicesPath(bool createDirectory)
 	if (settings.Path() == nullptr)
 		return BPath();
 	const std::string file = settings.Path();
-	return BPath((file.substr(0, file.size() - std::strlen(settings.Leaf())) + kChoicesLeaf).c_str());
+	return BPath(
+		(file.substr(0, file.size() - std::strlen(settings.Leaf())) + kChoicesLeaf).c_str());
 }
 
 bool ReadSleepAsOff(const char* path)

@@ -25,8 +25,8 @@ ChartLayout ChartLayout::For(BRect bounds, const font_height& font, int32 column
 	layout.columnWidth = TruncateToInt32(width / columns);
 	if (layout.columnWidth > kScrollPitch - 1) {
 		// The columns are centred in what the truncation leaves over.
-		layout.firstX = TruncateToInt32(
-			(width - static_cast<double>(layout.columnWidth) * columns) * 0.5);
+		layout.firstX
+			= TruncateToInt32((width - static_cast<double>(layout.columnWidth) * columns) * 0.5);
 		return layout;
 	}
 	layout.columnWidth = kScrollPitch;
@@ -241,8 +241,8 @@ void StatistikView::UpdateElement(int32 i)
 	labels[static_cast<size_t>(i)]->SetText(text);
 }
 
-void StatistikView::SetWerte(
-	const uint32* values, const uint32* divisors, const char* const* captions)
+void StatistikView::SetWerte(const uint32* values, const uint32* divisors,
+	const char* const* captions)
 {
 	if (!HasBars() || values == nullptr)
 		return;

@@ -22,10 +22,10 @@
 // chart; plain arithmetic, truncating toward zero.
 struct ChartLayout {
 	int32 labelHeight;
-	int32 barAreaHeight;  // y of every bar's bottom edge
+	int32 barAreaHeight; // y of every bar's bottom edge
 	int32 columnWidth;
-	int32 firstX;  // where column 0 begins
-	bool scrolls;  // columns at 20 pixels, wider than the view
+	int32 firstX; // where column 0 begins
+	bool scrolls; // columns at 20 pixels, wider than the view
 	// The scroll bar: range 0 to scrollMax, proportion, small and large steps.
 	float scrollMax;
 	float proportion;

@@ -17,7 +17,8 @@ std::vector<std::string> summary_lines(const myLogfile* log, int64 now)
 {
 	const LogHistory none(nullptr, 0, now);
 	return ComputeViewerSlot(*SlotSpecOfKind(KIND_AVERAGE_UPTIME),
-		log != nullptr ? LogHistory::Of(*log, now) : none).lines;
+		log != nullptr ? LogHistory::Of(*log, now) : none)
+		.lines;
 }
 
 } // namespace

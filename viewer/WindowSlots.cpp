@@ -9,7 +9,8 @@
 
 namespace {
 
-template<typename Window> BWindow* create(BRect frame, myLogfile* log)
+template<typename Window>
+BWindow* create(BRect frame, myLogfile* log)
 {
 	return new Window(frame, log);
 }
@@ -18,9 +19,9 @@ template<typename Window> BWindow* create(BRect frame, myLogfile* log)
 
 // The chart model's row and the viewer's columns of one line of the list.
 #define UPTRAQ_VIEWER_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
-	columns, display, count, compute, role, unit, tip, menuPlace) \
-	{UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
-		 columns, display, count, compute, role, unit, tip, menuPlace), \
+	columns, display, count, compute, role, unit, tip, menuPlace)                                  \
+	{UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame,     \
+		 columns, display, count, compute, role, unit, tip, menuPlace),                            \
 		message, menuLabel, shortcut, frame, create<window>},
 
 const SlotSpec kSlotTable[kWindowSlotCount] = {UPTRAQ_WINDOW_LIST(UPTRAQ_VIEWER_SLOT)};

@@ -16,14 +16,14 @@
 
 namespace {
 
-const char kUsage[] =
-	"Usage: uptraq [--log FILE] | --help | --version\n"
-	"Shows how long and when this machine runs, from the log that uptraqd keeps,\n"
-	"in eight bar charts, a summary and a list of all runs.\n"
-	"\n"
-	"  --log FILE  show the log FILE (a copy, another machine's log), read-only\n"
-	"  --help      show this help\n"
-	"  --version   show the version\n";
+const char kUsage[]
+	= "Usage: uptraq [--log FILE] | --help | --version\n"
+	  "Shows how long and when this machine runs, from the log that uptraqd keeps,\n"
+	  "in eight bar charts, a summary and a list of all runs.\n"
+	  "\n"
+	  "  --log FILE  show the log FILE (a copy, another machine's log), read-only\n"
+	  "  --help      show this help\n"
+	  "  --version   show the version\n";
 
 // Answers whether the text reached standard output.
 bool print(const std::string& text)
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 				return print(kUsage) ? 0 : 1;
 			case 'V':
 				return print(version_text()) ? 0 : 1;
-			default:  // getopt_long has named the option
+			default: // getopt_long has named the option
 				std::fputs(kUsage, stderr);
 				return 2;
 		}

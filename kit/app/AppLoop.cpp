@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
-#include <ctime>
 #include <unistd.h>
 
 #include "Application.h"
@@ -41,8 +41,7 @@ LoopDriver* loop_driver()
 
 // The signals are blocked here, before any other thread exists, so that every
 // thread inherits the mask and they reach only the signalfd.
-AppLoop::AppLoop(BApplication* app)
-	: fApp(app)
+AppLoop::AppLoop(BApplication* app) : fApp(app)
 {
 	sigset_t set = termination_signals();
 	pthread_sigmask(SIG_BLOCK, &set, nullptr);

@@ -28,8 +28,7 @@ void settle_time_zone()
 
 } // namespace
 
-BApplication::BApplication(const char* signature)
-	: BApplication(signature, nullptr)
+BApplication::BApplication(const char* signature) : BApplication(signature, nullptr)
 {
 }
 
@@ -82,9 +81,11 @@ void BApplication::Launch()
 			const std::string display = kit::LaunchLock::DisplayName(std::getenv("DISPLAY"),
 				std::getenv("WAYLAND_DISPLAY"));
 			const std::string instance = kit::LaunchLock::InstancePath(fInstance);
-			std::fprintf(stderr, "%s: already running on %s%s%s; that copy brings its windows"
-				" to the front\n", program_invocation_short_name, display.c_str(),
-				instance.empty() ? "" : " for ", instance.c_str());
+			std::fprintf(stderr,
+				"%s: already running on %s%s%s; that copy brings its windows"
+				" to the front\n",
+				program_invocation_short_name, display.c_str(), instance.empty() ? "" : " for ",
+				instance.c_str());
 			std::exit(0);
 		}
 		const pid_t holder = kit::LaunchLock::Holder(fSignature, scope);
@@ -94,8 +95,10 @@ void BApplication::Launch()
 		std::exit(1);
 	}
 	if (status == B_BAD_TYPE) {
-		std::fprintf(stderr, "%s: %s is not a private directory of this user; starting without"
-			" the launch check\n", fSignature, kit::LaunchLock::DirectoryFor(fSignature).c_str());
+		std::fprintf(stderr,
+			"%s: %s is not a private directory of this user; starting without"
+			" the launch check\n",
+			fSignature, kit::LaunchLock::DirectoryFor(fSignature).c_str());
 		return;
 	}
 	if (status == B_OK && launch == B_SINGLE_LAUNCH)

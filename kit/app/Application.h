@@ -20,7 +20,7 @@ namespace kit {
 class AppLoop;
 class ApplicationAccess;
 class LaunchLock;
-}
+} // namespace kit
 
 class BApplication : public BLooper {
 public:

@@ -16,8 +16,7 @@ EventQueue& EventQueue::Default()
 	return queue;
 }
 
-EventQueue::EventQueue()
-	: fFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+EventQueue::EventQueue() : fFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 	if (fFd < 0)
 		fStatus = report_host_failure("cannot make the message queue's descriptor", errno);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -38,7 +38,7 @@ std::string short_name(const std::string& signature)
 // one else may enter.
 bool is_private_directory(const std::string& dir)
 {
-	struct stat info{};
+	struct stat info {};
 	return lstat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
 		&& (info.st_mode & 07777) == 0700;
 }
@@ -83,8 +83,7 @@ status_t LaunchLock::PrepareDirectory(const char* signature)
 	return is_private_directory(dir) ? B_OK : B_BAD_TYPE;
 }
 
-std::string LaunchLock::PathFor(const char* signature, const std::string& scope,
-	const char* suffix)
+std::string LaunchLock::PathFor(const char* signature, const std::string& scope, const char* suffix)
 {
 	std::string leaf = signature;
 	for (char& c : leaf) {

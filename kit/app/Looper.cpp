@@ -21,8 +21,7 @@ uint64 sLastSerial = 0;
 
 } // namespace
 
-BLooper::BLooper(const char* name)
-	: fName(name)
+BLooper::BLooper(const char* name) : fName(name)
 {
 	living()[this] = ++sLastSerial;
 }
@@ -76,8 +75,7 @@ void BLooper::Quit()
 
 namespace kit {
 
-LooperTarget::LooperTarget(BLooper* looper)
-	: fLooper(looper)
+LooperTarget::LooperTarget(BLooper* looper) : fLooper(looper)
 {
 	const auto found = living().find(looper);
 	fSerial = found != living().end() ? found->second : 0;

@@ -42,8 +42,10 @@ private:
 		std::vector<Value> values;
 	};
 
-	template<typename T> status_t Add(const char* name, T value);
-	template<typename T> status_t Find(const char* name, int32 index, const T** value) const;
+	template<typename T>
+	status_t Add(const char* name, T value);
+	template<typename T>
+	status_t Find(const char* name, int32 index, const T** value) const;
 
 	std::vector<Field> fFields;
 };

@@ -105,9 +105,8 @@ int32 BAlert::Go()
 
 	int32 answer = -1;
 	QEventLoop loop;
-	QObject::connect(box, &QMessageBox::buttonClicked, [&answer](QAbstractButton* button) {
-		answer = button->property(kIndexProperty).toInt();
-	});
+	QObject::connect(box, &QMessageBox::buttonClicked,
+		[&answer](QAbstractButton* button) { answer = button->property(kIndexProperty).toInt(); });
 	QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
 
 	// Before the application's loop runs (an alert from its constructor),

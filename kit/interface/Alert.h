@@ -17,9 +17,9 @@ enum alert_type {
 
 class BAlert {
 public:
-	BAlert(const char* title, const char* text, const char* button0,
-		const char* button1 = nullptr, const char* button2 = nullptr,
-		button_width width = B_WIDTH_AS_USUAL, alert_type type = B_INFO_ALERT);
+	BAlert(const char* title, const char* text, const char* button0, const char* button1 = nullptr,
+		const char* button2 = nullptr, button_width width = B_WIDTH_AS_USUAL,
+		alert_type type = B_INFO_ALERT);
 	~BAlert();
 	BAlert(const BAlert&) = delete;
 	BAlert& operator=(const BAlert&) = delete;
@@ -47,5 +47,5 @@ private:
 	std::string fText;
 	std::string fButtons[3];
 	alert_type fType;
-	void* fBox = nullptr;  // the host message box while Go() runs
+	void* fBox = nullptr; // the host message box while Go() runs
 };

@@ -20,9 +20,8 @@ namespace {
 // descent, as wide as its column) was made for a narrow Helvetica-metric
 // sans drawn 10 pixels high, a bold one of 12 and a 12-pixel monospace. Any
 // of these families has those metrics; the first one installed is taken.
-const std::vector<std::string> kSansFamilies
-	= {"Liberation Sans", "Nimbus Sans", "Nimbus Sans L", "TeX Gyre Heros", "Arimo", "Arial",
-		"Helvetica"};
+const std::vector<std::string> kSansFamilies = {"Liberation Sans", "Nimbus Sans", "Nimbus Sans L",
+	"TeX Gyre Heros", "Arimo", "Arial", "Helvetica"};
 const std::vector<std::string> kMonoFamilies = {"Liberation Mono", "Nimbus Mono PS",
 	"Nimbus Mono L", "TeX Gyre Cursor", "Cousine", "Courier New", "Courier"};
 constexpr float kPlainSize = 10;
@@ -98,7 +97,8 @@ const QFont& FontAccess::ToQFont(const BFont& font)
 HostFace& FontAccess::Face(const BFont& font)
 {
 	// In the screen's logical pixels, which Qt scales with the screen.
-	const FaceKey key{font.fFixed, font.fBold, std::max(1, static_cast<int>(std::lround(font.fSize)))};
+	const FaceKey key{font.fFixed, font.fBold,
+		std::max(1, static_cast<int>(std::lround(font.fSize)))};
 	auto& faces = host_faces();
 	for (auto& [known, face] : faces) {
 		if (known == key)

@@ -35,8 +35,7 @@ public:
 	{
 		if (loop.IsDone())
 			return;
-		std::unique_ptr<QSocketNotifier> queue
-			= Watch(loop.QueueFd(), [&] { loop.HandleQueue(); });
+		std::unique_ptr<QSocketNotifier> queue = Watch(loop.QueueFd(), [&] { loop.HandleQueue(); });
 		// Every other descriptor is one of the sources (LoopSources.h). A
 		// program without signals or a socket to watch makes their descriptor
 		// when a source first appears (a node watched from a handler), so the
@@ -67,13 +66,12 @@ public:
 		// Any handler may have set a new pulse rate or added a source; Qt's
 		// loop is about to wait, so the timer and the notifiers learn of it
 		// in time.
-		QMetaObject::Connection rateWatch
-			= QObject::connect(QAbstractEventDispatcher::instance(),
-				&QAbstractEventDispatcher::aboutToBlock, [&] {
-					if (loop.PulseRate() != armedRate)
-						arm();
-					watchSources();
-				});
+		QMetaObject::Connection rateWatch = QObject::connect(QAbstractEventDispatcher::instance(),
+			&QAbstractEventDispatcher::aboutToBlock, [&] {
+				if (loop.PulseRate() != armedRate)
+					arm();
+				watchSources();
+			});
 		arm();
 		fRunning = true;
 		loop.SetSignalsWatched(sources != nullptr && loop.SignalFd() >= 0);
@@ -206,7 +204,7 @@ void make_host_application()
 		sPassedOn = qInstallMessageHandler(drop_runtime_dir_warning);
 	{
 		HeldMessages held;
-		new QApplication(argc, argv);  // lives as long as the process
+		new QApplication(argc, argv); // lives as long as the process
 	}
 	if (quiet)
 		qInstallMessageHandler(sPassedOn);

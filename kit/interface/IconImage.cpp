@@ -6,11 +6,11 @@ QColor icon_colour(uint8 index)
 {
 	switch (index) {
 		case 63:
-			return QColor(255, 168, 160);  // light edge
+			return QColor(255, 168, 160); // light edge
 		case 42:
-			return QColor(224, 40, 32);    // bar
+			return QColor(224, 40, 32); // bar
 		case 11:
-			return QColor(112, 16, 16);    // dark edge
+			return QColor(112, 16, 16); // dark edge
 		case 255:
 			return QColor(0, 0, 0, 0);
 		default:

@@ -1,7 +1,6 @@
 #include "Invoker.h"
 
-BInvoker::BInvoker(BMessage* message)
-	: fMessage(message)
+BInvoker::BInvoker(BMessage* message) : fMessage(message)
 {
 }
 

@@ -75,8 +75,8 @@ std::string ShortcutText(const BMenuItem* item)
 
 void TypeKeys(BWindow* window, const char* keys)
 {
-	QKeySequence sequence = QKeySequence::fromString(QString::fromUtf8(keys),
-		QKeySequence::PortableText);
+	QKeySequence sequence
+		= QKeySequence::fromString(QString::fromUtf8(keys), QKeySequence::PortableText);
 	QWidget* host = HostWindow(window);
 	QWidget* target = host->focusWidget() != nullptr ? host->focusWidget() : host;
 	for (int i = 0; i < sequence.count(); i++)

@@ -6,9 +6,7 @@
 #include "ListHost.h"
 #include "ViewHost.h"
 
-BListItem::BListItem(uint32 outlineLevel, bool expanded)
-	: fLevel(outlineLevel),
-	  fExpanded(expanded)
+BListItem::BListItem(uint32 outlineLevel, bool expanded) : fLevel(outlineLevel), fExpanded(expanded)
 {
 }
 
@@ -50,7 +48,8 @@ BListView::~BListView()
 	ForEachMade([](BListItem* item) { delete item; });
 }
 
-template<typename F> void BListView::ForEachMade(F f) const
+template<typename F>
+void BListView::ForEachMade(F f) const
 {
 	for (BListItem* item : fItems)
 		f(item);

@@ -15,7 +15,7 @@
 namespace kit {
 class ListHost;
 class ListSelection;
-}
+} // namespace kit
 
 // A mark drawn before an item's text, in the item's text colour: a small
 // filled dot or a cross. Not in the application API, which draws items
@@ -80,8 +80,8 @@ enum list_view_type { B_SINGLE_SELECTION_LIST = 0, B_MULTIPLE_SELECTION_LIST = 1
 class BListView : public BView {
 public:
 	BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
-		uint32 resizingMode = B_FOLLOW_LEFT_TOP, uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS
-			| B_NAVIGABLE);
+		uint32 resizingMode = B_FOLLOW_LEFT_TOP,
+		uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
 	// Deletes the items: the list owns what was added to it.
 	~BListView() override;
 
@@ -129,7 +129,8 @@ private:
 	// Makes every item still to be made.
 	void MakeAllItems();
 	// Calls f for every item made, in the list's order.
-	template<typename F> void ForEachMade(F f) const;
+	template<typename F>
+	void ForEachMade(F f) const;
 
 	list_view_type fType;
 	bool fMarkColumn = false;

@@ -102,8 +102,8 @@ void ListWidget::LayOut()
 	QScrollBar* vertical = verticalScrollBar();
 	vertical->setSingleStep(fRowHeight);
 	vertical->setPageStep(view.height());
-	vertical->setRange(0, static_cast<int>(std::clamp(height - view.height(), 0LL,
-		static_cast<long long>(INT_MAX))));
+	vertical->setRange(0,
+		static_cast<int>(std::clamp(height - view.height(), 0LL, static_cast<long long>(INT_MAX))));
 	// Sideways a step is a line's height, not the whole line's length.
 	QScrollBar* horizontal = horizontalScrollBar();
 	horizontal->setSingleStep(fRowHeight);
@@ -143,8 +143,7 @@ int ListWidget::RowHeight() const
 QRect ListWidget::RowRect(int32 row) const
 {
 	EnsureLaidOut();
-	return QRect(-horizontalScrollBar()->value(),
-		row * fRowHeight - verticalScrollBar()->value(),
+	return QRect(-horizontalScrollBar()->value(), row * fRowHeight - verticalScrollBar()->value(),
 		std::max(fRowWidth, viewport()->width()), fRowHeight);
 }
 
@@ -230,7 +229,8 @@ void ListWidget::PaintRow(QPainter& painter, int32 row) const
 		const QFontMetricsF metrics(option.font);
 		const QPalette::ColorGroup group
 			= enabled == QPalette::Normal && !(option.state & QStyle::State_Active)
-			? QPalette::Inactive : enabled;
+			? QPalette::Inactive
+			: enabled;
 		const QColor color = item != nullptr && item->HasTextColor() && !selected
 			? to_qcolor(item->TextColor())
 			: option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
@@ -283,8 +283,8 @@ void ListWidget::PaintMark(QPainter& painter, item_mark mark, const QRectF& box,
 	} else {
 		const qreal inset = box.width() / 6;
 		const QRectF cross = box.adjusted(inset, inset, -inset, -inset);
-		painter.setPen(QPen(color, std::max<qreal>(1.5, box.width() / 5), Qt::SolidLine,
-			Qt::RoundCap));
+		painter.setPen(
+			QPen(color, std::max<qreal>(1.5, box.width() / 5), Qt::SolidLine, Qt::RoundCap));
 		painter.drawLine(cross.topLeft(), cross.bottomRight());
 		painter.drawLine(cross.topRight(), cross.bottomLeft());
 	}

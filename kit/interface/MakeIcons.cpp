@@ -29,9 +29,8 @@ bool write_svg(const QString& path, const uint8* pixels, int size)
 		return false;
 	QTextStream out(&file);
 	out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-		<< "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\""
-		<< size << "\" viewBox=\"0 0 " << size << ' ' << size
-		<< "\" shape-rendering=\"crispEdges\">\n";
+		<< "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
+		<< "\" viewBox=\"0 0 " << size << ' ' << size << "\" shape-rendering=\"crispEdges\">\n";
 	for (int y = 0; y < size; y++) {
 		int x = 0;
 		while (x < size) {
@@ -72,7 +71,8 @@ int main(int argc, char** argv)
 			return 1;
 		}
 	}
-	bool written = write_png(root.filePath(theme.arg("16x16") + "/uptraq.png"), resources.miniIcon, 16)
+	bool written
+		= write_png(root.filePath(theme.arg("16x16") + "/uptraq.png"), resources.miniIcon, 16)
 		&& write_png(root.filePath(theme.arg("32x32") + "/uptraq.png"), resources.largeIcon, 32)
 		&& write_svg(root.filePath(theme.arg("scalable") + "/uptraq.svg"), resources.largeIcon, 32);
 	if (!written) {

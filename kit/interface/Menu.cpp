@@ -8,8 +8,7 @@ BMenu::BMenu(const char* name, menu_layout layout)
 {
 }
 
-BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-	menu_layout layout)
+BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout)
 	: BView(frame, name, resizingMode, flags),
 	  fLayout(layout)
 {

@@ -41,9 +41,7 @@ QWidget* container_of(BMenu* menu, QMenuBar* bar)
 
 } // namespace
 
-MenuHost::MenuHost(BMenuBar* bar, QWidget* canvas)
-	: fBar(bar),
-	  fWidget(new QMenuBar(canvas))
+MenuHost::MenuHost(BMenuBar* bar, QWidget* canvas) : fBar(bar), fWidget(new QMenuBar(canvas))
 {
 	// The bar stays in the window even where the desktop offers a global menu.
 	fWidget->setNativeMenuBar(false);

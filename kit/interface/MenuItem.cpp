@@ -21,9 +21,7 @@ BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
 		submenu->fSuperitem = this;
 }
 
-BMenuItem::BMenuItem(SeparatorTag)
-	: BInvoker(nullptr),
-	  fSeparator(true)
+BMenuItem::BMenuItem(SeparatorTag) : BInvoker(nullptr), fSeparator(true)
 {
 }
 
@@ -74,7 +72,6 @@ status_t BMenuItem::Invoke()
 	return menu->Window()->PostMessage(Message());
 }
 
-BSeparatorItem::BSeparatorItem()
-	: BMenuItem(SeparatorTag())
+BSeparatorItem::BSeparatorItem() : BMenuItem(SeparatorTag())
 {
 }

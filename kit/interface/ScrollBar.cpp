@@ -39,8 +39,8 @@ void sync_scroll_bars(const BView* target)
 {
 	for (BScrollBar* bar : all_bars()) {
 		if (bar->Target() == target)
-			bar->SetValue(bar->Orientation() == B_HORIZONTAL ? target->LeftTop().x
-															 : target->LeftTop().y);
+			bar->SetValue(
+				bar->Orientation() == B_HORIZONTAL ? target->LeftTop().x : target->LeftTop().y);
 	}
 }
 

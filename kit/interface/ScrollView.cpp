@@ -27,7 +27,7 @@ BRect frame_around(const BView* target, bool horizontal, bool vertical, border_s
 	return frame;
 }
 
-constexpr float kBorderTint = 1.59f;  // the platform's fourth darker step
+constexpr float kBorderTint = 1.59f; // the platform's fourth darker step
 
 } // namespace
 
@@ -36,7 +36,7 @@ constexpr float kBorderTint = 1.59f;  // the platform's fourth darker step
 BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
 	bool horizontal, bool vertical, border_style border)
 	: BView(frame_around(target, horizontal, vertical, border), name, resizingMode,
-		  flags | B_WILL_DRAW),
+		flags | B_WILL_DRAW),
 	  fTarget(target),
 	  fBorder(border)
 {
@@ -48,7 +48,8 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
 	AddChild(target);
 	BRect inner = target->Frame();
 	if (horizontal) {
-		BRect frame(inner.left, inner.bottom + 1, inner.right, inner.bottom + B_H_SCROLL_BAR_HEIGHT);
+		BRect frame(inner.left, inner.bottom + 1, inner.right,
+			inner.bottom + B_H_SCROLL_BAR_HEIGHT);
 		fHorizontal = new BScrollBar(frame, "_HSB_", target, 0, 0, B_HORIZONTAL);
 		AddChild(fHorizontal);
 	}

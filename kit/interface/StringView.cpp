@@ -58,8 +58,8 @@ void BStringView::Draw(BRect)
 		x += room;
 	else if (fAlignment == B_ALIGN_CENTER)
 		x += room / 2;
-	float y = bounds.top + (bounds.Height() + 1 - (height.ascent + height.descent)) / 2
-		+ height.ascent;
+	float y
+		= bounds.top + (bounds.Height() + 1 - (height.ascent + height.descent)) / 2 + height.ascent;
 	MovePenTo(x, y);
 	DrawStringCondensed(fText.c_str(), factor);
 }

@@ -17,7 +17,7 @@ class BWindow;
 namespace kit {
 class ViewHost;
 class WindowBackend;
-}
+} // namespace kit
 
 struct escapement_delta {
 	float nonspace;

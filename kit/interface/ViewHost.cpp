@@ -19,7 +19,8 @@ QPainter* sDrawingPainter = nullptr;
 class DrawingScope {
 public:
 	DrawingScope(const BView* view, QPainter* painter)
-		: fView(sDrawingView), fPainter(sDrawingPainter)
+		: fView(sDrawingView),
+		  fPainter(sDrawingPainter)
 	{
 		sDrawingView = view;
 		sDrawingPainter = painter;
@@ -184,14 +185,14 @@ void ViewHost::Paint(BView* view, QPainter& painter, QPointF frameOrigin, const 
 {
 	if (view->fHidden)
 		return;
-	QRectF area = QRectF(frameOrigin, QSizeF(view->fFrame.Width() + 1, view->fFrame.Height() + 1))
-		& clip;
+	QRectF area
+		= QRectF(frameOrigin, QSizeF(view->fFrame.Width() + 1, view->fFrame.Height() + 1)) & clip;
 	if (area.isEmpty())
 		return;
 	const BPoint scroll = view->LeftTop();
 	QPointF origin = frameOrigin - QPointF(scroll.x, scroll.y);
-	BRect update(area.left() - origin.x(), area.top() - origin.y(),
-		area.right() - origin.x() - 1, area.bottom() - origin.y() - 1);
+	BRect update(area.left() - origin.x(), area.top() - origin.y(), area.right() - origin.x() - 1,
+		area.bottom() - origin.y() - 1);
 
 	painter.setClipRect(area);
 	painter.fillRect(area, to_qcolor(view->fViewColor));

@@ -39,7 +39,7 @@ struct Pool {
 
 Pool& pool()
 {
-	static Pool* shared = new Pool;  // never destroyed: views outlive exit's destructors
+	static Pool* shared = new Pool; // never destroyed: views outlive exit's destructors
 	return *shared;
 }
 

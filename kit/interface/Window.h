@@ -71,5 +71,5 @@ private:
 	// The invisible top view that holds the window's views.
 	BView* fTopView = nullptr;
 	std::unique_ptr<kit::WindowBackend> fBackend;
-	BView* fKeyMenuBar = nullptr;  // a BMenuBar
+	BView* fKeyMenuBar = nullptr; // a BMenuBar
 };

@@ -194,14 +194,15 @@ bool WindowBackend::IsActive() const
 void WindowBackend::Invalidate(BRect canvasRect)
 {
 	if (!fShown)
-		return;  // a window paints everything when it is shown
+		return; // a window paints everything when it is shown
 	// Views far outside the canvas (a scrolled chart's) need no painting.
 	canvasRect = canvasRect & BRect(0, 0, fCanvas->width() - 1, fCanvas->height() - 1);
 	if (!canvasRect.IsValid())
 		return;
 	if (!fFlushPosted) {
 		fFlushPosted = true;
-		QMetaObject::invokeMethod(fCanvas, [this] { Flush(); }, Qt::QueuedConnection);
+		QMetaObject::invokeMethod(
+			fCanvas, [this] { Flush(); }, Qt::QueuedConnection);
 	}
 	for (BRect& dirty : fDirty) {
 		if (dirty.Intersects(canvasRect)) {

@@ -40,7 +40,8 @@ rgb_color WindowImage::PixelAt(int32 x, int32 y) const
 {
 	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
 		return rgb_color{0, 0, 0, 0};
-	uint32 pixel = fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)];
+	uint32 pixel
+		= fPixels[static_cast<size_t>(y) * static_cast<size_t>(fWidth) + static_cast<size_t>(x)];
 	return rgb_color{static_cast<uint8>(pixel >> 16), static_cast<uint8>(pixel >> 8),
 		static_cast<uint8>(pixel), static_cast<uint8>(pixel >> 24)};
 }
@@ -52,8 +53,8 @@ status_t WindowImage::EncodePNG(std::vector<uint8>* bytes) const
 		return B_BAD_VALUE;
 	if (fPixels.empty())
 		return B_NO_INIT;
-	QImage image(reinterpret_cast<const uchar*>(fPixels.data()), fWidth, fHeight,
-		fWidth * 4, QImage::Format_ARGB32);
+	QImage image(reinterpret_cast<const uchar*>(fPixels.data()), fWidth, fHeight, fWidth * 4,
+		QImage::Format_ARGB32);
 	QByteArray encoded;
 	QBuffer buffer(&encoded);
 	// A light compression: charts are flat colour, which compresses well
@@ -75,7 +76,8 @@ status_t WindowImage::SavePNG(const char* path) const
 		return status;
 	QSaveFile file(QString::fromUtf8(path));
 	if (!file.open(QIODevice::WriteOnly)
-		|| file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+		|| file.write(reinterpret_cast<const char*>(bytes.data()),
+			   static_cast<qint64>(bytes.size()))
 			!= static_cast<qint64>(bytes.size())
 		|| !file.commit())
 		return B_IO_ERROR;

@@ -27,7 +27,7 @@ public:
 private:
 	int32 fWidth = 0;
 	int32 fHeight = 0;
-	std::vector<uint32> fPixels;  // 0xAARRGGBB
+	std::vector<uint32> fPixels; // 0xAARRGGBB
 };
 
 } // namespace kit

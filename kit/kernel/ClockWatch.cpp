@@ -18,7 +18,7 @@ const kit::ClockSetCalls* sCalls = &kSystemCalls;
 bool arm(int watch)
 {
 	itimerspec never{};
-	never.it_value.tv_sec = 8000000000;  // the year 2223
+	never.it_value.tv_sec = 8000000000; // the year 2223
 	return sCalls->settime(watch, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr)
 		== 0;
 }

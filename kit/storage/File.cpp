@@ -86,7 +86,7 @@ status_t BFile::SetToRegularFile(const char* path, uint32 openMode, bool followL
 		open_flags(openMode) | (followLeafLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0)
 		return status_from_errno(errno);
-	struct stat info{};
+	struct stat info {};
 	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
 		const status_t status = S_ISDIR(info.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE;
 		close(fd);
@@ -114,9 +114,8 @@ ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
 
 ssize_t BFile::Read(void* buffer, size_t size)
 {
-	return transfer(fFd, size, [&](size_t done) {
-		return read(fFd, static_cast<char*>(buffer) + done, size - done);
-	});
+	return transfer(fFd, size,
+		[&](size_t done) { return read(fFd, static_cast<char*>(buffer) + done, size - done); });
 }
 
 ssize_t BFile::Write(const void* buffer, size_t size)

@@ -16,7 +16,7 @@ namespace kit {
 namespace {
 
 const int kMaxLinks = 8;
-const size_t kTemporaryLeaf = 200;  // what a temporary's name keeps of the file's
+const size_t kTemporaryLeaf = 200; // what a temporary's name keeps of the file's
 
 // The descriptor a path names through the system's links to the process's
 // own descriptors, or -1.
@@ -193,7 +193,7 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 	fRules = rules;
 	fPath = path;
 	std::string current = path;
-	struct stat info{};
+	struct stat info {};
 	bool exists = false;
 	const bool entry = rules.kind == WriteTo::OwnEntry;
 	int hop = 0;
@@ -236,12 +236,12 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 	// The program's own name for a node that is no file: only a name.
 	const bool replaced = entry || (rules.kind == WriteTo::OwnFile && hop == 0);
 	if (exists && !regular && rules.kind == WriteTo::OwnFile && !replaced)
-		return Fail(B_BAD_TYPE, "it leads to " + std::string(kind_of(info.st_mode))
-			+ ", not a regular file");
+		return Fail(B_BAD_TYPE,
+			"it leads to " + std::string(kind_of(info.st_mode)) + ", not a regular file");
 	if (exists && !entry) {
 		if (!regular && !replaced && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
-			return Fail(B_BAD_TYPE, std::string("it is ") + kind_of(info.st_mode)
-				+ "; nothing is written into it");
+			return Fail(B_BAD_TYPE,
+				std::string("it is ") + kind_of(info.st_mode) + "; nothing is written into it");
 		if (geteuid() == 0 && another_users(info.st_uid, false))
 			return Fail(B_PERMISSION_DENIED,
 				current + " belongs to user " + std::to_string(info.st_uid)
@@ -251,10 +251,11 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 		// A device or a FIFO is written into; the open waits for a FIFO's
 		// reader, and the node opened must be the one looked at.
 		fFd = open_retrying(current.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-		struct stat opened{};
+		struct stat opened {};
 		if (fFd < 0)
 			return FailErrno("");
-		if (fstat(fFd, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)
+		if (fstat(fFd, &opened) != 0 || opened.st_dev != info.st_dev
+			|| opened.st_ino != info.st_ino)
 			return Fail(B_BUSY, "it was replaced while it was opened");
 		fDirect = true;
 		return B_OK;
@@ -266,7 +267,7 @@ status_t FileWriter::Open(const char* path, const WriteRules& rules)
 	fDirectory = open_retrying(directory_of(current).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fDirectory < 0)
 		return FailErrno("");
-	struct stat now{};
+	struct stat now {};
 	const bool existsNow = fstatat(fDirectory, fLeaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
 	if (existsNow != exists || (exists && (now.st_dev != info.st_dev || now.st_ino != info.st_ino)))
 		return Fail(B_BUSY, "it was replaced while it was looked at");
@@ -319,7 +320,7 @@ status_t FileWriter::Commit()
 		fFd = -1;
 		return B_OK;
 	}
-	struct stat made{};
+	struct stat made {};
 	if (fstat(fFd, &made) != 0)
 		return FailErrno("");
 	// The owner first: changing it clears the set-id bits the mode then sets.

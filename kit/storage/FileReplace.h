@@ -110,9 +110,9 @@ private:
 	void Discard();
 
 	WriteRules fRules;
-	std::string fPath;       // as the caller named it
-	std::string fLeaf;       // the entry replaced, in fDirectory
-	std::string fTemporary;  // its temporary, in fDirectory
+	std::string fPath;      // as the caller named it
+	std::string fLeaf;      // the entry replaced, in fDirectory
+	std::string fTemporary; // its temporary, in fDirectory
 	std::string fTemporaryPath;
 	int fDirectory = -1;
 	int fFd = -1;

@@ -19,7 +19,7 @@ status_t stat_descriptor(int fd, struct stat* info)
 
 status_t get_node_at(const char* path, node_ref* ref, off_t* size)
 {
-	struct stat info{};
+	struct stat info {};
 	if (path == nullptr)
 		return B_BAD_VALUE;
 	if (lstat(path, &info) != 0)
@@ -32,7 +32,7 @@ status_t get_node_at(const char* path, node_ref* ref, off_t* size)
 
 status_t BStatable::GetSize(off_t* size) const
 {
-	struct stat info{};
+	struct stat info {};
 	status_t status = stat_descriptor(Descriptor(), &info);
 	if (status == B_OK)
 		*size = info.st_size;
@@ -41,7 +41,7 @@ status_t BStatable::GetSize(off_t* size) const
 
 status_t BStatable::GetNodeRef(node_ref* ref) const
 {
-	struct stat info{};
+	struct stat info {};
 	status_t status = stat_descriptor(Descriptor(), &info);
 	if (status == B_OK) {
 		ref->device = info.st_dev;
@@ -52,7 +52,7 @@ status_t BStatable::GetNodeRef(node_ref* ref) const
 
 status_t BStatable::GetOwnerAndLinks(uid_t* owner, uint32* links) const
 {
-	struct stat info{};
+	struct stat info {};
 	const status_t status = stat_descriptor(Descriptor(), &info);
 	if (status == B_OK) {
 		*owner = info.st_uid;
@@ -63,7 +63,7 @@ status_t BStatable::GetOwnerAndLinks(uid_t* owner, uint32* links) const
 
 status_t BStatable::GetModificationTime(time_t* seconds) const
 {
-	struct stat info{};
+	struct stat info {};
 	status_t status = stat_descriptor(Descriptor(), &info);
 	if (status == B_OK)
 		*seconds = info.st_mtim.tv_sec;

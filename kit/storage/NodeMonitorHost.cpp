@@ -23,8 +23,8 @@ constexpr uint32 kDirectoryMask = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED
 	| IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 constexpr uint32 kFileMask = IN_MODIFY | IN_ATTRIB | IN_MASK_ADD;
 // Where a watch waits for its directory to come back.
-constexpr uint32 kAncestorMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
-	| IN_ONLYDIR | IN_MASK_ADD;
+constexpr uint32 kAncestorMask
+	= IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 
 // inotify says ENOSPC when the user's limit of watches is reached: no disk
 // is full.
@@ -96,7 +96,7 @@ bool NodeMonitorHost::Arm(NodeWatch& watch, std::vector<int>* released)
 {
 	released->push_back(watch.fileWd);
 	watch.fileWd = inotify_add_watch(fFd, watch.path.c_str(), kFileMask);
-	struct stat info{};
+	struct stat info {};
 	watch.exists = watch.fileWd >= 0 && stat(watch.path.c_str(), &info) == 0;
 	watch.device = watch.exists ? info.st_dev : 0;
 	watch.node = watch.exists ? info.st_ino : 0;
@@ -155,7 +155,7 @@ void NodeMonitorHost::StopAll(const LooperTarget& target)
 
 int32 NodeMonitorHost::TakeStatChanges(NodeWatch& watch)
 {
-	struct stat info{};
+	struct stat info {};
 	if (!watch.exists || stat(watch.path.c_str(), &info) != 0 || info.st_dev != watch.device
 		|| info.st_ino != watch.node)
 		return -1;
@@ -294,8 +294,8 @@ void NodeMonitorHost::HandleEvents()
 					continue;
 				} else if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
 					Arm(watch, &released);
-					Queue(&pending, watch, event->mask & IN_CREATE ? B_ENTRY_CREATED
-																	: B_ENTRY_MOVED);
+					Queue(&pending, watch,
+						event->mask & IN_CREATE ? B_ENTRY_CREATED : B_ENTRY_MOVED);
 				} else if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
 					released.push_back(watch.fileWd);
 					watch.fileWd = -1;

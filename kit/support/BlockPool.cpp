@@ -24,8 +24,8 @@ void* BlockPool::Take()
 		return slot;
 	}
 	if (fBlocks.empty() || fUsed == fBlockSlots) {
-		const size_t units = (fBlockSlots * fSlotSize + sizeof(std::max_align_t) - 1)
-			/ sizeof(std::max_align_t);
+		const size_t units
+			= (fBlockSlots * fSlotSize + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
 		fBlocks.emplace_back(new std::max_align_t[units]);
 		fUsed = 0;
 	}

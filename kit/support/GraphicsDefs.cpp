@@ -24,6 +24,5 @@ rgb_color tint_color(rgb_color color, float tint)
 			return clamp_channel(255.0f - (255.0f - value) * tint);
 		return clamp_channel(value * (2.0f - tint));
 	};
-	return rgb_color{channel(color.red), channel(color.green), channel(color.blue),
-		color.alpha};
+	return rgb_color{channel(color.red), channel(color.green), channel(color.blue), color.alpha};
 }

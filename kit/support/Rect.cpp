@@ -36,12 +36,12 @@ bool BRect::Intersects(const BRect& other) const
 
 BRect BRect::operator&(const BRect& other) const
 {
-	return BRect(std::max(left, other.left), std::max(top, other.top),
-		std::min(right, other.right), std::min(bottom, other.bottom));
+	return BRect(std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+		std::min(bottom, other.bottom));
 }
 
 BRect BRect::operator|(const BRect& other) const
 {
-	return BRect(std::min(left, other.left), std::min(top, other.top),
-		std::max(right, other.right), std::max(bottom, other.bottom));
+	return BRect(std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+		std::max(bottom, other.bottom));
 }

@@ -12,10 +12,7 @@ public:
 	constexpr BPoint() = default;
 	constexpr BPoint(float x, float y) : x(x), y(y) {}
 
-	constexpr bool operator==(const BPoint& other) const
-	{
-		return x == other.x && y == other.y;
-	}
+	constexpr bool operator==(const BPoint& other) const { return x == other.x && y == other.y; }
 	constexpr bool operator!=(const BPoint& other) const { return !(*this == other); }
 };
 
@@ -30,9 +27,19 @@ public:
 
 	constexpr BRect() = default;
 	constexpr BRect(float left, float top, float right, float bottom)
-		: left(left), top(top), right(right), bottom(bottom) {}
+		: left(left),
+		  top(top),
+		  right(right),
+		  bottom(bottom)
+	{
+	}
 	constexpr BRect(BPoint leftTop, BPoint rightBottom)
-		: left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y) {}
+		: left(leftTop.x),
+		  top(leftTop.y),
+		  right(rightBottom.x),
+		  bottom(rightBottom.y)
+	{
+	}
 
 	constexpr float Width() const { return right - left; }
 	constexpr float Height() const { return bottom - top; }

@@ -11,15 +11,15 @@
 
 #include "AwakeHistory.h"
 #include "ChartModel.h"
-#include "LogHistory.h"
 #include "HostRecord.h"
+#include "LogHistory.h"
 
 namespace {
 
 constexpr int64 kMinute = 60;
 constexpr int64 kHour = 3600;
 constexpr int64 kDay = 86400;
-constexpr int64 kMonday = 1621814400;  // 2021-05-24 00:00:00 UTC
+constexpr int64 kMonday = 1621814400; // 2021-05-24 00:00:00 UTC
 
 int64 At(int64 day, int64 hour, int64 minute = 0)
 {
@@ -34,12 +34,11 @@ struct Sleep {
 // zone (21:00 to 15:00 UTC), across a week's start and the end of May in
 // every zone (Saturday the 29th to Tuesday the 1st), one past the crash that
 // ended its run, a few minutes across a UTC midnight in the running run.
-const int64 kPresent = At(16, 12);  // 2021-06-09 12:00 UTC
-const std::vector<LogRecord> kRecords = {
-	Record(At(0, 6), LOG_START), Record(At(1, 20), LOG_SHUTDOWN),
-	Record(At(4, 8), LOG_START), Record(At(9, 12), LOG_CRASH),
-	Record(At(10, 9), LOG_START), Record(At(10, 9, 45), LOG_SHUTDOWN),
-	Record(At(12, 7), LOG_START)};
+const int64 kPresent = At(16, 12); // 2021-06-09 12:00 UTC
+const std::vector<LogRecord> kRecords
+	= {Record(At(0, 6), LOG_START), Record(At(1, 20), LOG_SHUTDOWN), Record(At(4, 8), LOG_START),
+		Record(At(9, 12), LOG_CRASH), Record(At(10, 9), LOG_START),
+		Record(At(10, 9, 45), LOG_SHUTDOWN), Record(At(12, 7), LOG_START)};
 const std::vector<Sleep> kSleeps = {
 	{At(0, 6), At(0, 10, 40), At(0, 11, 20)},
 	{At(0, 6), At(0, 21), At(1, 15)},
@@ -84,13 +83,15 @@ struct tm LocalFields(int64 t)
 int64 LocalDay(int64 t)
 {
 	const struct tm fields = LocalFields(t);
-	return std::chrono::sys_days(std::chrono::year(fields.tm_year + 1900)
-		/ (fields.tm_mon + 1) / fields.tm_mday).time_since_epoch().count();
+	return std::chrono::sys_days(
+		std::chrono::year(fields.tm_year + 1900) / (fields.tm_mon + 1) / fields.tm_mday)
+		.time_since_epoch()
+		.count();
 }
 
 // The seconds awake in each column of a chart, column(t) naming the column
 // of the minute from t on.
-template <typename Column>
+template<typename Column>
 std::vector<uint32> AwakeSeconds(size_t columns, Column column)
 {
 	std::vector<uint32> values(columns, 0);
@@ -124,15 +125,12 @@ protected:
 		const AwakeHistory awake(log);
 		return ComputeSlot(slot, ChartHistory(slot, log, &awake)).columns;
 	}
-	ChartColumns Raw(int32 kind) const
-	{
-		return ComputeSlot(*ChartSlotOfKind(kind), log).columns;
-	}
+	ChartColumns Raw(int32 kind) const { return ComputeSlot(*ChartSlotOfKind(kind), log).columns; }
 
 	BootFactsTable table;
 	const LogHistory plain{kRecords.data(), static_cast<int32>(kRecords.size()), kPresent};
-	const LogHistory log = plain.WithFacts(
-		EntryFacts(table, kRecords.data(), static_cast<int32>(kRecords.size())));
+	const LogHistory log
+		= plain.WithFacts(EntryFacts(table, kRecords.data(), static_cast<int32>(kRecords.size())));
 };
 
 TEST_P(AwakeCharts, SpreadOnlyTheAwakeMinutesOverTheProfiles)
@@ -159,8 +157,9 @@ TEST_P(AwakeCharts, SpreadOnlyTheAwakeMinutesOverTheTimelines)
 
 	const int64 sunday = firstDay - LocalFields(first).tm_wday;
 	const ChartColumns weeks = Awake(KIND_ENDLESS_WEEK);
-	EXPECT_EQ(weeks.values, AwakeSeconds(weeks.values.size(),
-		[sunday](int64 t) { return (LocalDay(t) - sunday) / 7; }));
+	EXPECT_EQ(weeks.values, AwakeSeconds(weeks.values.size(), [sunday](int64 t) {
+		return (LocalDay(t) - sunday) / 7;
+	}));
 
 	const int32 firstMonth = LocalFields(first).tm_year * 12 + LocalFields(first).tm_mon;
 	const ChartColumns months = Awake(KIND_ENDLESS_MONTH);

@@ -6,15 +6,15 @@
 
 #include "ChartModel.h"
 #include "FixedTime.h"
+#include "HostRecord.h"
 #include "LogHistory.h"
 #include "LogLines.h"
 #include "LogRuns.h"
 #include "UptimeSummary.h"
-#include "HostRecord.h"
 
 namespace {
 
-constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
+constexpr int32 kT = 946684800; // 2000-01-01 00:00:00 UTC, a Saturday
 
 // Three finished runs, one ended by a crash, then a running one.
 const std::vector<LogRecord> kSample = {Record(kT + 3600, 0), Record(kT + 7200, 1),
@@ -69,7 +69,7 @@ TEST_F(ChartModel, ReadsTheNumbersTheSampleLogGivesAtItsPresent)
 		{1, "JAN", 52800, 10, 5280, "1:28"},
 		{5, "<15m", 1, 1, 1, "1"},
 		{5, "<2h", 2, 1, 2, "2"},
-		{5, "<1d", 1, 1, 1, "1"},  // the running run, 12 hours so far
+		{5, "<1d", 1, 1, 1, "1"}, // the running run, 12 hours so far
 		{6, "01.01.2000", 3600, 1, 3600, "1:00"},
 		{6, "10.01.2000", 43200, 1, 43200, "12:00"},
 		{7, "26.12.1999", 3600, 1, 3600, "1:00"},
@@ -90,7 +90,7 @@ TEST_F(ChartModel, ReadsTheNumbersTheSampleLogGivesAtItsPresent)
 	ASSERT_EQ(readings[9].columns.size(), 1u);
 	EXPECT_EQ(readings[9].columns[0].caption, "01.2000");
 	EXPECT_EQ(IsoDateOfDay(readings[9].columns[0].day), "2000-01");
-	EXPECT_EQ(IsoDateOfDay(readings[3].columns[0].day), "");  // a profile's columns have no day
+	EXPECT_EQ(IsoDateOfDay(readings[3].columns[0].day), ""); // a profile's columns have no day
 	EXPECT_EQ(readings[8].role, WindowRole::Summary);
 	EXPECT_TRUE(readings[8].columns.empty());
 	EXPECT_EQ(readings[4].role, WindowRole::List);
@@ -121,7 +121,7 @@ TEST_F(ChartModel, ALogCutToARangeEndsWithTheRunningRunAtItsEnd)
 	const std::vector<LogRecord> within
 		= RecordsWithin(log, kT + 7200 - 600, test_clock::Utc("2000-01-10 06:00:00"));
 	ASSERT_EQ(within.size(), 7u);
-	EXPECT_EQ(within[0].time, uint32(kT + 7200 - 600));  // cut at the range's start
+	EXPECT_EQ(within[0].time, uint32(kT + 7200 - 600)); // cut at the range's start
 	EXPECT_EQ(within[6].kind, LOG_START);
 	const LogHistory range(within.data(), 7, test_clock::Utc("2000-01-10 06:00:00"));
 	EXPECT_EQ(RunOf(range, 0).duration, 600);

@@ -49,8 +49,8 @@ TEST_F(Charts, HourProfileSpreadsEachEntryFromItsClockHour)
 			Finished(Utc("1999-12-24 10:00:00"), 0) + Finished(Utc("1999-12-24 11:00:00"), -60),
 			"1999-12-24 12:00:00", {}, 0},
 		// 1800 s to 11:00, 24855 whole days, then 9847 s from 11:00.
-		{"the longest entry wraps round 24855 days", Finished(Utc("1999-12-24 10:30:00"), INT32_MAX),
-			"1999-12-24 12:00:00",
+		{"the longest entry wraps round 24855 days",
+			Finished(Utc("1999-12-24 10:30:00"), INT32_MAX), "1999-12-24 12:00:00",
 			{{10, 89478000 + 1800}, {11, 89478000 + 3600}, {12, 89478000 + 3600},
 				{13, 89478000 + 2647}},
 			89478000},
@@ -93,9 +93,8 @@ TEST_F(Charts, WeekdayProfileSpreadsFromTheStartsLocalDay)
 {
 	test_clock::ScopedPresent present(test_clock::Utc("1999-12-27 12:00:00"));
 	// 1999-12-25 is a Saturday.
-	ChartColumns columns = WeekdayProfile(
-		Load(Finished(Utc("1999-12-25 22:00:00"), 4 * 3600)
-			+ Finished(Utc("1999-12-26 12:00:00"), -100)));
+	ChartColumns columns = WeekdayProfile(Load(Finished(Utc("1999-12-25 22:00:00"), 4 * 3600)
+		+ Finished(Utc("1999-12-26 12:00:00"), -100)));
 	EXPECT_EQ(columns.values, Columns(7, {{6, 7200}, {0, 7200}}));
 }
 
@@ -105,12 +104,12 @@ TEST_F(Charts, WeekdayDivisorsCountEachWeekdayBackFromTheFirstStart)
 		const char* name;
 		const char* first;
 		const char* present;
-		std::vector<uint32> divisors;  // SU to SA
+		std::vector<uint32> divisors; // SU to SA
 	} cases[] = {
 		{"nine calendar days from a Wednesday to a Thursday", "1999-12-22 10:00:00",
 			"1999-12-30 15:00:00", {1, 1, 1, 2, 2, 1, 1}},
-		{"first start earlier on the present day", "1999-12-30 01:00:00",
-			"1999-12-30 15:00:00", {1, 1, 1, 1, 1, 1, 1}},
+		{"first start earlier on the present day", "1999-12-30 01:00:00", "1999-12-30 15:00:00",
+			{1, 1, 1, 1, 1, 1, 1}},
 		// Counts of 0 and -1: the clock was set back after the log began.
 		{"first start days after the present", "2000-01-08 10:00:00", "1999-12-30 15:00:00",
 			{1, 1, 1, 1, 1, 1, 1}},
@@ -160,8 +159,10 @@ TEST_F(Charts, TimesPast2038ReadAndChartAsTheyAre)
 	EXPECT_EQ(log.GetTm(1, &duration)->tm_year, 140);
 
 	const ChartColumns hours = HourProfile(log);
-	EXPECT_EQ(hours.values, Columns(24, {{10, 1800}, {11, 3600}, {12, 1800}, {0, 3600},
-									 {1, 3600}, {2, 3600}, {3, 3600}, {4, 3600}, {5, 3600}}));
+	EXPECT_EQ(hours.values,
+		Columns(24,
+			{{10, 1800}, {11, 3600}, {12, 1800}, {0, 3600}, {1, 3600}, {2, 3600}, {3, 3600},
+				{4, 3600}, {5, 3600}}));
 	EXPECT_EQ(hours.divisors, std::vector<uint32>(24, 34));
 	EXPECT_EQ(MonthProfile(log).values, Columns(12, {{0, 7200}, {1, 6 * 3600}}));
 	ASSERT_EQ(DayColumnCount(log), 34);
@@ -187,8 +188,7 @@ TEST_F(Charts, MonthProfileSplitsEntriesAtTheFirstOfEachMonth)
 		{"whole months count their real length",
 			Finished(Utc("2000-01-01 00:00:00"), 2678400 + 2505600), {{0, 2678400}, {1, 2505600}}},
 		{"zero and negative durations add nothing",
-			Finished(Utc("2000-01-05 00:00:00"), 0) + Finished(Utc("2000-01-06 00:00:00"), -5),
-			{}},
+			Finished(Utc("2000-01-05 00:00:00"), 0) + Finished(Utc("2000-01-06 00:00:00"), -5), {}},
 	};
 	test_clock::ScopedPresent present(test_clock::Utc("2000-02-01 12:00:00"));
 	for (const auto& c : cases) {
@@ -203,7 +203,7 @@ TEST_F(Charts, MonthDivisorsCountTheDaysCoveredInEachMonth)
 		const char* name;
 		const char* first;
 		const char* present;
-		std::vector<uint32> divisors;  // JAN to DEZ
+		std::vector<uint32> divisors; // JAN to DEZ
 	} cases[] = {
 		{"a month and a day", "2000-01-01 10:00:00", "2000-02-01 12:00:00",
 			{31, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
@@ -242,8 +242,8 @@ TEST_F(Charts, RunLengthClassEndsOneSecondBeforeItsCaption)
 	const struct {
 		int32 duration;
 		size_t column;
-	} cases[] = {{59, 0}, {60, 1}, {3599, 4}, {3600, 5}, {86399, 8}, {86400, 9},
-		{604799, 10}, {604800, 11}, {0, 0}, {-5, 0}};
+	} cases[] = {{59, 0}, {60, 1}, {3599, 4}, {3600, 5}, {86399, 8}, {86400, 9}, {604799, 10},
+		{604800, 11}, {0, 0}, {-5, 0}};
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.duration);
@@ -258,8 +258,7 @@ TEST_F(Charts, RunLengthsCountTheRunningEntryUpToNow)
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-20 12:00:00"));
 	ChartColumns columns = RunLengths(Load(Finished(Utc("1999-12-01 00:00:00"), 30)
 		+ Finished(Utc("1999-12-02 00:00:00"), 7200)
-		+ Finished(Utc("1999-12-03 00:00:00"), 10 * 86400)
-		+ Running(Utc("2000-01-20 11:55:00"))));
+		+ Finished(Utc("1999-12-03 00:00:00"), 10 * 86400) + Running(Utc("2000-01-20 11:55:00"))));
 	EXPECT_EQ(columns.values, Columns(12, {{0, 1}, {6, 1}, {11, 1}, {2, 1}}));
 }
 
@@ -302,8 +301,8 @@ TEST_F(Charts, FixedChartsCarryTheirCaptions)
 		(std::vector<std::string>{"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP",
 			"OCT", "NOV", "DEZ"}));
 	EXPECT_EQ(RunLengths(empty).captions,
-		(std::vector<std::string>{"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h",
-			"<1d", "<3d", "<1w", ">1w"}));
+		(std::vector<std::string>{"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h", "<1d",
+			"<3d", "<1w", ">1w"}));
 	EXPECT_EQ(ShutdownReasons(empty).captions, (std::vector<std::string>{"crash", "shutdown"}));
 }
 
@@ -311,8 +310,8 @@ TEST_F(Charts, EmptyLogLeavesEveryColumnAtZeroOverOne)
 {
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
 	const myLogfile& empty = Load({});
-	for (ChartColumns columns : {HourProfile(empty), WeekdayProfile(empty), MonthProfile(empty),
-			 ShutdownReasons(empty)}) {
+	for (ChartColumns columns :
+		{HourProfile(empty), WeekdayProfile(empty), MonthProfile(empty), ShutdownReasons(empty)}) {
 		EXPECT_EQ(columns.values, std::vector<uint32>(columns.captions.size(), 0));
 		EXPECT_EQ(columns.divisors, std::vector<uint32>(columns.captions.size(), 1));
 	}
@@ -368,8 +367,7 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 		{"empty log, days", DayColumnCount, {}, "1999-12-25 00:00:00", -1},
 		{"empty log, weeks", WeekColumnCount, {}, "1999-12-25 00:00:00", -1},
 		{"first start at 0, days", DayColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00", -1},
-		{"first start at 0, weeks", WeekColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00",
-			-1},
+		{"first start at 0, weeks", WeekColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00", -1},
 		{"present days before the origin", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
 			"1999-12-21 12:00:00", -3},
 		{"month's last second and the next month's first", MonthColumnCount,
@@ -379,8 +377,8 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 		{"fourteen months on", MonthColumnCount, Running(Utc("1999-12-15 12:00:00")),
 			"2001-01-01 00:00:00", 14},
 		{"empty log, months", MonthColumnCount, {}, "1999-12-25 00:00:00", -1},
-		{"present months before the origin", MonthColumnCount,
-			Running(Utc("2000-03-10 12:00:00")), "2000-01-05 12:00:00", -1},
+		{"present months before the origin", MonthColumnCount, Running(Utc("2000-03-10 12:00:00")),
+			"2000-01-05 12:00:00", -1},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -397,8 +395,8 @@ TEST_F(Charts, DayTimelineSpreadsEntriesOverUtcDays)
 		const char* present;
 		std::vector<uint32> values;
 	} cases[] = {
-		{"running entry over midnight", Running(Utc("1999-12-24 22:00:00")),
-			"1999-12-25 02:00:00", {7200, 7200}},
+		{"running entry over midnight", Running(Utc("1999-12-24 22:00:00")), "1999-12-25 02:00:00",
+			{7200, 7200}},
 		{"a whole day from midnight", Finished(Utc("1999-12-24 00:00:00"), 86400),
 			"1999-12-25 02:00:00", {86400, 0}},
 		{"three days from 23:00", Finished(Utc("1999-12-24 23:00:00"), 3 * 86400),
@@ -430,8 +428,8 @@ TEST_F(Charts, WeekTimelineBeginsOnTheSundayBeforeTheFirstStart)
 {
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-03 12:00:00"));
 	// Wednesday 1999-12-22; then Saturday 20:00 for ten hours.
-	const myLogfile& loaded = Load(Finished(Utc("1999-12-22 10:00:00"), 0)
-		+ Finished(Utc("1999-12-25 20:00:00"), 10 * 3600));
+	const myLogfile& loaded = Load(
+		Finished(Utc("1999-12-22 10:00:00"), 0) + Finished(Utc("1999-12-25 20:00:00"), 10 * 3600));
 	ChartColumns columns = WeekTimeline(loaded, WeekColumnCount(loaded));
 	EXPECT_EQ(columns.captions,
 		(std::vector<std::string>{"19.12.1999", "26.12.1999", "02.01.2000"}));
@@ -458,8 +456,8 @@ TEST_F(Charts, MonthTimelineSpreadsEntriesOverCalendarMonths)
 		+ Finished(Utc("2000-03-06 10:00:00"), -60) + Running(Utc("2000-04-10 10:00:00")));
 	ChartColumns columns;
 	EXPECT_EQ(Output([&] { columns = MonthTimeline(loaded, MonthColumnCount(loaded)); }), "");
-	EXPECT_EQ(columns.captions, (std::vector<std::string>{"01.2000", "02.2000", "03.2000",
-		"04.2000"}));
+	EXPECT_EQ(columns.captions,
+		(std::vector<std::string>{"01.2000", "02.2000", "03.2000", "04.2000"}));
 	EXPECT_EQ(columns.values, (std::vector<uint32>{3600, 2 * 29 * day, day - 3600, 7200}));
 	EXPECT_TRUE(columns.divisors.empty());
 }
@@ -471,8 +469,8 @@ TEST_F(Charts, SecondsAfterTheLastColumnAreDroppedWithALine)
 		ChartColumns (*timeline)(const myLogfile&, int32);
 		int32 (*count)(const myLogfile&);
 		std::vector<RecordSpec> log;
-		const char* counted;   // the present when the columns are counted
-		const char* measured;  // the present when the entries are spread
+		const char* counted;  // the present when the columns are counted
+		const char* measured; // the present when the entries are spread
 		std::vector<uint32> values;
 		const char* output;
 	} cases[] = {
@@ -516,8 +514,8 @@ TEST_F(Charts, EntriesBeforeTheOriginAreDropped)
 	EXPECT_EQ(Output([&] { columns = DayTimeline(days, 1); }), "");
 	EXPECT_EQ(columns.values, (std::vector<uint32>{3600}));
 	// An hour before the week origin, where truncation would give column 0.
-	const myLogfile& weeks = Load(Finished(Utc("1999-12-22 10:00:00"), 3600)
-		+ Finished(Utc("1999-12-18 23:00:00"), 7200));
+	const myLogfile& weeks = Load(
+		Finished(Utc("1999-12-22 10:00:00"), 3600) + Finished(Utc("1999-12-18 23:00:00"), 7200));
 	EXPECT_EQ(Output([&] { columns = WeekTimeline(weeks, 1); }), "");
 	EXPECT_EQ(columns.values, (std::vector<uint32>{3600}));
 }
@@ -543,7 +541,7 @@ TEST_F(Charts, TimelinesAgreeWithAColumnWalkForEntriesInAnyOrder)
 		latest = std::max(latest, start + duration);
 		start += std::max<int64>(duration, 0) + next(3 * 86400);
 		if (i % 13 == 5)
-			start -= next(60 * 86400);  // the clock set back, at times before the first start
+			start -= next(60 * 86400); // the clock set back, at times before the first start
 		if (i % 97 == 50)
 			start += next(400 * 86400);
 	}

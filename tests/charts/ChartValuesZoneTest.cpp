@@ -23,7 +23,7 @@ TEST_F(BerlinCharts, MonthBoundariesStayOnLocalMidnightOfTheFirst)
 		const char* name;
 		const char* start;
 		const char* end;
-		std::vector<uint32> values;  // JAN to DEZ
+		std::vector<uint32> values; // JAN to DEZ
 	} cases[] = {
 		{"a whole year: March an hour short, October an hour long", "2021-01-01 00:00:00",
 			"2022-01-01 00:00:00",
@@ -31,11 +31,11 @@ TEST_F(BerlinCharts, MonthBoundariesStayOnLocalMidnightOfTheFirst)
 				31 * kDay, 30 * kDay, 31 * kDay + 3600, 30 * kDay, 31 * kDay}},
 		{"a boundary in summer time", "2021-03-31 23:30:00", "2021-04-01 00:30:00",
 			{0, 0, 1800, 1800, 0, 0, 0, 0, 0, 0, 0, 0}},
-		{"the first boundary after the change back", "2021-10-31 23:30:00",
-			"2021-11-01 00:30:00", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1800, 1800, 0}},
+		{"the first boundary after the change back", "2021-10-31 23:30:00", "2021-11-01 00:30:00",
+			{0, 0, 0, 0, 0, 0, 0, 0, 0, 1800, 1800, 0}},
 		{"from summer into winter", "2021-06-15 00:00:00", "2021-12-15 00:00:00",
-			{0, 0, 0, 0, 0, 16 * kDay, 31 * kDay, 31 * kDay, 30 * kDay, 31 * kDay + 3600,
-				30 * kDay, 14 * kDay}},
+			{0, 0, 0, 0, 0, 16 * kDay, 31 * kDay, 31 * kDay, 30 * kDay, 31 * kDay + 3600, 30 * kDay,
+				14 * kDay}},
 	};
 	test_clock::ScopedPresent present(test_clock::Utc("2022-02-01 00:00:00"));
 	for (const auto& c : cases) {
@@ -49,8 +49,8 @@ TEST_F(BerlinCharts, DayCaptionsAreEveryLocalDateOnceAcrossTheClocksChanges)
 {
 	const struct {
 		const char* name;
-		const char* first;    // local
-		const char* present;  // UTC
+		const char* first;   // local
+		const char* present; // UTC
 		std::vector<std::string> captions;
 	} cases[] = {
 		{"clock forward skips no date", "2021-03-27 23:30:00", "2021-03-30 12:00:00",

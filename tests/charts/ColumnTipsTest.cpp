@@ -5,13 +5,13 @@
 #include "ChartModel.h"
 #include "ColumnTips.h"
 #include "FigureText.h"
+#include "HostRecord.h"
 #include "LogHistory.h"
 #include "LogLines.h"
-#include "HostRecord.h"
 
 namespace {
 
-constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
+constexpr int32 kT = 946684800; // 2000-01-01 00:00:00 UTC, a Saturday
 
 // A shutdown after 1 h, a crash after 10 min, a shutdown after 1:30, then a
 // run going for 12 h at the present.
@@ -32,8 +32,8 @@ protected:
 		return ColumnToolTip(ReadSlot(SlotOfKind(kind), log), column);
 	}
 
-	const LogHistory log{
-		kSample.data(), static_cast<int32>(kSample.size()), kT + 9 * 86400 + 43200};
+	const LogHistory log{kSample.data(), static_cast<int32>(kSample.size()),
+		kT + 9 * 86400 + 43200};
 };
 
 TEST_F(ColumnTips, SayEachChartsColumnInFullWithItsUnits)
@@ -91,8 +91,8 @@ TEST_F(ColumnTips, ALogLineNamesItsKernelAndTheJournalOfItsBoot)
 	BootFactsTable table;
 	ASSERT_TRUE(table.AddLine(R"({"boot":946688400,"boot_id":"4c1f-9a","kernel":"6.1.0-18"})"));
 	ASSERT_TRUE(table.AddLine(R"({"boot":946771200,"boot_id":"","kernel":"6.1\u0007"})"));
-	const LogHistory withFacts = log.WithFacts(
-		EntryFacts(table, kSample.data(), static_cast<int32>(kSample.size())));
+	const LogHistory withFacts
+		= log.WithFacts(EntryFacts(table, kSample.data(), static_cast<int32>(kSample.size())));
 	EXPECT_EQ(RunToolTip(withFacts, 0),
 		"shut down at 02:00:00\nkernel 6.1.0-18\n"
 		"boot id 4c1f-9a; its journal: journalctl -b 4c1f-9a");

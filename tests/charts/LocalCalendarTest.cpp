@@ -28,8 +28,8 @@ namespace {
 using namespace local_reference;
 
 constexpr int64 kDay = 86400;
-constexpr int64 kFirst = 1576800000;           // 2019-12-20 00:00:00 UTC
-constexpr int64 kPresent = kFirst + 430 * kDay;  // 2021-02-22
+constexpr int64 kFirst = 1576800000;            // 2019-12-20 00:00:00 UTC
+constexpr int64 kPresent = kFirst + 430 * kDay; // 2021-02-22
 
 struct LoggedRun {
 	int64 start, end;
@@ -87,11 +87,12 @@ struct RandomLog {
 		for (size_t i = 0; i < runs.size(); i++) {
 			records.push_back(Record(runs[i].start, LOG_START));
 			if (i + 1 < runs.size())
-				records.push_back(Record(runs[i].end, i % 2 ? LOG_CRASH : LOG_SHUTDOWN, runs[i].mended));
+				records.push_back(
+					Record(runs[i].end, i % 2 ? LOG_CRASH : LOG_SHUTDOWN, runs[i].mended));
 			if (sleeps[i].awake > sleeps[i].asleep)
-				facts.AddLine("{\"boot\":" + std::to_string(runs[i].start) + ",\"asleep\":"
-					+ std::to_string(sleeps[i].asleep) + ",\"awake\":" + std::to_string(sleeps[i].awake)
-					+ "}");
+				facts.AddLine("{\"boot\":" + std::to_string(runs[i].start)
+					+ ",\"asleep\":" + std::to_string(sleeps[i].asleep)
+					+ ",\"awake\":" + std::to_string(sleeps[i].awake) + "}");
 		}
 	}
 
@@ -111,11 +112,11 @@ struct RandomLog {
 // What the charts must show, found block by block.
 struct Expected {
 	std::vector<uint32> hours = std::vector<uint32>(24), weekdays = std::vector<uint32>(7),
-		months = std::vector<uint32>(12);
+						months = std::vector<uint32>(12);
 	std::vector<uint32> hourDivisors, weekdayDivisors, monthDivisors;
 	// The seconds the clock gave each column over the span's days.
 	std::vector<int64> hourRoom = std::vector<int64>(24), weekdayRoom = std::vector<int64>(7),
-		monthRoom = std::vector<int64>(12);
+					   monthRoom = std::vector<int64>(12);
 	std::vector<uint32> days, weeks;
 };
 
@@ -234,7 +235,8 @@ TEST_P(LocalCalendar, ChartsHoldWhatEachBlockOfEachRunLivedIn)
 				const LogHistory& ranged = whole_log ? whole : within.History();
 				const AwakeHistory awakeParts(ranged);
 				const LogHistory& history = awake ? awakeParts.History() : ranged;
-				const Expected e = Compute(log, whole_log ? INT64_MIN : range.since, range.until, awake);
+				const Expected e
+					= Compute(log, whole_log ? INT64_MIN : range.since, range.until, awake);
 
 				const ChartColumns hours = HourProfile(history);
 				EXPECT_EQ(hours.values, e.hours);

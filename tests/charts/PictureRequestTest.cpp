@@ -34,8 +34,8 @@ TEST(PictureRequest, CarriesEveryReadingWhole)
 	timeline.title = "endless \"day\"\n\xc3\xa4";
 	timeline.unit = ChartUnit::SecondsPerDay;
 	timeline.displayMode = 2;
-	timeline.columns = {{"Mo\t1", 86400, 3600, 24, "24:00", {2000, 1, 3}},
-		{"", -1, 1, -1, "", {2000, 1, 0}}};
+	timeline.columns
+		= {{"Mo\t1", 86400, 3600, 24, "24:00", {2000, 1, 3}}, {"", -1, 1, -1, "", {2000, 1, 0}}};
 	WindowReading empty;
 	empty.slot = 9;
 	empty.role = WindowRole::ShutdownReasons;

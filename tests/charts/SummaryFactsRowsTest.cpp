@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ChartModel.h"
-#include "LogHistory.h"
 #include "HostRecord.h"
+#include "LogHistory.h"
 
 namespace {
 
-const int64 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+const int64 kT = 946684800; // 2000-01-01 00:00:00 UTC
 
 std::vector<std::string> Lines(const LogHistory& log)
 {
@@ -31,8 +31,8 @@ TEST(SummaryFactsRows, FollowTheRowsOfEveryLog)
 
 	BootFactsTable table;
 	ASSERT_TRUE(table.AddLine("{\"boot\":946684800,\"asleep\":946686600,\"awake\":946688400}"));
-	const std::vector<std::string> withFacts =
-		Lines(plain.WithFacts(EntryFacts(table, records.data(), 2)));
+	const std::vector<std::string> withFacts
+		= Lines(plain.WithFacts(EntryFacts(table, records.data(), 2)));
 	ASSERT_EQ(withFacts.size(), 21u);
 	EXPECT_EQ(std::vector<std::string>(withFacts.begin(), withFacts.begin() + 17), Lines(plain))
 		<< "the rows before stay as they were, widths and all";

@@ -38,7 +38,7 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 	struct Case {
 		const char* name;
 		std::string text;
-		bool found;        // facts for the boot stamped 1000
+		bool found; // facts for the boot stamped 1000
 		std::string kernel;
 		int64 asleep;
 	} cases[] = {
@@ -46,79 +46,100 @@ TEST(BootFactsReader, TakesWhatItCanTrustAndNeverFails)
 		{"empty", "", false, "", 0},
 		{"a torn last line is left out", std::string(kBoot) + "{\"boot\":1000,\"asleep\":1100,\"aw",
 			true, "6.1.0-18-amd64", 0},
-		{"a last line without its newline is left out", std::string(kBoot) + "{\"boot\":1000,"
-			"\"asleep\":1100,\"awake\":1400}", true, "6.1.0-18-amd64", 0},
+		{"a last line without its newline is left out",
+			std::string(kBoot)
+				+ "{\"boot\":1000,"
+				  "\"asleep\":1100,\"awake\":1400}",
+			true, "6.1.0-18-amd64", 0},
 		{"zeros of a lost write, then whole lines", std::string(64, '\0') + "\n" + kBoot + kSleep,
 			true, "6.1.0-18-amd64", 300},
-		{"garbage lines are skipped", std::string("not json\n[1,2]\n\"x\"\n") + kBoot + kSleep, true,
-			"6.1.0-18-amd64", 300},
-		{"a key of the wrong type is no boot", "{\"boot\":\"1000\",\"kernel\":\"6.1\"}\n", false, "", 0},
-		{"a kernel of the wrong type is skipped", std::string(kBoot) + "{\"boot\":1000,\"kernel\":7}\n",
-			true, "6.1.0-18-amd64", 0},
-		{"a sleep that ends before it begins is skipped", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":1400,\"awake\":1100}\n", true, "6.1.0-18-amd64", 0},
-		{"a sleep before its boot began is skipped", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":900,\"awake\":1100}\n", true, "6.1.0-18-amd64", 0},
-		{"a sleep without its end is skipped", std::string(kBoot) + "{\"boot\":1000,\"asleep\":1100}\n",
-			true, "6.1.0-18-amd64", 0},
+		{"garbage lines are skipped", std::string("not json\n[1,2]\n\"x\"\n") + kBoot + kSleep,
+			true, "6.1.0-18-amd64", 300},
+		{"a key of the wrong type is no boot", "{\"boot\":\"1000\",\"kernel\":\"6.1\"}\n", false,
+			"", 0},
+		{"a kernel of the wrong type is skipped",
+			std::string(kBoot) + "{\"boot\":1000,\"kernel\":7}\n", true, "6.1.0-18-amd64", 0},
+		{"a sleep that ends before it begins is skipped",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":1400,\"awake\":1100}\n", true,
+			"6.1.0-18-amd64", 0},
+		{"a sleep before its boot began is skipped",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":900,\"awake\":1100}\n", true,
+			"6.1.0-18-amd64", 0},
+		{"a sleep without its end is skipped",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":1100}\n", true, "6.1.0-18-amd64", 0},
 		{"a sleep written twice counts once", std::string(kBoot) + kSleep + kSleep, true,
 			"6.1.0-18-amd64", 300},
-		{"overlapping sleeps are joined", std::string(kBoot) + kSleep
-			+ "{\"boot\":1000,\"asleep\":1300,\"awake\":1500}\n", true, "6.1.0-18-amd64", 400},
-		{"a sleep within another is the other one", std::string(kBoot) + kSleep
-			+ "{\"boot\":1000,\"asleep\":1200,\"awake\":1300}\n", true, "6.1.0-18-amd64", 300},
+		{"overlapping sleeps are joined",
+			std::string(kBoot) + kSleep + "{\"boot\":1000,\"asleep\":1300,\"awake\":1500}\n", true,
+			"6.1.0-18-amd64", 400},
+		{"a sleep within another is the other one",
+			std::string(kBoot) + kSleep + "{\"boot\":1000,\"asleep\":1200,\"awake\":1300}\n", true,
+			"6.1.0-18-amd64", 300},
 
-		{"a later boot line takes the place of the first", std::string(kBoot)
-			+ "{\"boot\":1000,\"boot_id\":\"b-1\",\"kernel\":\"6.1.0-20-amd64\"}\n", true,
-			"6.1.0-20-amd64", 0},
+		{"a later boot line takes the place of the first",
+			std::string(kBoot)
+				+ "{\"boot\":1000,\"boot_id\":\"b-1\",\"kernel\":\"6.1.0-20-amd64\"}\n",
+			true, "6.1.0-20-amd64", 0},
 		{"fields it does not know are ignored", "{\"boot\":1000,\"kernel\":\"k\",\"new\":[1]}\n",
 			true, "k", 0},
-		{"an overlong text is no kernel", "{\"boot\":1000,\"kernel\":\"" + std::string(300, 'k')
-			+ "\"}\n", false, "", 0},
-		{"a text of 256 bytes, the most, is a kernel", "{\"boot\":1000,\"kernel\":\""
-			+ std::string(256, 'k') + "\"}\n", true, std::string(256, 'k'), 0},
+		{"an overlong text is no kernel",
+			"{\"boot\":1000,\"kernel\":\"" + std::string(300, 'k') + "\"}\n", false, "", 0},
+		{"a text of 256 bytes, the most, is a kernel",
+			"{\"boot\":1000,\"kernel\":\"" + std::string(256, 'k') + "\"}\n", true,
+			std::string(256, 'k'), 0},
 		{"one of 257 is none", "{\"boot\":1000,\"kernel\":\"" + std::string(257, 'k') + "\"}\n",
 			false, "", 0},
-		{"escapes are decoded", "{\"boot\":1000,\"kernel\":\"6.1 \\u00e9\\\"\\ud83d\\ude00\"}\n", true,
-			"6.1 \u00e9\"\U0001F600", 0},
+		{"escapes are decoded", "{\"boot\":1000,\"kernel\":\"6.1 \\u00e9\\\"\\ud83d\\ude00\"}\n",
+			true, "6.1 \u00e9\"\U0001F600", 0},
 		{"a lone surrogate is no text", "{\"boot\":1000,\"kernel\":\"\\ud83d\"}\n", false, "", 0},
-		{"bytes that are no UTF-8 are no text", "{\"boot\":1000,\"kernel\":\"\xc0\xaf\"}\n", false, "",
-			0},
+		{"bytes that are no UTF-8 are no text", "{\"boot\":1000,\"kernel\":\"\xc0\xaf\"}\n", false,
+			"", 0},
 		{"an \u00e9 in three bytes, an overlong form, is no text",
 			"{\"boot\":1000,\"kernel\":\"\xe0\x83\xa9\"}\n", false, "", 0},
 		{"a control character in a text breaks the line", "{\"boot\":1000,\"kernel\":\"a\tb\"}\n",
 			false, "", 0},
-		{"text after the object breaks the line", "{\"boot\":1000,\"kernel\":\"k\"} x\n", false, "", 0},
+		{"text after the object breaks the line", "{\"boot\":1000,\"kernel\":\"k\"} x\n", false, "",
+			0},
 		{"a trailing comma breaks the line", "{\"boot\":1000,\"kernel\":\"k\",}\n", false, "", 0},
 		{"a number with a leading zero breaks the line", "{\"boot\":01000}\n", false, "", 0},
 		{"a fraction is no boot", "{\"boot\":1000.0,\"kernel\":\"k\"}\n", false, "", 0},
 		{"a number past 64 bits is no boot", "{\"boot\":18446744073709552616,\"kernel\":\"k\"}\n",
 			false, "", 0},
-		{"the largest time is a sleep's end", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":9223372036854775806,\"awake\":9223372036854775807}\n", true,
-			"6.1.0-18-amd64", 1},
-		{"the fields in another order", "{\"kernel\":\"k\",\"boot_id\":\"b\",\"boot\":1000}\n", true, "k", 0},
-		{"the kernel before the boot id", "{\"boot\":1000,\"kernel\":\"k\",\"boot_id\":\"b\"}\n", true, "k",
-			0},
-		{"a kernel given twice is the second", "{\"boot\":1000,\"kernel\":\"j\",\"kernel\":\"k\"}\n", true,
-			"k", 0},
-		{"a sleep with a field more is a sleep", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":1100,\"awake\":1400,\"x\":1}\n", true, "6.1.0-18-amd64", 300},
-		{"a sleep with a space is a sleep", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":1100, \"awake\":1400}\n", true, "6.1.0-18-amd64", 300},
-		{"a negative sleep start is before the boot", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":-1100,\"awake\":1400}\n", true, "6.1.0-18-amd64", 0},
-		{"a sleep's end with a leading zero breaks the line", std::string(kBoot)
-			+ "{\"boot\":1000,\"asleep\":1100,\"awake\":01400}\n", true, "6.1.0-18-amd64", 0},
-		{"a boot line with a kernel of the wrong type", "{\"boot\":1000,\"boot_id\":\"b\",\"kernel\":null}\n",
-			false, "", 0},
+		{"the largest time is a sleep's end",
+			std::string(kBoot)
+				+ "{\"boot\":1000,\"asleep\":9223372036854775806,\"awake\":9223372036854775807}\n",
+			true, "6.1.0-18-amd64", 1},
+		{"the fields in another order", "{\"kernel\":\"k\",\"boot_id\":\"b\",\"boot\":1000}\n",
+			true, "k", 0},
+		{"the kernel before the boot id", "{\"boot\":1000,\"kernel\":\"k\",\"boot_id\":\"b\"}\n",
+			true, "k", 0},
+		{"a kernel given twice is the second",
+			"{\"boot\":1000,\"kernel\":\"j\",\"kernel\":\"k\"}\n", true, "k", 0},
+		{"a sleep with a field more is a sleep",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":1100,\"awake\":1400,\"x\":1}\n", true,
+			"6.1.0-18-amd64", 300},
+		{"a sleep with a space is a sleep",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":1100, \"awake\":1400}\n", true,
+			"6.1.0-18-amd64", 300},
+		{"a negative sleep start is before the boot",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":-1100,\"awake\":1400}\n", true,
+			"6.1.0-18-amd64", 0},
+		{"a sleep's end with a leading zero breaks the line",
+			std::string(kBoot) + "{\"boot\":1000,\"asleep\":1100,\"awake\":01400}\n", true,
+			"6.1.0-18-amd64", 0},
+		{"a boot line with a kernel of the wrong type",
+			"{\"boot\":1000,\"boot_id\":\"b\",\"kernel\":null}\n", false, "", 0},
 		{"a huge exponent is no boot", "{\"boot\":1e99999,\"kernel\":\"k\"}\n", false, "", 0},
-		{"spaces and unknown values of every kind are passed over", " { \"x\" : {\"a\":[true,false,"
-			"null,-1.5e3,\"s\"]} , \"boot\" : 1000 , \"kernel\" : \"k\" } \r\n", true, "k", 0},
-		{"nesting past the reader's depth breaks the line", "{\"boot\":1000,\"kernel\":\"k\",\"x\":"
-			+ std::string(100, '[') + std::string(100, ']') + "}\n", false, "", 0},
-		{"an unclosed nesting breaks the line", "{\"boot\":1000,\"kernel\":\"k\",\"x\":[[{\"a\":1]}\n",
+		{"spaces and unknown values of every kind are passed over",
+			" { \"x\" : {\"a\":[true,false,"
+			"null,-1.5e3,\"s\"]} , \"boot\" : 1000 , \"kernel\" : \"k\" } \r\n",
+			true, "k", 0},
+		{"nesting past the reader's depth breaks the line",
+			"{\"boot\":1000,\"kernel\":\"k\",\"x\":" + std::string(100, '[') + std::string(100, ']')
+				+ "}\n",
 			false, "", 0},
+		{"an unclosed nesting breaks the line",
+			"{\"boot\":1000,\"kernel\":\"k\",\"x\":[[{\"a\":1]}\n", false, "", 0},
 	};
 	IsolatedEnvironment env;
 	const std::string path = env.Dir().File("Uptraq.facts");
@@ -147,24 +168,32 @@ TEST(BootFactsLines, TheWritersFormAndItsNeighboursReadAlike)
 		int64 boot, asleep, awake;
 		std::string bootId, kernel;
 	} cases[] = {
-		{R"({"boot":1000,"asleep":1100,"awake":1400})", true, true, true, true, 1000, 1100, 1400, "", ""},
-		{R"({"boot":1000,"boot_id":"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "b", "k"},
-		{R"({"boot":1000})", true, true, false, false, 1000, 0, 0, "", ""},
-		{R"({"boot":9223372036854775807,"asleep":0,"awake":1})", true, true, true, true, INT64_MAX, 0, 1,
+		{R"({"boot":1000,"asleep":1100,"awake":1400})", true, true, true, true, 1000, 1100, 1400,
 			"", ""},
-		{R"({"boot":9223372036854775808,"asleep":0,"awake":1})", true, false, true, true, 0, 0, 1, "", ""},
-		{R"({"boot":1000,"asleep":1100,"awake":9999999999999999999})", true, true, true, false, 1000, 1100,
-			0, "", ""},
-		{R"({"boot":-1000,"asleep":-5,"awake":0})", true, true, true, true, -1000, -5, 0, "", ""},
-		{R"({"boot":1000,"asleep":1100,"awake":1400,"awake":1500})", true, true, true, true, 1000, 1100,
-			1500, "", ""},
-		{R"({"boot":1000,"kernel":"k","boot_id":"b"})", true, true, false, false, 1000, 0, 0, "b", "k"},
-		{R"({"boot":1000,"boot_id":"a\"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "a\"b",
+		{R"({"boot":1000,"boot_id":"b","kernel":"k"})", true, true, false, false, 1000, 0, 0, "b",
 			"k"},
-		{R"({"boot":1000,"asleep":1100,"awake":1400} )", true, true, true, true, 1000, 1100, 1400, "", ""},
-		{R"({"boot":1000,"asleep":1100,"awake":1400}})", false, true, true, true, 1000, 1100, 1400, "", ""},
-		{R"({"boot":1000,"asleep":01100,"awake":1400})", false, true, false, false, 1000, 0, 0, "", ""},
-		{R"({"boot":1000,"asleep":1100,"awake":1400.5})", true, true, true, false, 1000, 1100, 0, "", ""},
+		{R"({"boot":1000})", true, true, false, false, 1000, 0, 0, "", ""},
+		{R"({"boot":9223372036854775807,"asleep":0,"awake":1})", true, true, true, true, INT64_MAX,
+			0, 1, "", ""},
+		{R"({"boot":9223372036854775808,"asleep":0,"awake":1})", true, false, true, true, 0, 0, 1,
+			"", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":9999999999999999999})", true, true, true, false,
+			1000, 1100, 0, "", ""},
+		{R"({"boot":-1000,"asleep":-5,"awake":0})", true, true, true, true, -1000, -5, 0, "", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400,"awake":1500})", true, true, true, true, 1000,
+			1100, 1500, "", ""},
+		{R"({"boot":1000,"kernel":"k","boot_id":"b"})", true, true, false, false, 1000, 0, 0, "b",
+			"k"},
+		{R"({"boot":1000,"boot_id":"a\"b","kernel":"k"})", true, true, false, false, 1000, 0, 0,
+			"a\"b", "k"},
+		{R"({"boot":1000,"asleep":1100,"awake":1400} )", true, true, true, true, 1000, 1100, 1400,
+			"", ""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400}})", false, true, true, true, 1000, 1100, 1400,
+			"", ""},
+		{R"({"boot":1000,"asleep":01100,"awake":1400})", false, true, false, false, 1000, 0, 0, "",
+			""},
+		{R"({"boot":1000,"asleep":1100,"awake":1400.5})", true, true, true, false, 1000, 1100, 0,
+			"", ""},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -249,20 +278,22 @@ TEST(BootFactsReader, HostileLinesAreSkippedWholeAndTheNextLineIsRead)
 {
 	struct Case {
 		const char* name;
-		std::string hostile;  // before a sound line
+		std::string hostile; // before a sound line
 	} cases[] = {
 		{"63 MiB of one line of brackets", std::string(63 << 20, '[') + "\n"},
 		{"64 MiB of empty lines, less the sound one", std::string((64 << 20) - 128, '\n')},
-		{"ten 1 MB lines", [] {
-			 std::string text;
-			 for (int i = 0; i < 10; i++)
-				 text += "{\"boot\":1000,\"kernel\":\"" + std::string(1 << 20, 'k') + "\"}\n";
-			 return text;
-		 }()},
-		{"a line one byte too long", "{\"boot\":1000,\"kernel\":\"x\",\"pad\":\""
-			+ std::string(BootFactsTable::kMaxLine - 34, 'p') + "\"}\n"},
-		{"nesting as deep as a line holds", "{\"boot\":1000,\"x\":" + std::string(2000, '[')
-			+ std::string(2000, ']') + "}\n"},
+		{"ten 1 MB lines",
+			[] {
+				std::string text;
+				for (int i = 0; i < 10; i++)
+					text += "{\"boot\":1000,\"kernel\":\"" + std::string(1 << 20, 'k') + "\"}\n";
+				return text;
+			}()},
+		{"a line one byte too long",
+			"{\"boot\":1000,\"kernel\":\"x\",\"pad\":\""
+				+ std::string(BootFactsTable::kMaxLine - 34, 'p') + "\"}\n"},
+		{"nesting as deep as a line holds",
+			"{\"boot\":1000,\"x\":" + std::string(2000, '[') + std::string(2000, ']') + "}\n"},
 		{"10 MB of zeros", std::string(10 << 20, '\0') + "\n"},
 		{"a number of a thousand digits", "{\"boot\":" + std::string(1000, '9') + "}\n"},
 	};
@@ -405,7 +436,7 @@ TEST_F(BootFactsWrite, TornTailIsCutBeforeTheFirstAppend)
 	EXPECT_FALSE(fresh) << "the same file, still as it was left";
 	const mode_t mask = umask(0);
 	umask(mask);
-	struct stat info{};
+	struct stat info {};
 	stat(Path().c_str(), &info);
 	EXPECT_EQ(info.st_mode & 0777, 0644u & ~mask) << "readable by all, as the log";
 }
@@ -427,7 +458,7 @@ TEST_F(BootFactsWrite, ATornTailIsCutAtTheLastNewlineWhereverItFalls)
 	const std::string line = std::string(5000, 'a') + "\n";
 	struct Case {
 		const char* name;
-		size_t tail;  // the torn bytes after the line
+		size_t tail; // the torn bytes after the line
 	} cases[] = {
 		{"the newline the first byte of the last piece", 4095},
 		{"the newline the last byte of the piece before", 4096},
@@ -497,7 +528,7 @@ TEST_F(BootFactsWrite, AShortWriteIsCutOffAndSaidOnce)
 	std::vector<off_t> sizes;
 	for (int attempt = 0; attempt < 3; attempt++) {
 		EXPECT_NE(writer.Append(kSleep), B_OK);
-		struct stat info{};
+		struct stat info {};
 		stat(Path().c_str(), &info);
 		sizes.push_back(info.st_size);
 		ASSERT_EQ(writer.Ready(&fresh), B_OK);
@@ -556,10 +587,14 @@ TEST_F(BootFactsWrite, OneWriterNoLinkAndTheCap)
 	ASSERT_EQ(capped.Ready(&fresh), B_OK);
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(capped.Append(kSleep), B_FILE_TOO_LARGE);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), full + ": cannot append to it: it would pass "
-		"64 MiB, the most its readers load; the facts of later boots are not kept until its older "
-		"lines are moved to an archive\n") << "the cap has its own words";
-	struct stat info{};
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+		full
+			+ ": cannot append to it: it would pass "
+			  "64 MiB, the most its readers load; the facts of later boots are not kept until its "
+			  "older "
+			  "lines are moved to an archive\n")
+		<< "the cap has its own words";
+	struct stat info {};
 	stat(full.c_str(), &info);
 	EXPECT_EQ(info.st_size, BootFactsTable::kMaxSize - 10) << "nothing written past the cap";
 	EXPECT_EQ(capped.Append("x\n"), B_NO_INIT) << "closed after the failure";

@@ -27,9 +27,9 @@ TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 	struct Case {
 		const char* name;
 		Change change;
-		int32 records;     // of the log read now
-		bool keptEarlier;  // the earlier table's own boot is still there
-		bool shared;       // the earlier table itself is the result
+		int32 records;    // of the log read now
+		bool keptEarlier; // the earlier table's own boot is still there
+		bool shared;      // the earlier table itself is the result
 	} cases[] = {
 		{"unchanged: the same table", NOTHING, kRecords, true, true},
 		{"appended: read on", APPENDED, kRecords, true, false},
@@ -68,8 +68,10 @@ TEST(FactsSource, ReadsOnOnlyFromTheSameSidecarNoShorter)
 		EXPECT_EQ(table.Find(5) != nullptr, c.keptEarlier);
 		EXPECT_EQ(&table == marked.get(), c.shared);
 		EXPECT_EQ(table.Find(2000) != nullptr, c.change == APPENDED || c.change == REPLACED);
-		EXPECT_EQ(next.ReadSoFar().end, c.change == CUT ? 0 : static_cast<off_t>(
-			std::string(kBoot).size() + (c.change == NOTHING ? 0 : std::string(kMore).size())));
+		EXPECT_EQ(next.ReadSoFar().end,
+			c.change == CUT ? 0
+							: static_cast<off_t>(std::string(kBoot).size()
+								+ (c.change == NOTHING ? 0 : std::string(kMore).size())));
 	}
 }
 
@@ -97,7 +99,7 @@ TEST(FactsSource, ALargeSidecarReadInPartsIsReadWhole)
 		// later sleep, a boot line taking the first one's place.
 		out << sleep_facts_line(1000, {1001, 1002}) << sleep_facts_line(1000, {1004, 1005});
 		out << boot_facts_line(1010, "id-again", "kernel-again");
-		out << "{\"boot\":1020,\"asleep\":";  // torn
+		out << "{\"boot\":1020,\"asleep\":"; // torn
 	}
 	ASSERT_GT(std::filesystem::file_size(path), 5u << 20);
 	FactsSource parts;

@@ -28,16 +28,16 @@ TEST_F(LocalFields, MatchTheCLibraryAcrossChangesOfTheClock)
 {
 	const struct {
 		const char* zone;
-		const char* around;  // UTC
+		const char* around; // UTC
 	} cases[] = {
-		{"Europe/Berlin", "2021-03-28 01:00:00"},         // forward an hour
-		{"Europe/Berlin", "2021-10-31 01:00:00"},         // back an hour
-		{"Australia/Lord_Howe", "2021-04-03 15:00:00"},   // back half an hour
-		{"America/St_Johns", "2021-11-07 03:30:00"},      // a half-hour zone
-		{"Pacific/Apia", "2011-12-30 10:00:00"},          // a day left out
-		{"Europe/Berlin", "2100-10-31 01:00:00"},         // past 2038, from the zone's rule
-		{"UTC", "2106-02-07 06:28:15"},                   // the last unsigned second
-		{"America/Sao_Paulo", "1969-12-31 23:00:00"},     // before 1970
+		{"Europe/Berlin", "2021-03-28 01:00:00"},       // forward an hour
+		{"Europe/Berlin", "2021-10-31 01:00:00"},       // back an hour
+		{"Australia/Lord_Howe", "2021-04-03 15:00:00"}, // back half an hour
+		{"America/St_Johns", "2021-11-07 03:30:00"},    // a half-hour zone
+		{"Pacific/Apia", "2011-12-30 10:00:00"},        // a day left out
+		{"Europe/Berlin", "2100-10-31 01:00:00"},       // past 2038, from the zone's rule
+		{"UTC", "2106-02-07 06:28:15"},                 // the last unsigned second
+		{"America/Sao_Paulo", "1969-12-31 23:00:00"},   // before 1970
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(std::string(c.zone) + " " + c.around);
@@ -134,9 +134,9 @@ TEST_F(LocalFields, MatchTheCLibraryInEveryOrderOfTimes)
 	};
 	// Daylight saving, half and quarter hours, a day left out, a change of
 	// two hours, changes at midnight and several a year, a rule string.
-	const char* const zones[] = {"UTC", "Europe/Berlin", "Australia/Lord_Howe",
-		"Asia/Kathmandu", "Pacific/Apia", "Antarctica/Troll", "America/Havana",
-		"Africa/Casablanca", "EST5EDT,M3.2.0,M11.1.0"};
+	const char* const zones[]
+		= {"UTC", "Europe/Berlin", "Australia/Lord_Howe", "Asia/Kathmandu", "Pacific/Apia",
+			"Antarctica/Troll", "America/Havana", "Africa/Casablanca", "EST5EDT,M3.2.0,M11.1.0"};
 	for (const char* zone : zones) {
 		UseZone(zone);
 		for (const auto& walk : walks) {

@@ -49,9 +49,9 @@ struct RaceCase {
 	// What the daemon does to the file during the first full read, and to
 	// the bytes that read brought.
 	std::function<void(const std::string& path, uint8* buffer, ssize_t got)> during;
-	bool everyRead;  // the daemon changes the file during every read
+	bool everyRead; // the daemon changes the file during every read
 	int32 count;
-	int32 lastKind;  // GetShutdown of entry 0
+	int32 lastKind; // GetShutdown of entry 0
 	int32 lastEnd;  // the end of entry 0 when it is finished
 };
 

@@ -76,7 +76,11 @@ TEST_F(LogRead, LoadStatusSaysWhyNothingWasLoaded)
 	} cases[] = {
 		{"no log file", [] {}, B_ENTRY_NOT_FOUND, -1},
 		{"an empty log", [&] { WriteBytes(path, {}); }, B_OK, -1},
-		{"two records", [&] { WriteBytes(path, LogBytes({{100, 0}, {200, 1}})); }, B_OK, 2},
+		{"two records",
+			[&] {
+				WriteBytes(path, LogBytes({{100, 0}, {200, 1}}));
+			},
+			B_OK, 2},
 		{"exactly the largest log loaded",
 			[&] {
 				WriteBytes(path, {});
@@ -117,8 +121,9 @@ TEST_F(LogRead, AFileWhoseRecordsAreMostlyForeignIsNoLog)
 		std::vector<uint8> bytes;
 		for (int i = 0; i < valid + foreign; i++) {
 			const bool good = i < valid;
-			const uint8 record[8] = {0x10, 0x20, 0x30, 0x38,
-				static_cast<uint8>(good ? i % 2 : kind), static_cast<uint8>(good ? 0 : reserved), 0, 0};
+			const uint8 record[8]
+				= {0x10, 0x20, 0x30, 0x38, static_cast<uint8>(good ? i % 2 : kind),
+					static_cast<uint8>(good ? 0 : reserved), 0, 0};
 			bytes.insert(bytes.end(), record, record + 8);
 		}
 		return bytes;
@@ -141,11 +146,12 @@ TEST_F(LogRead, AFileWhoseRecordsAreMostlyForeignIsNoLog)
 			"record 2 has kind 255"},
 		{"exactly half the records the program's", records(4, 4, 9, 0), B_OK, 8, ""},
 		{"one foreign record in a thousand", records(999, 1, 200, 0), B_OK, 1000, ""},
-		{"a torn tail", [&] {
-			 std::vector<uint8> bytes = records(4, 0, 0, 0);
-			 bytes.insert(bytes.end(), {0xff, 0xff, 0xff});
-			 return bytes;
-		 }(),
+		{"a torn tail",
+			[&] {
+				std::vector<uint8> bytes = records(4, 0, 0, 0);
+				bytes.insert(bytes.end(), {0xff, 0xff, 0xff});
+				return bytes;
+			}(),
 			B_OK, 4, ""},
 	};
 	for (const auto& c : cases) {
@@ -237,8 +243,8 @@ TEST_F(LogRead, TextLineNeverPassesItsBuffer)
 
 TEST_F(LogRead, EndKindIsTheSignedKindByte)
 {
-	std::vector<uint8> bytes = LogBytes({{1000, 0}, {2000, 2}, {3000, 0}, {4000, 1},
-		{5000, 0}, {6000, 0}});
+	std::vector<uint8> bytes
+		= LogBytes({{1000, 0}, {2000, 2}, {3000, 0}, {4000, 1}, {5000, 0}, {6000, 0}});
 	bytes[8 * 5 + 4] = 0xFF;
 	Load(bytes);
 	EXPECT_EQ(log.GetShutdown(0), 2);

@@ -55,8 +55,7 @@ TEST(LogRepair, InsertsOneMarkedRecordWhereTheAlternationBreaksAndRemovesNothing
 		{"an aligned log stays as it is", LogBytes({{10, 0}, {20, 1}, {30, 0}, {40, 2}, {50, 0}}),
 			LogBytes({{10, 0}, {20, 1}, {30, 0}, {40, 2}, {50, 0}}), 0},
 		{"an empty log stays empty", {}, {}, 0},
-		{"a second end: an entry of no length at its time",
-			LogBytes({{10, 0}, {20, 1}, {30, 1}}),
+		{"a second end: an entry of no length at its time", LogBytes({{10, 0}, {20, 1}, {30, 1}}),
 			Join({LogBytes({{10, 0}, {20, 1}}), Marked(30, 0), LogBytes({{30, 1}})}), 1},
 		{"a start where an end belongs: the run before ends there, as a crash",
 			LogBytes({{10, 0}, {30, 0}, {40, 1}}),
@@ -68,9 +67,8 @@ TEST(LogRepair, InsertsOneMarkedRecordWhereTheAlternationBreaksAndRemovesNothing
 			Join({LogBytes({{10, 0}, {20, 1}}), Marked(30, 0), LogBytes({{30, 7}, {40, 0}})}), 1},
 		{"breaks in several places, and a torn tail kept at the end",
 			Join({LogBytes({{10, 0}, {20, 1}, {25, 1}, {30, 0}, {35, 0}, {40, 1}}), {0xab, 0xcd}}),
-			Join({LogBytes({{10, 0}, {20, 1}}), Marked(25, 0),
-				LogBytes({{25, 1}, {30, 0}}), Marked(35, 2), LogBytes({{35, 0}, {40, 1}}),
-				{0xab, 0xcd}}),
+			Join({LogBytes({{10, 0}, {20, 1}}), Marked(25, 0), LogBytes({{25, 1}, {30, 0}}),
+				Marked(35, 2), LogBytes({{35, 0}, {40, 1}}), {0xab, 0xcd}}),
 			2},
 	};
 	for (const Case& c : cases) {
@@ -113,15 +111,16 @@ TEST_F(LogRepairAtStart, TheDaemonsStartMendsTheLogAndReadersTellTheDamagedEntry
 		myLogfile writer;
 		testing::internal::CaptureStderr();
 		writer.WriteStart();
-		EXPECT_EQ(testing::internal::GetCapturedStderr(), env.LogPath()
-			+ ": its records no longer alternated start, end; 1 marked record inserted, "
-			  "nothing removed (see uptraqd(8))\n");
+		EXPECT_EQ(testing::internal::GetCapturedStderr(),
+			env.LogPath()
+				+ ": its records no longer alternated start, end; 1 marked record inserted, "
+				  "nothing removed (see uptraqd(8))\n");
 		writer.Touch();
 		EXPECT_EQ(ReadBytes(env.LogPath()),
 			Join({LogBytes({{B - 9000, 0}, {B - 8000, 1}}), Marked(B - 7000, 0),
 				LogBytes({{B - 7000, 1}, {B, 0}})}));
 	}
-	struct stat status{};
+	struct stat status {};
 	ASSERT_EQ(stat(env.LogPath().c_str(), &status), 0);
 	EXPECT_EQ(status.st_mode & 07777, 0640u);
 
@@ -150,11 +149,13 @@ TEST_F(LogRepairAtStart, AMisalignedLogTheCapLeavesNoRoomToMendIsToldAndNotWritt
 	const off_t cap = myLogfile::kMaxLoadSize;
 	struct Case {
 		const char* name;
-		off_t size;  // of the log: shutdown records after a first start
+		off_t size; // of the log: shutdown records after a first start
 		const char* says;
 	} cases[] = {
-		{"one record over the cap", cap + 8, ": it is larger than 64 MiB, the most its readers load"},
-		{"at the cap, mended past it", cap, ": its records no longer alternate, and mended it would "
+		{"one record over the cap", cap + 8,
+			": it is larger than 64 MiB, the most its readers load"},
+		{"at the cap, mended past it", cap,
+			": its records no longer alternate, and mended it would "
 			"be larger than 64 MiB"},
 	};
 	for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 // The write side of the log on real files: every outcome of the start
 // procedure, the heartbeat and the shutdown record.
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,11 +18,11 @@ namespace {
 // Present 1,000,000,000 and 3,600 s since boot: this boot began at B.
 const time_t kPresent = 1000000000;
 const int32 B = 999996400;
-const time_t M = 999990000;  // the file's modification time before the call
+const time_t M = 999990000; // the file's modification time before the call
 
 time_t modification_time(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	stat(path.c_str(), &info);
 	return info.st_mtim.tv_sec;
 }
@@ -47,7 +47,7 @@ protected:
 
 struct StartCase {
 	const char* name;
-	std::optional<std::vector<uint8>> before;  // nullopt: no file
+	std::optional<std::vector<uint8>> before; // nullopt: no file
 	std::vector<uint8> after;
 };
 
@@ -88,12 +88,11 @@ TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 		{"shutdown at the boot time appends a start", Log({{t, 0}, {B, 1}}),
 			Log({{t, 0}, {B, 1}, {B, 0}})},
 		{"a lone later shutdown is mended into a damaged entry, which ended by a crash",
-			Log({{later, 1}}),
-			Join(Marked(later, 0), Log({{static_cast<int32>(M), 2}, {B, 0}}))},
+			Log({{later, 1}}), Join(Marked(later, 0), Log({{static_cast<int32>(M), 2}, {B, 0}}))},
 		{"quit and restart within the boot cuts the shutdown", Log({{B, 0}, {later, 1}}),
 			Log({{B, 0}})},
-		{"restart within the boot one second off cuts the shutdown",
-			Log({{B + 1, 0}, {later, 1}}), Log({{B + 1, 0}})},
+		{"restart within the boot one second off cuts the shutdown", Log({{B + 1, 0}, {later, 1}}),
+			Log({{B + 1, 0}})},
 		{"later shutdown of another boot becomes a crash", Log({{t, 0}, {later, 1}}),
 			Log({{t, 0}, {static_cast<int32>(M), 2}, {B, 0}})},
 		{"a later shutdown after an end is mended into a damaged entry, which ended by a crash",
@@ -104,8 +103,7 @@ TEST_F(LogWrite, StartProcedureGivesEveryOutcomeOfItsTable)
 			Log({{t, 0}, {t + 1, 2}, {B, 0}})},
 		{"last record of unknown kind appends a start", Log({{t, 0}, {t + 1, 7}}),
 			Log({{t, 0}, {t + 1, 7}, {B, 0}})},
-		{"partial record is replaced by a start", std::vector<uint8>{1, 2, 3, 4, 5},
-			Log({{B, 0}})},
+		{"partial record is replaced by a start", std::vector<uint8>{1, 2, 3, 4, 5}, Log({{B, 0}})},
 	};
 	for (const StartCase& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -140,9 +138,10 @@ TEST_F(LogWrite, AtTheCapTheHeartbeatGoesOnAndTheBootIsRecordedOnceThereIsRoom)
 		WriteBytes(env.LogPath(), log);
 	}
 	set_modification_time(env.LogPath(), M);
-	const std::string refusal = env.LogPath() + ": cannot record this boot's start: the log would "
-		"pass 64 MiB, the most its readers load; move its older part to an archive (see "
-		"uptraqd(8))\n";
+	const std::string refusal = env.LogPath()
+		+ ": cannot record this boot's start: the log would "
+		  "pass 64 MiB, the most its readers load; move its older part to an archive (see "
+		  "uptraqd(8))\n";
 	myLogfile writer;
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(writer.WriteStart(), B_FILE_TOO_LARGE);
@@ -269,7 +268,7 @@ TEST_F(LogWrite, SecondWriterIsRefusedAndTouchesNothing)
 	ASSERT_EQ(first.WriteStart(), B_OK);
 	const std::vector<uint8> content = ReadBytes(env.LogPath());
 	set_modification_time(env.LogPath(), M);
-	test_clock::SetSinceBoot(7200000000LL);  // another boot time, which would add a crash
+	test_clock::SetSinceBoot(7200000000LL); // another boot time, which would add a crash
 	myLogfile second;
 	EXPECT_EQ(second.WriteStart(), B_BUSY);
 	second.Touch();
@@ -368,9 +367,12 @@ TEST_F(LogWrite, AStateFileThatCannotBeWrittenIsSaidOnceAndRetriedAtEachHeartbea
 		log.Touch();
 		log.Touch();
 		const std::string said = testing::internal::GetCapturedStderr();
-		EXPECT_EQ(said, "cannot write " + state + ": it is a directory; until it is written, "
-			"a restart of uptraqd within this boot after the clock was set may record a false "
-			"crash and a second entry\n");
+		EXPECT_EQ(said,
+			"cannot write " + state
+				+ ": it is a directory; until it is written, "
+				  "a restart of uptraqd within this boot after the clock was set may record a "
+				  "false "
+				  "crash and a second entry\n");
 		EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B, 0}})) << "recording goes on";
 
 		ASSERT_EQ(rmdir(state.c_str()), 0);
@@ -396,12 +398,13 @@ TEST_F(LogWrite, ClockSetWhileRunningRestampsTheStart)
 	WriteBytes(env.LogPath(), Log({{B - 90000, 0}, {B - 80000, 1}}));
 	myLogfile log;
 	log.WriteStart();
-	test_clock::SetPresent(kPresent + 86400);  // the clock was a day behind
+	test_clock::SetPresent(kPresent + 86400); // the clock was a day behind
 	log.ClockWasSet();
 	log.Touch();
 	log.WriteShutdown();
-	EXPECT_EQ(ReadBytes(env.LogPath()), Log({{B - 90000, 0}, {B - 80000, 1}, {B + 86400, 0},
-											 {static_cast<int32>(kPresent + 86400), 1}}));
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		Log({{B - 90000, 0}, {B - 80000, 1}, {B + 86400, 0},
+			{static_cast<int32>(kPresent + 86400), 1}}));
 	// A clock that only ran on changes nothing.
 	myLogfile again;
 	again.WriteStart();
@@ -412,7 +415,7 @@ TEST_F(LogWrite, ClockSetWhileRunningRestampsTheStart)
 
 TEST_F(LogWrite, TimesPast2038AreWrittenUnsigned)
 {
-	const time_t in2100 = 4102444800;  // 2100-01-01 00:00:00 UTC
+	const time_t in2100 = 4102444800; // 2100-01-01 00:00:00 UTC
 	test_clock::SetPresent(in2100);
 	myLogfile log;
 	log.WriteStart();
@@ -447,7 +450,7 @@ TEST_F(LogWrite, NewLogIsReadableByEveryone)
 {
 	myLogfile log;
 	log.WriteStart();
-	struct stat info{};
+	struct stat info {};
 	ASSERT_EQ(stat(env.LogPath().c_str(), &info), 0);
 	EXPECT_EQ(info.st_mode & 0044, 0044);
 }

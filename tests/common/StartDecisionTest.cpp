@@ -19,14 +19,14 @@ struct Rec {
 
 struct DecisionCase {
 	const char* name;
-	std::vector<Rec> log;  // the whole records at the end of the log
-	int64 tornBytes;       // bytes after them
+	std::vector<Rec> log; // the whole records at the end of the log
+	int64 tornBytes;      // bytes after them
 	BootMatch match;
 	StartOutcome outcome;
-	int64 cutTo;           // -1: nothing cut
-	int64 writeAt;         // in records
+	int64 cutTo;   // -1: nothing cut
+	int64 writeAt; // in records
 	std::vector<Rec> written;
-	Rec start;             // this boot's start record afterwards
+	Rec start; // this boot's start record afterwards
 	int64 endRecords;
 };
 
@@ -61,8 +61,8 @@ TEST(StartDecision, GivesEveryOutcomeOfItsTable)
 			{B - 1, 0}, 1},
 		{"own start by the boot id continues within a second", {{B + 1, 0}}, 0, same, O::KEEP, -1,
 			0, {}, {B + 1, 0}, 1},
-		{"own start by the boot id follows a clock step", {{B - 7200, 0}}, 0, same, O::RESTAMP,
-			-1, 0, {{B, 0}}, {B, 0}, 1},
+		{"own start by the boot id follows a clock step", {{B - 7200, 0}}, 0, same, O::RESTAMP, -1,
+			0, {{B, 0}}, {B, 0}, 1},
 		{"start of another boot gets a crash", {{t, 0}}, 0, unknown, O::CRASH_THEN_START, -1, 1,
 			{{M, 2}, {B, 0}}, {B, 0}, 3},
 		{"start of another boot by the boot id, same clock, gets a crash", {{B, 0}}, 0, other,
@@ -71,8 +71,8 @@ TEST(StartDecision, GivesEveryOutcomeOfItsTable)
 			O::CRASH_THEN_START, R, 1, {{M, 2}, {B, 0}}, {B, 0}, 3},
 		{"shutdown before this boot appends a start", {{t, 0}, {t + 10, 1}}, 0, unknown,
 			O::APPEND_START, -1, 2, {{B, 0}}, {B, 0}, 3},
-		{"shutdown at the boot time appends a start", {{t, 0}, {B, 1}}, 0, unknown,
-			O::APPEND_START, -1, 2, {{B, 0}}, {B, 0}, 3},
+		{"shutdown at the boot time appends a start", {{t, 0}, {B, 1}}, 0, unknown, O::APPEND_START,
+			-1, 2, {{B, 0}}, {B, 0}, 3},
 		{"lone later shutdown appends a start", {{later, 1}}, 0, unknown, O::APPEND_START, -1, 1,
 			{{B, 0}}, {B, 0}, 2},
 		{"quit and restart within the boot cuts the shutdown", {{B, 0}, {later, 1}}, 0, unknown,
@@ -113,7 +113,7 @@ TEST(StartDecision, GivesEveryOutcomeOfItsTable)
 
 TEST(StartDecision, RecordTimesAreUnsigned32BitOnDisk)
 {
-	const int64 in2100 = 4102444800;  // 2100-01-01 00:00:00 UTC
+	const int64 in2100 = 4102444800; // 2100-01-01 00:00:00 UTC
 	const LogRecord record = make_record(in2100, LOG_START);
 	const uint8* bytes = reinterpret_cast<const uint8*>(&record);
 	EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32>(bytes[3]) << 24,

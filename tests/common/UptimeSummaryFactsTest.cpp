@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "HostRecord.h"
 #include "LogHistory.h"
 #include "LogRepair.h"
 #include "UptimeSummary.h"
-#include "HostRecord.h"
 
 namespace {
 
-const int64 t0 = 946684800;  // 2000-01-01 00:00:00 UTC
+const int64 t0 = 946684800; // 2000-01-01 00:00:00 UTC
 
 std::string Sleep(int64 boot, int64 asleep, int64 awake)
 {
@@ -34,14 +34,12 @@ struct FactsCase {
 const FactsCase kCases[] = {
 	{"two runs, each asleep for a while",
 		{Record(t0, 0), Record(t0 + 3600, 1), Record(t0 + 7200, 0)},
-		{Sleep(t0, t0 + 600, t0 + 1200), Sleep(t0 + 7200, t0 + 7300, t0 + 7400)}, t0 + 10800,
-		t0, t0 + 10800, {700, 7200 - 700, (7200 - 700) / 2}},
-	{"a span that cuts a sleep counts its part inside",
-		{Record(t0, 0), Record(t0 + 3600, 1)}, {Sleep(t0, t0 + 600, t0 + 1200)}, t0 + 7200,
-		t0 + 900, t0 + 3600, {300, 2700 - 300, 2400}},
-	{"a sleep past the run's end counts only within the run",
-		{Record(t0, 0), Record(t0 + 3600, 2)}, {Sleep(t0, t0 + 3000, t0 + 5000)}, t0 + 7200,
-		t0, t0 + 7200, {600, 3000, 3000}},
+		{Sleep(t0, t0 + 600, t0 + 1200), Sleep(t0 + 7200, t0 + 7300, t0 + 7400)}, t0 + 10800, t0,
+		t0 + 10800, {700, 7200 - 700, (7200 - 700) / 2}},
+	{"a span that cuts a sleep counts its part inside", {Record(t0, 0), Record(t0 + 3600, 1)},
+		{Sleep(t0, t0 + 600, t0 + 1200)}, t0 + 7200, t0 + 900, t0 + 3600, {300, 2700 - 300, 2400}},
+	{"a sleep past the run's end counts only within the run", {Record(t0, 0), Record(t0 + 3600, 2)},
+		{Sleep(t0, t0 + 3000, t0 + 5000)}, t0 + 7200, t0, t0 + 7200, {600, 3000, 3000}},
 	{"a damaged entry's sleep counts nowhere",
 		{Record(t0, 0), Record(t0 + 3600, 1), Record(t0 + 4000, 0, true), Record(t0 + 4000, 1)},
 		{Sleep(t0 + 4000, t0 + 4000, t0 + 4500)}, t0 + 7200, t0, t0 + 7200, {0, 3600, 3600}},
@@ -49,8 +47,8 @@ const FactsCase kCases[] = {
 	// the runs' own awake time is each run's.
 	{"overlapping entries count a moment by the first run covering it",
 		{Record(t0, 0), Record(t0 + 3600, 1), Record(t0 + 1800, 0), Record(t0 + 5400, 1)},
-		{Sleep(t0 + 1800, t0 + 2000, t0 + 2600), Sleep(t0 + 1800, t0 + 4000, t0 + 4100)},
-		t0 + 7200, t0, t0 + 7200, {100, 5400 - 100, (3600 + 3600 - 700) / 2}},
+		{Sleep(t0 + 1800, t0 + 2000, t0 + 2600), Sleep(t0 + 1800, t0 + 4000, t0 + 4100)}, t0 + 7200,
+		t0, t0 + 7200, {100, 5400 - 100, (3600 + 3600 - 700) / 2}},
 };
 
 class SummaryFacts : public testing::TestWithParam<FactsCase> {};
@@ -63,7 +61,7 @@ TEST_P(SummaryFacts, CountEachSecondAsleepOnceWithinTheSpan)
 		ASSERT_TRUE(table.AddLine(line)) << line;
 	const int32 count = static_cast<int32>(c.records.size());
 	const LogHistory log = LogHistory(c.records.data(), count, c.now)
-		.WithFacts(EntryFacts(table, c.records.data(), count));
+							   .WithFacts(EntryFacts(table, c.records.data(), count));
 	const UptimeSummary summary = SummarizeLog(log, c.spanStart, c.spanEnd);
 	EXPECT_TRUE(summary.hasFacts);
 	EXPECT_EQ(summary.asleepSeconds, c.expected.asleep);
@@ -73,8 +71,8 @@ TEST_P(SummaryFacts, CountEachSecondAsleepOnceWithinTheSpan)
 	EXPECT_NEAR(summary.asleepPercent + summary.awakePercent, summary.uptimePercent, 1e-9);
 
 	// Without the facts the other figures are the same.
-	UptimeSummary without = SummarizeLog(LogHistory(c.records.data(), count, c.now),
-		c.spanStart, c.spanEnd);
+	UptimeSummary without
+		= SummarizeLog(LogHistory(c.records.data(), count, c.now), c.spanStart, c.spanEnd);
 	EXPECT_FALSE(without.hasFacts);
 	EXPECT_EQ(without.asleepSeconds, 0);
 	EXPECT_EQ(without.uptimeSeconds, summary.uptimeSeconds);

@@ -53,14 +53,14 @@ protected:
 
 // Runs: [t0, t0+2h] shut down, [t0+1d, t0+1d+1h] crashed, then one running
 // since t0+2d; the present at t0+2d+30min.
-const std::vector<RecordSpec> kThreeRuns = {
-	{t0, LOG_START}, {t0 + 7200, LOG_SHUTDOWN},
-	{t0 + kDay, LOG_START}, {t0 + kDay + 3600, LOG_CRASH},
-	{t0 + 2 * kDay, LOG_START}};
+const std::vector<RecordSpec> kThreeRuns = {{t0, LOG_START}, {t0 + 7200, LOG_SHUTDOWN},
+	{t0 + kDay, LOG_START}, {t0 + kDay + 3600, LOG_CRASH}, {t0 + 2 * kDay, LOG_START}};
 
 const SummaryCase kCases[] = {
-	{"EmptyLog", "an empty log divides by nothing", {}, t0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
-	{"TwoRunsAndARunningOne", "two runs and a running one: every figure", kThreeRuns, t0 + 2 * kDay + 1800,
+	{"EmptyLog", "an empty log divides by nothing", {}, t0,
+		{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
+	{"TwoRunsAndARunningOne", "two runs and a running one: every figure", kThreeRuns,
+		t0 + 2 * kDay + 1800,
 		{3, 1, 1, 7200 + 3600 + 1800, 2 * kDay + 1800 - 12600, 4200, 7200, 3600, 2,
 			(kDay - 7200 + kDay - 3600) / 2, kDay - 3600, true, 1800, t0 + kDay + 3600}},
 	{"MachineOffNow", "a machine that is off now: the stretch since the last end is downtime",
@@ -70,16 +70,19 @@ const SummaryCase kCases[] = {
 		{{t0, LOG_START}, {t0 - 500, LOG_CRASH}, {t0 + 100, LOG_START}, {t0 + 200, LOG_SHUTDOWN}},
 		t0 + 300, {2, 1, 1, 100, 200, 50, 100, 0, 1, 100, 100, false, 0, t0}},
 	{"OverlappingEntries", "overlapping entries count each moment once, under 100 percent",
-		{{t0, LOG_START}, {t0 + 1000, LOG_SHUTDOWN}, {t0 + 500, LOG_START}, {t0 + 800, LOG_SHUTDOWN}},
+		{{t0, LOG_START}, {t0 + 1000, LOG_SHUTDOWN}, {t0 + 500, LOG_START},
+			{t0 + 800, LOG_SHUTDOWN}},
 		t0 + 1000, {2, 2, 0, 1000, 0, 650, 1000, 300, 0, 0, 0, false, 0, 0}},
-	{"LogBeginsWithAnEnd", "a log beginning with an end record pairs by position, its first entry damaged",
+	{"LogBeginsWithAnEnd",
+		"a log beginning with an end record pairs by position, its first entry damaged",
 		{{t0, LOG_SHUTDOWN}, {t0 + 100, LOG_START}, {t0 + 200, LOG_START}}, t0 + 300,
 		{1, 0, 0, 100, 200, 100, 100, 0, 0, 0, 0, true, 100, 0}},
 	{"EndKindOutOfRange", "an end kind out of range makes its entry damaged, counted in no figure",
 		{{t0, LOG_START}, {t0 + 100, static_cast<int8>(-1)}, {t0 + 200, LOG_START}, {t0 + 300, 7}},
 		t0 + 400, {0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, false, 0, 0}},
-	{"PresentBeforeFirstRecord", "a present before the first record: an empty span, its boot future",
-		{{t0, LOG_START}}, t0 - 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
+	{"PresentBeforeFirstRecord",
+		"a present before the first record: an empty span, its boot future", {{t0, LOG_START}},
+		t0 - 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0}},
 };
 
 TEST_P(Summary, GivesTheFiguresOfItsLog)
@@ -117,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(Logs, Summary, testing::ValuesIn(kCases),
 // figure, as in every chart.
 TEST_F(Summary, BootsInTheFutureAreFlaggedAndCountedInNoFigure)
 {
-	const UptimeSummary s = Summarize({{t0, LOG_START}, {t0 + 600, LOG_SHUTDOWN},
-		{t0 + kDay, LOG_START}, {t0 + kDay + 60, LOG_CRASH}, {t0 + 2 * kDay, LOG_START}},
-		t0 + 1000);
+	const UptimeSummary s
+		= Summarize({{t0, LOG_START}, {t0 + 600, LOG_SHUTDOWN}, {t0 + kDay, LOG_START},
+						{t0 + kDay + 60, LOG_CRASH}, {t0 + 2 * kDay, LOG_START}},
+			t0 + 1000);
 	EXPECT_EQ(s.boots, 1);
 	EXPECT_EQ(s.futureBoots, 2);
 	EXPECT_EQ(s.shutdowns, 1);

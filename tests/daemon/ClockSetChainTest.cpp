@@ -14,8 +14,8 @@
 
 namespace {
 
-const bigtime_t kSinceBoot = 3600000000LL;  // an hour
-const uint32 kClockSet = 'clck';            // the daemon's clock-set message
+const bigtime_t kSinceBoot = 3600000000LL; // an hour
+const uint32 kClockSet = 'clck';           // the daemon's clock-set message
 
 // Steps the clock to each present in turn, the next once the daemon has
 // handled the last; quits after the last, or when no step arrives within
@@ -23,7 +23,9 @@ const uint32 kClockSet = 'clck';            // the daemon's clock-set message
 class SteppedDaemon : public KobboDaemon {
 public:
 	SteppedDaemon(FakeClockSet* clock, std::vector<time_t> presents, std::string log)
-		: fClock(clock), fPresents(std::move(presents)), fLog(std::move(log))
+		: fClock(clock),
+		  fPresents(std::move(presents)),
+		  fLog(std::move(log))
 	{
 		SetPulseRate(100000);
 	}
@@ -50,13 +52,13 @@ public:
 			PostMessage(B_QUIT_REQUESTED);
 	}
 
-	std::vector<int64> fStarts;  // the log's start record after each notice
+	std::vector<int64> fStarts; // the log's start record after each notice
 
 private:
 	static int64 LogStart(const std::vector<uint8>& bytes)
 	{
-		return static_cast<int64>(bytes[0] | bytes[1] << 8 | bytes[2] << 16
-			| static_cast<uint32>(bytes[3]) << 24);
+		return static_cast<int64>(
+			bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32>(bytes[3]) << 24);
 	}
 	void NextStep()
 	{
@@ -81,7 +83,7 @@ TEST(ClockSetChain, TwoStepsInARowEachRestampTheStartInPlace)
 	FakeClockSet clock;
 	test_clock::SetPresent(1000000000);
 	test_clock::SetSinceBoot(kSinceBoot);
-	struct stat before{};
+	struct stat before {};
 	{
 		SteppedDaemon daemon(&clock, {1000003600, 999990000}, env.LogPath());
 		daemon.Run();
@@ -90,7 +92,7 @@ TEST(ClockSetChain, TwoStepsInARowEachRestampTheStartInPlace)
 		stat(env.LogPath().c_str(), &before);
 	}
 	test_clock::Release();
-	struct stat after{};
+	struct stat after {};
 	ASSERT_EQ(stat(env.LogPath().c_str(), &after), 0);
 	EXPECT_EQ(after.st_ino, before.st_ino) << "re-stamped in place, not in a new file";
 	const std::vector<uint8> log = ReadBytes(env.LogPath());

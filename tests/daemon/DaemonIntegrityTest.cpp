@@ -24,7 +24,7 @@
 
 namespace {
 
-const time_t kBootDay = 946684800;  // 2000-01-01 00:00:00 UTC
+const time_t kBootDay = 946684800; // 2000-01-01 00:00:00 UTC
 const uid_t kOtherUser = 65534;
 
 struct Rec {
@@ -72,21 +72,46 @@ int64 since_boot()
 // How one daemon is started; empty strings keep the test's environment.
 struct Launch {
 	std::string bootId = "first";
-	std::string runtime;  // XDG_RUNTIME_DIR
+	std::string runtime; // XDG_RUNTIME_DIR
 	bool asOtherUser = false;
 	std::vector<std::string> arguments;
 	std::string logDir;
 
-	Launch& Boot(std::string id) { bootId = std::move(id); return *this; }
-	Launch& Runtime(std::string dir, bool other) { runtime = std::move(dir); asOtherUser = other; return *this; }
-	Launch& Arguments(std::vector<std::string> list) { arguments = std::move(list); return *this; }
-	Launch& LogDir(std::string dir) { logDir = std::move(dir); return *this; }
+	Launch& Boot(std::string id)
+	{
+		bootId = std::move(id);
+		return *this;
+	}
+	Launch& Runtime(std::string dir, bool other)
+	{
+		runtime = std::move(dir);
+		asOtherUser = other;
+		return *this;
+	}
+	Launch& Arguments(std::vector<std::string> list)
+	{
+		arguments = std::move(list);
+		return *this;
+	}
+	Launch& LogDir(std::string dir)
+	{
+		logDir = std::move(dir);
+		return *this;
+	}
 	// Without XDG_RUNTIME_DIR, with TMPDIR at dir.
-	Launch& Tmp(std::string dir) { tmpDir = std::move(dir); return *this; }
+	Launch& Tmp(std::string dir)
+	{
+		tmpDir = std::move(dir);
+		return *this;
+	}
 	std::string tmpDir;
 	// Standard error into this file instead of Err(), so that two daemons at
 	// once do not write over each other's words.
-	Launch& ErrTo(std::string path) { errFile = std::move(path); return *this; }
+	Launch& ErrTo(std::string path)
+	{
+		errFile = std::move(path);
+		return *this;
+	}
 	std::string errFile;
 };
 
@@ -125,7 +150,7 @@ protected:
 	std::unique_ptr<ChildProcess> Start(time_t present, const Launch& run = Launch())
 	{
 		char fake[64];
-		struct tm fields{};
+		struct tm fields {};
 		gmtime_r(&present, &fields);
 		strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
 		const std::string idFile = env.Dir().File("boot_id." + run.bootId);
@@ -135,8 +160,9 @@ protected:
 		// runs on the real clock.
 		std::vector<std::string> extra = {"TZ=UTC", "UPTRAQ_BOOT_ID_FILE=" + idFile};
 		if (!run.asOtherUser)
-			extra.insert(extra.end(), {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
-				"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1"});
+			extra.insert(extra.end(),
+				{"LD_PRELOAD=" FAKETIME_LIBRARY, fake, "FAKETIME_DONT_FAKE_MONOTONIC=1",
+					"NO_FAKE_STAT=1"});
 		if (!run.runtime.empty())
 			extra.push_back("XDG_RUNTIME_DIR=" + run.runtime);
 		if (!run.logDir.empty())
@@ -145,8 +171,8 @@ protected:
 			extra.insert(extra.end(), {"TMPDIR=" + run.tmpDir, "XDG_RUNTIME_DIR="});
 		std::string command = "exec ";
 		if (run.asOtherUser)
-			command += "setpriv --reuid=" + std::to_string(kOtherUser) + " --regid="
-				+ std::to_string(kOtherUser) + " --clear-groups ";
+			command += "setpriv --reuid=" + std::to_string(kOtherUser)
+				+ " --regid=" + std::to_string(kOtherUser) + " --clear-groups ";
 		command += "\"$0\" \"$@\" >" + Out() + " 2>" + (run.errFile.empty() ? Err() : run.errFile);
 		std::vector<std::string> arguments = {"-c", command, UPTRAQD_PATH};
 		if (!run.asOtherUser)
@@ -249,9 +275,12 @@ TEST_F(DaemonIntegrity, ALostProtectionIsSaidAndCheckShowsIt)
 		auto daemon = Start(kBootDay);
 		WaitRunning(*daemon, 1);
 		ASSERT_TRUE(WaitFor([&] { return !read_text(Err()).empty(); }));
-		EXPECT_EQ(read_text(Err()), "cannot write " + state + ": it is a directory; until it is "
-			"written, a restart of uptraqd within this boot after the clock was set may record "
-			"a false crash and a second entry\n");
+		EXPECT_EQ(read_text(Err()),
+			"cannot write " + state
+				+ ": it is a directory; until it is "
+				  "written, a restart of uptraqd within this boot after the clock was set may "
+				  "record "
+				  "a false crash and a second entry\n");
 		Quit(*daemon);
 	}
 	check(1, "has no running entry: uptraqd is not recording");
@@ -298,10 +327,13 @@ TEST_F(DaemonIntegrity, SecondDaemonOnTheSameLogIsRefused)
 		const std::vector<uint8> before = ReadBytes(env.LogPath());
 		const std::string secondErr = env.Dir().File("second.err");
 		auto second = Start(kBootDay + 86400,
-			Launch().Boot("second").Runtime(runtime("r2", c.secondAsUser), c.secondAsUser)
+			Launch()
+				.Boot("second")
+				.Runtime(runtime("r2", c.secondAsUser), c.secondAsUser)
 				.ErrTo(secondErr));
 		EXPECT_EQ(second->Wait(), 1);
-		EXPECT_EQ(read_text(secondErr), "uptraqd: " + env.LogPath() + " is in use by another uptraqd\n");
+		EXPECT_EQ(read_text(secondErr),
+			"uptraqd: " + env.LogPath() + " is in use by another uptraqd\n");
 		EXPECT_EQ(ReadBytes(env.LogPath()), before);
 		Quit(*first);
 		EXPECT_EQ(Log().size(), 2u);
@@ -317,12 +349,13 @@ TEST_F(DaemonIntegrity, LogDeletedOrCutWhileRunningKeepsTheEntry)
 	struct ChangeCase {
 		const char* name;
 		std::function<void(const std::string&)> change;
-		size_t kept;  // records of the history left
+		size_t kept; // records of the history left
 	};
 	const ChangeCase cases[] = {
 		{"deleted", [](const std::string& p) { std::remove(p.c_str()); }, 0},
 		{"cut to nothing", [](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 0), 0); }, 0},
-		{"cut into this boot's start", [](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 19), 0); }, 2},
+		{"cut into this boot's start",
+			[](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 19), 0); }, 2},
 	};
 	for (const ChangeCase& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -379,7 +412,10 @@ TEST_F(DaemonIntegrity, FailedStartIsReportedAndRetried)
 			},
 			[&] { std::remove(filler.c_str()); }, "No space left on device"},
 		{"read-only",
-			[&] { ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0); },
+			[&] {
+				ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+					0);
+			},
 			[&] { ASSERT_EQ(::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT, "size=64k"), 0); },
 			"Read-only file system"},
 	};
@@ -466,11 +502,12 @@ TEST_F(DaemonIntegrity, ALogAtItsCapIsNeverPassed)
 	const std::vector<Rec> log = Log();
 	EXPECT_EQ(log.back().kind, 2) << "the crashed run is ended";
 
-	auto check = Start(kBootDay, Launch().Boot("second").Arguments({"--check"}).ErrTo(
-		env.Dir().File("check.err")));
+	auto check = Start(kBootDay,
+		Launch().Boot("second").Arguments({"--check"}).ErrTo(env.Dir().File("check.err")));
 	EXPECT_EQ(check->Wait(), 1);
 	EXPECT_NE(read_text(Out()).find(env.LogPath() + " is full: 64 MiB, the most its readers load"),
-		std::string::npos) << read_text(Out());
+		std::string::npos)
+		<< read_text(Out());
 
 	Quit(*daemon);
 	EXPECT_EQ(std::filesystem::file_size(env.LogPath()), static_cast<uintmax_t>(cap));
@@ -494,7 +531,8 @@ TEST_F(DaemonIntegrity, LinkOrFifoAtTheLogPathIsRefused)
 		auto daemon = Start(kBootDay);
 		ASSERT_TRUE(WaitFor([&] { return daemon->Blocks(SIGTERM) && !read_text(Err()).empty(); }));
 		Quit(*daemon);
-		EXPECT_EQ(read_text(Err()), env.LogPath() + ": cannot open it for writing: "
+		EXPECT_EQ(read_text(Err()),
+			env.LogPath() + ": cannot open it for writing: "
 				+ (link ? "Too many levels of symbolic links\n" : "Not a regular file\n"));
 		EXPECT_EQ(ReadBytes(target), content);
 	}
@@ -510,11 +548,10 @@ TEST_F(DaemonIntegrity, ClockStepsMakeNoFalseCrashNorSecondEntry)
 		time_t present;
 	};
 	const Step steps[] = {
-		{"one", kBootDay},
-		{"one", kBootDay + 3 * 3600},       // forward within the boot
-		{"two", kBootDay - 86400},          // back a day at the next boot
-		{"two", kBootDay - 86400 - 7200},   // back within the boot
-		{"three", kBootDay + 30 * 86400},   // forward at the next boot
+		{"one", kBootDay}, {"one", kBootDay + 3 * 3600}, // forward within the boot
+		{"two", kBootDay - 86400},                       // back a day at the next boot
+		{"two", kBootDay - 86400 - 7200},                // back within the boot
+		{"three", kBootDay + 30 * 86400},                // forward at the next boot
 	};
 	for (const Step& step : steps) {
 		SCOPED_TRACE(std::string(step.bootId) + " at " + std::to_string(step.present));
@@ -537,8 +574,8 @@ TEST_F(DaemonIntegrity, ClockStepsMakeNoFalseCrashNorSecondEntry)
 
 TEST_F(DaemonIntegrity, RecordsPast2038)
 {
-	const time_t in2038 = 2148595200;  // 2038-02-01 00:00:00 UTC
-	const time_t in2100 = 4102444800;  // 2100-01-01 00:00:00 UTC
+	const time_t in2038 = 2148595200; // 2038-02-01 00:00:00 UTC
+	const time_t in2100 = 4102444800; // 2100-01-01 00:00:00 UTC
 	int n = 0;
 	for (time_t present : {in2038, in2100}) {
 		SCOPED_TRACE(present);
@@ -608,7 +645,8 @@ TEST_F(DaemonIntegrity, LaunchDirectoryNotPrivateToTheUserIsNotUsed)
 		auto daemon = Start(kBootDay, Launch().Runtime("", true).Tmp(tmp));
 		WaitRunning(*daemon, 1);
 		Quit(*daemon);
-		EXPECT_EQ(read_text(Err()), "application/x-vnd.qz-uptraqd: " + dir
+		EXPECT_EQ(read_text(Err()),
+			"application/x-vnd.qz-uptraqd: " + dir
 				+ " is not a private directory of this user; starting without the launch check\n");
 		EXPECT_EQ(Log().size(), 2u);
 	}
@@ -647,7 +685,8 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	};
 	ASSERT_TRUE(WaitFor([&] { return beats() >= 1; }, std::chrono::seconds(20)));
 	std::remove(env.LogPath().c_str());
-	ASSERT_TRUE(WaitFor([&] { return Log().size() == 1 && beats() >= 3; }, std::chrono::seconds(20)));
+	ASSERT_TRUE(
+		WaitFor([&] { return Log().size() == 1 && beats() >= 3; }, std::chrono::seconds(20)));
 	const pid_t traced = first_child(daemon.Pid());
 	ASSERT_GT(traced, 0);
 	kill(traced, SIGTERM);
@@ -657,8 +696,8 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	// Each line: PID call(FD</path>, ...
 	std::istringstream lines(read_text(trace));
 	std::string line;
-	std::map<std::string, bool> unsynced;  // by "fd<path>"
-	std::map<std::string, bool> cut;       // a cut not yet synced
+	std::map<std::string, bool> unsynced; // by "fd<path>"
+	std::map<std::string, bool> cut;      // a cut not yet synced
 	int writes = 0;
 	int factsWrites = 0;
 	const std::string log = "<" + env.LogPath() + ">";
@@ -710,7 +749,8 @@ TEST_F(DaemonIntegrity, EveryRecordIsSyncedBeforeTheNextHeartbeat)
 	}
 	bool synced = false;
 	for (const std::string& call : after) {
-		if (call.find(" fsync(") != std::string::npos && call.find(directorySync) != std::string::npos)
+		if (call.find(" fsync(") != std::string::npos
+			&& call.find(directorySync) != std::string::npos)
 			synced = true;
 		if (call.find(" pwrite64(") != std::string::npos && call.find(log) != std::string::npos) {
 			EXPECT_TRUE(synced) << "a record written into a log whose directory entry may be lost: "
@@ -735,7 +775,7 @@ TEST_F(DaemonIntegrity, FactsNotForcedToTheDiskAreCutAndWrittenAgain)
 	struct Case {
 		const char* name;
 		const char* inject;
-		size_t lines;  // in the sidecar at the end
+		size_t lines; // in the sidecar at the end
 	} cases[] = {
 		{"every sync fails", "inject=fdatasync:error=EIO", 0},
 		{"the first sync fails", "inject=fdatasync:error=EIO:when=1", 1},
@@ -767,16 +807,16 @@ TEST_F(DaemonIntegrity, FactsNotForcedToTheDiskAreCutAndWrittenAgain)
 			return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 		};
 		// A heartbeat each half second, each trying again while it fails.
-		ASSERT_TRUE(WaitFor([&] {
-			return c.lines == 0 ? attempts() >= 3 : attempts() >= 2 && lines() >= c.lines;
-		}, std::chrono::seconds(30))) << attempts() << " syncs tried";
+		ASSERT_TRUE(WaitFor(
+			[&] { return c.lines == 0 ? attempts() >= 3 : attempts() >= 2 && lines() >= c.lines; },
+			std::chrono::seconds(30)))
+			<< attempts() << " syncs tried";
 		const pid_t traced = first_child(daemon.Pid());
 		ASSERT_GT(traced, 0);
 		kill(traced, SIGTERM);
 		EXPECT_EQ(daemon.Wait(std::chrono::seconds(20)), 0);
 		EXPECT_EQ(lines(), c.lines) << read_text(facts);
-		EXPECT_EQ(read_text(err),
-			facts + ": cannot force it to the disk: Input/output error\n");
+		EXPECT_EQ(read_text(err), facts + ": cannot force it to the disk: Input/output error\n");
 	}
 }
 

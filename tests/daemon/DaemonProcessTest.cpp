@@ -3,8 +3,8 @@
 // signals.
 #include <csignal>
 #include <ctime>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "Process.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-const time_t kBootDay = 946684800;  // 2000-01-01 00:00:00 UTC
+const time_t kBootDay = 946684800; // 2000-01-01 00:00:00 UTC
 
 class Daemon : public testing::Test {
 protected:
@@ -23,14 +23,14 @@ protected:
 		const char* program = UPTRAQD_PATH)
 	{
 		char fake[64];
-		struct tm fields{};
+		struct tm fields {};
 		gmtime_r(&present, &fields);
 		strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
 		const std::string idFile = env.Dir().File("boot_id." + bootId);
 		WriteBytes(idFile, std::vector<uint8>(bootId.begin(), bootId.end()));
-		extra.insert(extra.begin(), {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
-			"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "TZ=UTC",
-			"UPTRAQ_BOOT_ID_FILE=" + idFile});
+		extra.insert(extra.begin(),
+			{"LD_PRELOAD=" FAKETIME_LIBRARY, fake, "FAKETIME_DONT_FAKE_MONOTONIC=1",
+				"NO_FAKE_STAT=1", "TZ=UTC", "UPTRAQ_BOOT_ID_FILE=" + idFile});
 		return std::make_unique<ChildProcess>(program, extra, arguments);
 	}
 
@@ -150,7 +150,7 @@ TEST_F(Daemon, SecondLaunchIsRefusedAndTouchesNothing)
 		"uptraqd: another uptraqd is already running (process " + std::to_string(first->Pid())
 			+ "); this one ends\n");
 	EXPECT_EQ(Log(), before);
-	struct stat info{};
+	struct stat info {};
 	stat(env.LogPath().c_str(), &info);
 	EXPECT_EQ(info.st_mtim.tv_sec, kBootDay);
 	EXPECT_TRUE(first->Running());

@@ -31,7 +31,7 @@ TEST(DaemonHooks, ReadyPulseAndQuitDriveTheLog)
 		test_clock::SetPresent(1000000120);
 		daemon.Pulse();
 		EXPECT_EQ(ReadBytes(env.LogPath()).size(), 8u);
-		struct stat info{};
+		struct stat info {};
 		stat(env.LogPath().c_str(), &info);
 		EXPECT_EQ(info.st_mtim.tv_sec, 1000000120);
 		EXPECT_TRUE(daemon.QuitRequested());

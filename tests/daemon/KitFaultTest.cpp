@@ -26,8 +26,8 @@ std::string TextOf(const std::string& path)
 // The process strace started, once it runs.
 pid_t TraceeOf(pid_t tracer)
 {
-	const std::string path = "/proc/" + std::to_string(tracer) + "/task/"
-		+ std::to_string(tracer) + "/children";
+	const std::string path
+		= "/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) + "/children";
 	pid_t child = -1;
 	std::ifstream(path) >> child;
 	return child;
@@ -60,8 +60,8 @@ TEST(KitFaults, AreSaidOnceAndTheDaemonStillRecordsAndEnds)
 		SCOPED_TRACE(c.syscall);
 		IsolatedEnvironment env;
 		const std::string err = env.Dir().File("stderr");
-		const std::string inject = std::string("inject=") + c.syscall + ":error=" + c.error
-			+ ":when=1";
+		const std::string inject
+			= std::string("inject=") + c.syscall + ":error=" + c.error + ":when=1";
 		ChildProcess daemon("/bin/sh", {"TZ=UTC", TracedSanitizerOptions()},
 			{"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", err, "strace", "-f", "-qq", "-o",
 				"/dev/null", "-e", std::string("trace=") + c.syscall, "-e", inject, UPTRAQD_PATH});
@@ -71,9 +71,8 @@ TEST(KitFaults, AreSaidOnceAndTheDaemonStillRecordsAndEnds)
 			const pid_t tracee = TraceeOf(daemon.Pid());
 			ASSERT_GT(tracee, 0);
 			// A file being written holds the signals for that moment only.
-			EXPECT_TRUE(WaitFor([&] {
-				return ProcessBlocks(tracee, c.signal) == c.signalsThroughTheLoop;
-			}));
+			EXPECT_TRUE(WaitFor(
+				[&] { return ProcessBlocks(tracee, c.signal) == c.signalsThroughTheLoop; }));
 			kill(tracee, c.signal);
 		}
 		EXPECT_EQ(daemon.Wait(), c.status);
@@ -89,8 +88,8 @@ TEST(KitFaults, AreSaidOnceAndTheDaemonStillRecordsAndEnds)
 TEST(KitFaults, ALogThatCannotBeCheckedIsNotAppendedToUntilItIs)
 {
 	IsolatedEnvironment env;
-	const std::vector<uint8> before = {0x80, 0x43, 0x6d, 0x38, 0, 0, 0, 0, 0x90, 0x51, 0x6d, 0x38, 1, 0,
-		0, 0};
+	const std::vector<uint8> before
+		= {0x80, 0x43, 0x6d, 0x38, 0, 0, 0, 0, 0x90, 0x51, 0x6d, 0x38, 1, 0, 0, 0};
 	WriteBytes(env.LogPath(), before);
 	const std::string err = env.Dir().File("stderr");
 	// The first read of the log is the check's.
@@ -98,8 +97,9 @@ TEST(KitFaults, ALogThatCannotBeCheckedIsNotAppendedToUntilItIs)
 		{"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", err, "strace", "-f", "-qq", "-o",
 			"/dev/null", "-P", env.LogPath(), "-e", "trace=pread64", "-e",
 			"inject=pread64:error=EIO:when=1", UPTRAQD_PATH});
-	const std::string unchecked = env.LogPath() + ": cannot check that its records alternate: "
-		"Input/output error; nothing is recorded until it can be\n";
+	const std::string unchecked = env.LogPath()
+		+ ": cannot check that its records alternate: "
+		  "Input/output error; nothing is recorded until it can be\n";
 	ASSERT_TRUE(WaitFor([&] { return TextOf(err) == unchecked; })) << TextOf(err);
 	const pid_t tracee = TraceeOf(daemon.Pid());
 	ASSERT_GT(tracee, 0);

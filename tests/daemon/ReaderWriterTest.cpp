@@ -29,7 +29,7 @@ namespace {
 // What one load of the log looked like.
 struct Load {
 	int32 count = 0;
-	std::string fault;  // empty when the load holds whole records only
+	std::string fault; // empty when the load holds whole records only
 };
 
 // Loads the log once and checks every entry through the queries (the text
@@ -59,7 +59,8 @@ Load load_and_check(const std::function<bool(int32)>& isStart)
 			load.fault = "entry " + std::to_string(n) + " ends with kind " + std::to_string(kind)
 				+ " at " + std::to_string(static_cast<int64>(start) + duration);
 		else if (n + 2 >= entries
-			&& (log.GetString(n, line, sizeof line) == nullptr || log.GetTm(n, &duration) == nullptr))
+			&& (log.GetString(n, line, sizeof line) == nullptr
+				|| log.GetTm(n, &duration) == nullptr))
 			load.fault = "entry " + std::to_string(n) + " has no text line";
 		if (!load.fault.empty())
 			return load;
@@ -202,7 +203,7 @@ const int kMostBoots = 10000;
 			log.Touch();
 			if (percent(random) < 60) {
 				if (percent(random) < 10)
-					sinceBoot += kBootSpacing;  // the clock runs ahead
+					sinceBoot += kBootSpacing; // the clock runs ahead
 				test_clock::SetPresent(bootTime + sinceBoot);
 				log.WriteShutdown();
 			}

@@ -26,24 +26,24 @@
 
 namespace {
 
-const uint32 kClockSet = 'clck';  // the daemon's clock-set message
+const uint32 kClockSet = 'clck'; // the daemon's clock-set message
 const bigtime_t kSecond = 1000000;
 
 TEST(SleepWatch, GrowthOfBootTimeOverMonotonicIsTheSleep)
 {
 	struct Case {
 		const char* name;
-		bigtime_t boot, awake;  // the clocks at the second look
+		bigtime_t boot, awake; // the clocks at the second look
 		bool slept;
-		int64 asleep, woke;     // seconds since boot
+		int64 asleep, woke; // seconds since boot
 	} cases[] = {
 		{"both clocks ran on: no sleep", 160 * kSecond, 160 * kSecond, false, 0, 0},
 		{"reading jitter is no sleep", 160 * kSecond, 160 * kSecond - 499999, false, 0, 0},
 		{"half a second rounds up to one", 160 * kSecond, 160 * kSecond - 500000, true, 159, 160},
 		{"an hour asleep ending now", 3760 * kSecond + 300000, 160 * kSecond + 300000, true, 160,
 			3760},
-		{"the length rounds to the nearest second", 1000 * kSecond, 99 * kSecond + 400000, true,
-			99, 1000},
+		{"the length rounds to the nearest second", 1000 * kSecond, 99 * kSecond + 400000, true, 99,
+			1000},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -71,7 +71,7 @@ TEST(SleepWatch, MeasuresFromItsStartAndFromTheLowestReadingSince)
 	};
 	struct Case {
 		const char* name;
-		bigtime_t boot, awake;  // the clocks when the watch starts
+		bigtime_t boot, awake; // the clocks when the watch starts
 		std::vector<Look> looks;
 	} cases[] = {
 		{"slept 400 s before the daemon started: no sleep at its first look", 500 * kSecond,
@@ -79,8 +79,8 @@ TEST(SleepWatch, MeasuresFromItsStartAndFromTheLowestReadingSince)
 		{"and a sleep after that is measured from the start", 500 * kSecond, 100 * kSecond,
 			{{501 * kSecond, 101 * kSecond, false, 0, 0},
 				{620 * kSecond, 110 * kSecond, true, 510, 620}}},
-		{"jitter back by 0.4 s, then 0.7 s grown from there: a sleep of one second",
-			100 * kSecond, 100 * kSecond,
+		{"jitter back by 0.4 s, then 0.7 s grown from there: a sleep of one second", 100 * kSecond,
+			100 * kSecond,
 			{{101 * kSecond, 101 * kSecond + 400000, false, 0, 0},
 				{103 * kSecond, 102 * kSecond + 700000, true, 102, 103}}},
 	};
@@ -103,7 +103,8 @@ TEST(SleepWatch, MeasuresFromItsStartAndFromTheLowestReadingSince)
 class Machine {
 public:
 	explicit Machine(time_t present, bigtime_t sinceBoot, const std::string& bootId)
-		: fPresent(present), fSinceBoot(sinceBoot)
+		: fPresent(present),
+		  fSinceBoot(sinceBoot)
 	{
 		Boot(bootId, present, sinceBoot);
 	}
@@ -189,7 +190,7 @@ std::vector<Rec> log_records(const std::string& path)
 
 time_t modification_time(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	stat(path.c_str(), &info);
 	return info.st_mtim.tv_sec;
 }
@@ -201,9 +202,9 @@ std::string kernel_release()
 	return names.release;
 }
 
-const time_t kPresent = 1000000000;   // 2001-09-09 01:46:40 UTC
+const time_t kPresent = 1000000000; // 2001-09-09 01:46:40 UTC
 const bigtime_t kSinceBoot = 3600 * kSecond;
-const int64 K = kPresent - 3600;      // the boot's start record
+const int64 K = kPresent - 3600; // the boot's start record
 
 class SleepRecord : public testing::Test {
 protected:
@@ -227,7 +228,7 @@ protected:
 TEST_F(SleepRecord, TheFactsAreKeyedOnlyByThisBootsStartRecord)
 {
 	const time_t present = 1709251200;
-	const int64 boot = present - 600;  // the clocks say: up 600 s
+	const int64 boot = present - 600; // the clocks say: up 600 s
 	struct Case {
 		const char* name;
 		std::vector<RecordSpec> records;
@@ -325,8 +326,9 @@ TEST_F(SleepRecord, TwoSleepsWithinOneHeartbeatAreTwo)
 	machine.Wake();
 	machine.Run(20);
 	machine.Beat();
-	EXPECT_EQ(Facts(K).sleeps, (std::vector<SleepSpan>{{kPresent + 10, kPresent + 610},
-								   {kPresent + 630, kPresent + 930}}));
+	EXPECT_EQ(Facts(K).sleeps,
+		(std::vector<SleepSpan>{{kPresent + 10, kPresent + 610},
+			{kPresent + 630, kPresent + 930}}));
 }
 
 // Where the kernel tells no wake (older kernels), the next heartbeat finds
@@ -368,8 +370,8 @@ TEST_F(SleepRecord, DeletedSidecarIsMadeAgainWithTheWholeBoot)
 	machine.Wake();
 	const BootFacts facts = Facts(K);
 	EXPECT_EQ(facts.bootId, "boot-a");
-	EXPECT_EQ(facts.sleeps, (std::vector<SleepSpan>{{kPresent, kPresent + 600},
-								{kPresent + 660, kPresent + 960}}));
+	EXPECT_EQ(facts.sleeps,
+		(std::vector<SleepSpan>{{kPresent, kPresent + 600}, {kPresent + 660, kPresent + 960}}));
 }
 
 TEST_F(SleepRecord, FullSidecarIsLeftAloneUntilThereIsSomethingNew)

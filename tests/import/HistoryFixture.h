@@ -10,17 +10,17 @@
 
 // How a boot's journal ends.
 enum class JournalEnd {
-	Crash,              // some message, then nothing
-	JournalStopped,     // the journal stopping is its last entry
-	ShutdownInitiated,  // the system's shutdown message, a few entries after
-	JournalRestarted,   // the journal stopped and started again, then nothing
+	Crash,             // some message, then nothing
+	JournalStopped,    // the journal stopping is its last entry
+	ShutdownInitiated, // the system's shutdown message, a few entries after
+	JournalRestarted,  // the journal stopped and started again, then nothing
 	// A user's logger wrote the messages' ids (_UID 1000), then nothing.
-	ForgedShutdown,     // the shutdown message's id, a few entries before the end
-	ForgedStop,         // the journal stopping's id as the last entry
+	ForgedShutdown, // the shutdown message's id, a few entries before the end
+	ForgedStop,     // the journal stopping's id as the last entry
 };
 
 struct JournalBootSpec {
-	int64 first;  // seconds since 1970
+	int64 first; // seconds since 1970
 	int64 last;
 	JournalEnd end;
 };

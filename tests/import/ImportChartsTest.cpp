@@ -13,7 +13,7 @@ namespace {
 enum Known { JournalOnly, WtmpOnly, BothKnow };
 
 struct TrueBoot {
-	int64 start;  // after ImportProgram::kT
+	int64 start; // after ImportProgram::kT
 	int64 seconds;
 	bool clean;
 	Known known;
@@ -35,8 +35,8 @@ const TrueBoot kHistory[] = {
 const TrueBoot kLogged = {5 * kDay + 8 * kHour, 3000, true, BothKnow};
 
 // The upper bounds of the run-length chart's columns, the last open.
-const int64 kRunLengthBounds[] = {60, 300, 900, 1800, 3600, 7200, 21600, 43200, 86400, 259200,
-	604800};
+const int64 kRunLengthBounds[]
+	= {60, 300, 900, 1800, 3600, 7200, 21600, 43200, 86400, 259200, 604800};
 
 int run_length_column(int64 seconds)
 {
@@ -65,8 +65,8 @@ std::map<std::string, std::map<int, int64>> chart_values(const std::string& csv)
 	std::string line;
 	std::getline(lines, line);
 	const std::vector<std::string> header = split(line);
-	const size_t value = static_cast<size_t>(
-		std::find(header.begin(), header.end(), "value") - header.begin());
+	const size_t value
+		= static_cast<size_t>(std::find(header.begin(), header.end(), "value") - header.begin());
 	while (std::getline(lines, line)) {
 		const std::vector<std::string> fields = split(line);
 		if (fields.size() > value && !fields[value].empty())
@@ -83,8 +83,8 @@ TEST_F(ImportProgram, TheChartsOfAnImportedHistoryShowTheFixturesCounts)
 		const int64 start = kT + boot.start;
 		const int64 end = start + boot.seconds;
 		if (boot.known != WtmpOnly)
-			journal.push_back({start, end,
-				boot.clean ? JournalEnd::JournalStopped : JournalEnd::Crash});
+			journal.push_back(
+				{start, end, boot.clean ? JournalEnd::JournalStopped : JournalEnd::Crash});
 		if (boot.known != JournalOnly) {
 			wtmp.push_back({WtmpSpec::Reboot, start});
 			wtmp.push_back({boot.clean ? WtmpSpec::Shutdown : WtmpSpec::Login, end});
@@ -96,8 +96,8 @@ TEST_F(ImportProgram, TheChartsOfAnImportedHistoryShowTheFixturesCounts)
 	wtmp.push_back({WtmpSpec::Shutdown, loggedEnd});
 	MakeJournal(JournalDirectory(), journal);
 	MakeWtmp(WtmpPath(), wtmp);
-	WriteBytes(env.LogPath(), LogBytes({{static_cast<int32>(loggedStart), 0},
-		{static_cast<int32>(loggedEnd), 1}}));
+	WriteBytes(env.LogPath(),
+		LogBytes({{static_cast<int32>(loggedStart), 0}, {static_cast<int32>(loggedEnd), 1}}));
 
 	ASSERT_EQ(Import(BothSources()).status, 0);
 	const ReportRun report = RunProgram(UPTRAQ_REPORT_PATH, {"--csv"},

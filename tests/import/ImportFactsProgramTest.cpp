@@ -18,8 +18,9 @@ namespace {
 void put(std::ostream& out, const std::string& boot, int64 first, int64 when,
 	const std::vector<std::string>& fields)
 {
-	out << "__REALTIME_TIMESTAMP=" << when * 1000000 << "\n__MONOTONIC_TIMESTAMP="
-		<< (when - first + 1) * 1000000 << "\n_BOOT_ID=" << boot << "\n";
+	out << "__REALTIME_TIMESTAMP=" << when * 1000000
+		<< "\n__MONOTONIC_TIMESTAMP=" << (when - first + 1) * 1000000 << "\n_BOOT_ID=" << boot
+		<< "\n";
 	for (const std::string& field : fields)
 		out << field << "\n";
 	out << "\n";
@@ -34,15 +35,18 @@ TEST_F(ImportProgram, AddedBootsGetTheirKernelIdAndSleepsBesideTheLog)
 		std::ofstream out(exportFile);
 		const std::string sleepStart = std::string("MESSAGE_ID=") + kSleepStartId;
 		const std::string sleepStop = std::string("MESSAGE_ID=") + kSleepStopId;
-		put(out, first, kT, kT, {"MESSAGE=Linux version 6.1.0-21-amd64 (gcc)", "_TRANSPORT=kernel"});
-		put(out, first, kT, kT + 600, {"MESSAGE=Entering sleep state 'suspend'...", sleepStart,
-			"_UID=0", "_COMM=systemd-sleep"});
-		put(out, first, kT, kT + 3000, {"MESSAGE=System returned from sleep state.", sleepStop,
-			"_UID=0", "_COMM=systemd-sleep"});
+		put(out, first, kT, kT,
+			{"MESSAGE=Linux version 6.1.0-21-amd64 (gcc)", "_TRANSPORT=kernel"});
+		put(out, first, kT, kT + 600,
+			{"MESSAGE=Entering sleep state 'suspend'...", sleepStart, "_UID=0",
+				"_COMM=systemd-sleep"});
+		put(out, first, kT, kT + 3000,
+			{"MESSAGE=System returned from sleep state.", sleepStop, "_UID=0",
+				"_COMM=systemd-sleep"});
 		put(out, first, kT, kT + 3500, {"MESSAGE=fake", sleepStart, "_UID=1000", "_COMM=bash"});
 		put(out, first, kT, kT + 3550, {"MESSAGE=fake", sleepStop, "_UID=1000", "_COMM=bash"});
-		put(out, first, kT, kT + 3600, {"MESSAGE=Journal stopped",
-			"MESSAGE_ID=d93fb3c9c24d451a97cea615ce59c00b"});
+		put(out, first, kT, kT + 3600,
+			{"MESSAGE=Journal stopped", "MESSAGE_ID=d93fb3c9c24d451a97cea615ce59c00b"});
 		put(out, second, kT + 7200, kT + 7200, {"MESSAGE=still working"});
 		put(out, second, kT + 7200, kT + 9000, {"MESSAGE=still working"});
 	}
@@ -51,8 +55,9 @@ TEST_F(ImportProgram, AddedBootsGetTheirKernelIdAndSleepsBesideTheLog)
 	ASSERT_EQ(made.status, 0) << made.err;
 	std::remove(exportFile.c_str());
 	// wtmp knows both boots; its reboot records carry the kernel "6.1.0-18-amd64".
-	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
-		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Reboot, kT + 30000}});
+	MakeWtmp(WtmpPath(),
+		{{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}, {WtmpSpec::Reboot, kT + 7200},
+			{WtmpSpec::Reboot, kT + 30000}});
 	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
 
 	const ReportRun run = Import(BothSources());

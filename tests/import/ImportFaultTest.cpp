@@ -12,8 +12,8 @@ namespace {
 const char kStrace[] = "/usr/bin/strace";
 
 // Every call by which the import changes a file.
-const char* const kWritingCalls[] = {"openat", "unlink", "link", "fchmod", "write", "utimensat",
-	"fsync", "renameat", "rename"};
+const char* const kWritingCalls[]
+	= {"openat", "unlink", "link", "fchmod", "write", "utimensat", "fsync", "renameat", "rename"};
 
 const int kKilled = 128 + 9;
 
@@ -35,8 +35,8 @@ TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 
 	// A sanitized build's leak check does not work under a tracer.
 	const char* asan = std::getenv("ASAN_OPTIONS");
-	const std::string untracedLeaks = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "")
-		+ ":detect_leaks=0";
+	const std::string untracedLeaks
+		= std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
 	for (const char* call : kWritingCalls) {
 		int status = kKilled;
 		int n = 1;
@@ -45,16 +45,19 @@ TEST_F(ImportProgram, AKillAtAnyWriteLeavesTheOldLogOrTheNewOneWhole)
 			WriteBytes(env.LogPath(), recorded);
 			std::filesystem::remove(kept);
 			std::filesystem::remove(facts);
-			status = Import(BothSources(), {kStrace, "-o", "/dev/null", "-e",
-				"inject=" + std::string(call) + ":signal=KILL:when=" + std::to_string(n)},
-				{untracedLeaks}).status;
+			status = Import(BothSources(),
+				{kStrace, "-o", "/dev/null", "-e",
+					"inject=" + std::string(call) + ":signal=KILL:when=" + std::to_string(n)},
+				{untracedLeaks})
+						 .status;
 			const std::vector<uint8> left = ReadBytes(env.LogPath());
 			EXPECT_TRUE(left == recorded || left == imported) << left.size() << " bytes";
 			if (left == imported) {
 				EXPECT_EQ(ReadBytes(kept), recorded) << "the undo under its name";
 				const std::vector<uint8> sidecar = ReadBytes(facts);
 				EXPECT_NE(std::string(sidecar.begin(), sidecar.end()).find("\"kernel\""),
-					std::string::npos) << "the imported boots' facts kept";
+					std::string::npos)
+					<< "the imported boots' facts kept";
 			}
 
 			const ReportRun again = Import(BothSources());

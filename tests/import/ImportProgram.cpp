@@ -30,16 +30,18 @@ std::vector<std::string> ImportProgram::BothSources() const
 
 void ImportProgram::MakeOverlappingHistory() const
 {
-	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
-		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Login, kT + 7300},
-		{WtmpSpec::Reboot, kT + 10000}, {WtmpSpec::Shutdown, kT + 13990},
-		{WtmpSpec::Reboot, kT + 20000}, {WtmpSpec::Reboot, kT + 30000}});
-	MakeJournal(JournalDirectory(), {{kT + 11000, kT + 14000, JournalEnd::JournalStopped},
-		{kT + 20005, kT + 25000, JournalEnd::ShutdownInitiated}});
+	MakeWtmp(WtmpPath(),
+		{{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}, {WtmpSpec::Reboot, kT + 7200},
+			{WtmpSpec::Login, kT + 7300}, {WtmpSpec::Reboot, kT + 10000},
+			{WtmpSpec::Shutdown, kT + 13990}, {WtmpSpec::Reboot, kT + 20000},
+			{WtmpSpec::Reboot, kT + 30000}});
+	MakeJournal(JournalDirectory(),
+		{{kT + 11000, kT + 14000, JournalEnd::JournalStopped},
+			{kT + 20005, kT + 25000, JournalEnd::ShutdownInitiated}});
 }
 
 std::vector<uint8> ImportProgram::OverlappingHistoryLog()
 {
-	return LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 7300, 2},
-		{kT + 10000, 0}, {kT + 14000, 1}, {kT + 20000, 0}, {kT + 25000, 1}, {kT + 30000, 0}});
+	return LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 7300, 2}, {kT + 10000, 0},
+		{kT + 14000, 1}, {kT + 20000, 0}, {kT + 25000, 1}, {kT + 30000, 0}});
 }

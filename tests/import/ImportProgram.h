@@ -10,7 +10,7 @@
 
 class ImportProgram : public testing::Test {
 protected:
-	static constexpr int64 kT = 1709251200;  // 2024-03-01 00:00:00 UTC
+	static constexpr int64 kT = 1709251200; // 2024-03-01 00:00:00 UTC
 
 	// Runs the import in UTC on the private log, with runner put before it
 	// on the command line (a program that runs it, such as strace) and the

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "InitSystem.h"
 #include "HistoryFixture.h"
 #include "ImportProgram.h"
+#include "InitSystem.h"
 #include "Process.h"
 #include "ReportProcess.h"
 #include "TempDir.h"
@@ -23,55 +23,59 @@ TEST_F(ImportProgram, TheJournalAloneGivesEachBootWithTheEndItsJournalShows)
 	// Given a journal of four boots: one whose journal stopped last, one
 	// that crashed, one with the system's shutdown message, and one whose
 	// journal was restarted before it crashed; the log holds this boot.
-	MakeJournal(JournalDirectory(), {{kT, kT + 3600, JournalEnd::JournalStopped},
-		{kT + 7200, kT + 9000, JournalEnd::Crash},
-		{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated},
-		{kT + 20000, kT + 25000, JournalEnd::JournalRestarted}});
+	MakeJournal(JournalDirectory(),
+		{{kT, kT + 3600, JournalEnd::JournalStopped}, {kT + 7200, kT + 9000, JournalEnd::Crash},
+			{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated},
+			{kT + 20000, kT + 25000, JournalEnd::JournalRestarted}});
 	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
 
 	const ReportRun run = Import({"--journal-directory=" + JournalDirectory(), "--no-wtmp"});
 
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(run.out, "uptraq-import: added 4 boots before the log's first record "
+	EXPECT_EQ(run.out,
+		"uptraq-import: added 4 boots before the log's first record "
 		"(01.03.2024 08:20:00): 4 from the journal, 0 from wtmp, 0 known to both\n");
-	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
-		{kT + 9000, 2}, {kT + 10000, 0}, {kT + 14000, 1}, {kT + 20000, 0}, {kT + 25000, 2},
-		{kT + 30000, 0}}));
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 9000, 2}, {kT + 10000, 0},
+			{kT + 14000, 1}, {kT + 20000, 0}, {kT + 25000, 2}, {kT + 30000, 0}}));
 }
 
 // The ids of the system's shutdown messages, logged by a user (as logger
 // does, _UID 1000): each boot is a crash all the same.
 TEST_F(ImportProgram, AShutdownMessageAUserLoggedIsNoShutdown)
 {
-	MakeJournal(JournalDirectory(), {{kT, kT + 3600, JournalEnd::ForgedShutdown},
-		{kT + 7200, kT + 9000, JournalEnd::ForgedStop},
-		{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated}});
+	MakeJournal(JournalDirectory(),
+		{{kT, kT + 3600, JournalEnd::ForgedShutdown},
+			{kT + 7200, kT + 9000, JournalEnd::ForgedStop},
+			{kT + 10000, kT + 14000, JournalEnd::ShutdownInitiated}});
 	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
 
 	const ReportRun run = Import({"--journal-directory=" + JournalDirectory(), "--no-wtmp"});
 
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 2}, {kT + 7200, 0},
-		{kT + 9000, 2}, {kT + 10000, 0}, {kT + 14000, 1}, {kT + 30000, 0}}));
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		LogBytes({{kT, 0}, {kT + 3600, 2}, {kT + 7200, 0}, {kT + 9000, 2}, {kT + 10000, 0},
+			{kT + 14000, 1}, {kT + 30000, 0}}));
 }
 
 TEST_F(ImportProgram, WtmpAloneGivesEachFinishedBootAndANewLogReadableByEveryone)
 {
 	// Given a wtmp of a clean boot, a crashed one (last seen at a login), a
 	// clean one and the running boot, and no log yet.
-	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Login, kT + 60},
-		{WtmpSpec::Logout, kT + 600}, {WtmpSpec::Shutdown, kT + 3600},
-		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Login, kT + 7300},
-		{WtmpSpec::Reboot, kT + 10000}, {WtmpSpec::Shutdown, kT + 12000},
-		{WtmpSpec::Reboot, kT + 20000}});
+	MakeWtmp(WtmpPath(),
+		{{WtmpSpec::Reboot, kT}, {WtmpSpec::Login, kT + 60}, {WtmpSpec::Logout, kT + 600},
+			{WtmpSpec::Shutdown, kT + 3600}, {WtmpSpec::Reboot, kT + 7200},
+			{WtmpSpec::Login, kT + 7300}, {WtmpSpec::Reboot, kT + 10000},
+			{WtmpSpec::Shutdown, kT + 12000}, {WtmpSpec::Reboot, kT + 20000}});
 	umask(077);
 	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
 	umask(022);
 
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
-		{kT + 7300, 2}, {kT + 10000, 0}, {kT + 12000, 1}}));
-	struct stat status{};
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 7300, 2}, {kT + 10000, 0},
+			{kT + 12000, 1}}));
+	struct stat status {};
 	ASSERT_EQ(stat(env.LogPath().c_str(), &status), 0);
 	EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
@@ -84,8 +88,9 @@ TEST_F(ImportProgram, AMachineWithoutJournalctlImportsWhatWtmpHas)
 
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_NE(run.err.find("no journal on this machine"), std::string::npos) << run.err;
-	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0},
-		{kT + 7300, 2}, {kT + 10000, 0}, {kT + 13990, 1}, {kT + 20000, 0}, {kT + 20000, 2}}));
+	EXPECT_EQ(ReadBytes(env.LogPath()),
+		LogBytes({{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 7300, 2}, {kT + 10000, 0},
+			{kT + 13990, 1}, {kT + 20000, 0}, {kT + 20000, 2}}));
 }
 
 TEST_F(ImportProgram, BootsKnownToBothAreMergedAndASecondImportAddsNothing)
@@ -97,14 +102,16 @@ TEST_F(ImportProgram, BootsKnownToBothAreMergedAndASecondImportAddsNothing)
 	const ReportRun first = Import(BothSources());
 
 	EXPECT_EQ(first.status, 0) << first.err;
-	EXPECT_EQ(first.out, "uptraq-import: added 4 boots before the log's first record "
+	EXPECT_EQ(first.out,
+		"uptraq-import: added 4 boots before the log's first record "
 		"(01.03.2024 08:20:00): 0 from the journal, 2 from wtmp, 2 known to both\n");
 	const std::vector<uint8> imported = ReadBytes(env.LogPath());
 	EXPECT_EQ(imported, OverlappingHistoryLog());
 
 	const ReportRun second = Import(BothSources());
 	EXPECT_EQ(second.status, 3) << second.err;
-	EXPECT_EQ(second.out, "uptraq-import: nothing to import: no boot that the sources know lies "
+	EXPECT_EQ(second.out,
+		"uptraq-import: nothing to import: no boot that the sources know lies "
 		"before the log's first record\n");
 	EXPECT_EQ(ReadBytes(env.LogPath()), imported);
 }
@@ -113,9 +120,9 @@ TEST_F(ImportProgram, WhatTheLogHoldsStaysByteForByteWithItsModeAndTimes)
 {
 	// Given a log whose first boot wtmp knows too, with a torn last record
 	// and the modification time of its last heartbeat.
-	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
-		{WtmpSpec::Reboot, kT + 10000}, {WtmpSpec::Shutdown, kT + 14000},
-		{WtmpSpec::Reboot, kT + 20000}});
+	MakeWtmp(WtmpPath(),
+		{{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}, {WtmpSpec::Reboot, kT + 10000},
+			{WtmpSpec::Shutdown, kT + 14000}, {WtmpSpec::Reboot, kT + 20000}});
 	std::vector<uint8> recorded = LogBytes({{kT + 10002, 0}, {kT + 14000, 1}, {kT + 20001, 0}});
 	recorded.insert(recorded.end(), {0x12, 0x34, 0x56});
 	WriteBytes(env.LogPath(), recorded);
@@ -139,7 +146,7 @@ TEST_F(ImportProgram, WhatTheLogHoldsStaysByteForByteWithItsModeAndTimes)
 	const std::string kept = env.LogPath() + ".before-import";
 	EXPECT_EQ(ReadBytes(kept), recorded);
 	for (const std::string& path : {env.LogPath(), kept}) {
-		struct stat status{};
+		struct stat status {};
 		ASSERT_EQ(stat(path.c_str(), &status), 0);
 		EXPECT_EQ(status.st_mode & 07777, 0640u) << path;
 		EXPECT_EQ(status.st_mtime, kT + 26000) << path;
@@ -166,20 +173,23 @@ TEST_F(ImportProgram, WhatTheLogHoldsStaysByteForByteWithItsModeAndTimes)
 // a clock set wrong in the future. Each is left out, and said.
 TEST_F(ImportProgram, BootsBefore1980OrAfterThePresentAreLeftOutAndNamed)
 {
-	const int64 future = 4000000000;  // 2096
-	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, 12}, {WtmpSpec::Shutdown, 600},
-		{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
-		{WtmpSpec::Reboot, future}, {WtmpSpec::Shutdown, future + 3600},
-		{WtmpSpec::Reboot, future + 7200}});
-	const std::string early = "uptraq-import: left out the boot from 01.01.1970 00:00:12 to "
-		"01.01.1970 00:10:00 (in wtmp): it starts before 1980, when the clock was not set yet\n";
+	const int64 future = 4000000000; // 2096
+	MakeWtmp(WtmpPath(),
+		{{WtmpSpec::Reboot, 12}, {WtmpSpec::Shutdown, 600}, {WtmpSpec::Reboot, kT},
+			{WtmpSpec::Shutdown, kT + 3600}, {WtmpSpec::Reboot, future},
+			{WtmpSpec::Shutdown, future + 3600}, {WtmpSpec::Reboot, future + 7200}});
+	const std::string early
+		= "uptraq-import: left out the boot from 01.01.1970 00:00:12 to "
+		  "01.01.1970 00:10:00 (in wtmp): it starts before 1980, when the clock was not set yet\n";
 	const std::string late = "uptraq-import: left out the boot from 02.10.2096 07:06:40 to "
-		"02.10.2096 08:06:40 (in wtmp): it lies after the present, when the clock was set wrong\n";
+							 "02.10.2096 08:06:40 (in wtmp): it lies after the present, when the "
+							 "clock was set wrong\n";
 
 	const ReportRun dry = Import({"--dry-run", "--no-journal", "--wtmp=" + WtmpPath()});
 	EXPECT_EQ(dry.status, 0) << dry.err;
 	EXPECT_EQ(dry.err, early + late);
-	EXPECT_EQ(dry.out, "01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00 shutdown\n"
+	EXPECT_EQ(dry.out,
+		"01.03.2024 00:00:00 - 01.03.2024 01:00:00 - 1:00:00 shutdown\n"
 		"uptraq-import: would add 1 boot to the empty log: 0 from the journal, 1 from wtmp, "
 		"0 known to both\n");
 
@@ -193,15 +203,17 @@ TEST_F(ImportProgram, BootsBefore1980OrAfterThePresentAreLeftOutAndNamed)
 // boots before it come in, and the cut is said.
 TEST_F(ImportProgram, AWtmpCutShortIsReadAsCutShort)
 {
-	MakeWtmp(WtmpPath(), {{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600},
-		{WtmpSpec::Reboot, kT + 7200}, {WtmpSpec::Shutdown, kT + 9000}});
+	MakeWtmp(WtmpPath(),
+		{{WtmpSpec::Reboot, kT}, {WtmpSpec::Shutdown, kT + 3600}, {WtmpSpec::Reboot, kT + 7200},
+			{WtmpSpec::Shutdown, kT + 9000}});
 	const off_t size = static_cast<off_t>(ReadBytes(WtmpPath()).size());
 	ASSERT_EQ(truncate(WtmpPath().c_str(), size - 100), 0);
 
 	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
 	EXPECT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(run.err, "uptraq-import: the last record of " + WtmpPath()
-		+ " is cut short (284 of 384 bytes) and is left out\n");
+	EXPECT_EQ(run.err,
+		"uptraq-import: the last record of " + WtmpPath()
+			+ " is cut short (284 of 384 bytes) and is left out\n");
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT, 0}, {kT + 3600, 1}}));
 }
 
@@ -209,16 +221,17 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 {
 	MakeOverlappingHistory();
 
-	const ReportRun withoutLog = Import({"--dry-run", "--journal-directory=" + JournalDirectory(),
-		"--wtmp=" + WtmpPath()});
+	const ReportRun withoutLog = Import(
+		{"--dry-run", "--journal-directory=" + JournalDirectory(), "--wtmp=" + WtmpPath()});
 	EXPECT_EQ(withoutLog.status, 0) << withoutLog.err;
 	EXPECT_FALSE(FileExists(env.LogPath()));
 
 	WriteBytes(env.LogPath(), LogBytes({{kT + 30000, 0}}));
 	const std::string temporary = env.Dir().File("tmp");
 	ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
-	const ReportRun run = Import({"--dry-run", "--journal-directory=" + JournalDirectory(),
-		"--wtmp=" + WtmpPath()}, {}, {"TMPDIR=" + temporary});
+	const ReportRun run
+		= Import({"--dry-run", "--journal-directory=" + JournalDirectory(), "--wtmp=" + WtmpPath()},
+			{}, {"TMPDIR=" + temporary});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_TRUE(DirectoryEntries(temporary).empty()) << "the lines are made in memory";
 	EXPECT_EQ(run.out,
@@ -231,8 +244,9 @@ TEST_F(ImportProgram, ADryRunListsTheRunsItWouldAddAndWritesNothing)
 	EXPECT_EQ(ReadBytes(env.LogPath()), LogBytes({{kT + 30000, 0}}));
 
 	// Its lines are all it does: lines that cannot be written are a failure.
-	const ReportRun full = RunProgram(UPTRAQ_IMPORT_PATH, {"--dry-run", "--journal-directory="
-		+ JournalDirectory(), "--wtmp=" + WtmpPath()}, {"TZ=UTC"}, "/dev/full");
+	const ReportRun full = RunProgram(UPTRAQ_IMPORT_PATH,
+		{"--dry-run", "--journal-directory=" + JournalDirectory(), "--wtmp=" + WtmpPath()},
+		{"TZ=UTC"}, "/dev/full");
 	EXPECT_EQ(full.status, 1);
 	EXPECT_EQ(full.err, "uptraq-import: cannot write: No space left on device\n");
 }
@@ -246,22 +260,25 @@ TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMes
 	clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
 	const time_t present = kT + 30000 + sinceBoot.tv_sec;
 	char fake[64];
-	struct tm fields{};
+	struct tm fields {};
 	gmtime_r(&present, &fields);
 	strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
 	const std::string bootId = env.Dir().File("boot_id");
 	WriteBytes(bootId, {'b', 'o', 'o', 't'});
-	ChildProcess daemon(UPTRAQD_PATH, {"LD_PRELOAD=" FAKETIME_LIBRARY, fake,
-		"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1", "TZ=UTC",
-		"UPTRAQ_BOOT_ID_FILE=" + bootId});
-	ASSERT_TRUE(WaitFor([&] { return ReadBytes(env.LogPath()).size() == 8 && daemon.Blocks(SIGTERM); }));
+	ChildProcess daemon(UPTRAQD_PATH,
+		{"LD_PRELOAD=" FAKETIME_LIBRARY, fake, "FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1",
+			"TZ=UTC", "UPTRAQ_BOOT_ID_FILE=" + bootId});
+	ASSERT_TRUE(
+		WaitFor([&] { return ReadBytes(env.LogPath()).size() == 8 && daemon.Blocks(SIGTERM); }));
 	const std::vector<uint8> running = ReadBytes(env.LogPath());
 
 	const ReportRun refused = Import(BothSources());
 	EXPECT_EQ(refused.status, 4);
 	// In the words of this machine's init system.
 	EXPECT_NE(refused.err.find("stop it first (" + StopRecorderCommand(SystemdRuns())
-		+ ", which writes its shutdown record)"), std::string::npos) << refused.err;
+				  + ", which writes its shutdown record)"),
+		std::string::npos)
+		<< refused.err;
 	EXPECT_EQ(ReadBytes(env.LogPath()), running);
 
 	// Once the service has stopped, the history goes before its records.
@@ -272,7 +289,7 @@ TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMes
 	const ReportRun run = Import(BothSources());
 	EXPECT_EQ(run.status, 0) << run.err;
 	std::vector<uint8> expected = OverlappingHistoryLog();
-	expected.resize(expected.size() - 8);  // the history's own record of this boot
+	expected.resize(expected.size() - 8); // the history's own record of this boot
 	expected.insert(expected.end(), recorded.begin(), recorded.end());
 	EXPECT_EQ(ReadBytes(env.LogPath()), expected);
 }
@@ -296,14 +313,13 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()}, nullptr,
 			"journalctl", {"PATH=/nonexistent"}},
 		{"a missing journal directory taken for an empty one",
-			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()},
-			nullptr, "journalctl"},
+			{"--journal-directory=" + env.Dir().File("none"), "--wtmp=" + WtmpPath()}, nullptr,
+			"journalctl"},
 		{"a named wtmp that is missing taken for an empty one",
 			{"--no-journal", "--wtmp=" + env.Dir().File("none")}, nullptr, "none"},
 		{"a directory read as wtmp", {"--no-journal", "--wtmp=" + env.Dir().Path()}, nullptr,
 			"cannot read"},
-		{"a symbolic link at the log followed",
-			{"--no-journal", "--wtmp=" + WtmpPath()},
+		{"a symbolic link at the log followed", {"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string& target) {
 				std::filesystem::remove(log);
 				std::filesystem::create_symlink(target, log);
@@ -311,15 +327,15 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 			"symbolic link"},
 		{"a FIFO named as wtmp waited on", {"--no-journal", "--wtmp=" + env.Dir().File("fifo")},
 			nullptr, "not a regular file"},
-		{"a wtmp of gigabytes read into memory", {"--no-journal", "--wtmp=" + env.Dir().File("huge")},
+		{"a wtmp of gigabytes read into memory",
+			{"--no-journal", "--wtmp=" + env.Dir().File("huge")},
 			[](const std::string& log, const std::string&) {
 				const std::string huge = std::filesystem::path(log).parent_path() / "huge";
 				WriteBytes(huge, {});
 				ASSERT_EQ(truncate(huge.c_str(), off_t{8} << 30), 0);
 			},
 			"is larger than 256 MiB, the most uptraq-import reads of a wtmp file"},
-		{"a log larger than the readers' cap read whole",
-			{"--no-journal", "--wtmp=" + WtmpPath()},
+		{"a log larger than the readers' cap read whole", {"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {
 				ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0);
 			},
@@ -343,8 +359,7 @@ TEST_F(ImportProgram, ASourceOrALogThatCannotBeReadFailsAndChangesNothing)
 				WriteBytes(log, std::vector<uint8>(text.begin(), text.end()));
 			},
 			"is not an Uptraq log: record 1 has kind 58"},
-		{"a FIFO at the log read as one",
-			{"--no-journal", "--wtmp=" + WtmpPath()},
+		{"a FIFO at the log read as one", {"--no-journal", "--wtmp=" + WtmpPath()},
 			[](const std::string& log, const std::string&) {
 				std::filesystem::remove(log);
 				mkfifo(log.c_str(), 0644);
@@ -382,8 +397,10 @@ TEST_F(ImportProgram, AHardLinkToAnotherUsersFileAtTheLogIsRefused)
 	ASSERT_EQ(link(victim.c_str(), env.LogPath().c_str()), 0);
 	const ReportRun run = Import({"--no-journal", "--wtmp=" + WtmpPath()});
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.err, "uptraq-import: " + env.LogPath() + " is a hard link of user 65534, who does "
-		"not own its directory; nothing is written through another user's link\n");
+	EXPECT_EQ(run.err,
+		"uptraq-import: " + env.LogPath()
+			+ " is a hard link of user 65534, who does "
+			  "not own its directory; nothing is written through another user's link\n");
 	EXPECT_EQ(ReadBytes(victim), recorded);
 }
 

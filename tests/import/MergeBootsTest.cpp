@@ -51,11 +51,9 @@ TEST(MergeBoots, ABootKnownToBothIsKeptOnceWithTheWiderSpanAndTheCleanEnd)
 		{"a quick reboot's end taken for the next boot's start",
 			{J(0, 600, true), J(625, 900, false)}, {W(2, 598, true), W(627, 627, false)},
 			{Both(0, 600, true), Both(625, 900, false)}},
-		{"boots only one source knows dropped",
-			{J(10000, 11000, false)}, {W(0, 1000, true)},
+		{"boots only one source knows dropped", {J(10000, 11000, false)}, {W(0, 1000, true)},
 			{W(0, 1000, true), J(10000, 11000, false)}},
-		{"an end running into the next boot's start",
-			{J(0, 700, false), J(650, 900, true)}, {},
+		{"an end running into the next boot's start", {J(0, 700, false), J(650, 900, true)}, {},
 			{J(0, 650, false), J(650, 900, true)}},
 	};
 	for (const Case& c : cases) {
@@ -98,9 +96,9 @@ TEST(BootsBefore, OnlyBootsWhollyBeforeTheLogsFirstRecordGoIn)
 
 TEST(BootsBefore, TimesThatNoRecordHoldsAreLeftOut)
 {
-	const BootList boots = {{-5, 10, true, BootSource::Wtmp},
-		{4294967000, 4294967295, true, BootSource::Wtmp},
-		{4294967000, 4294967296, true, BootSource::Wtmp}};
+	const BootList boots
+		= {{-5, 10, true, BootSource::Wtmp}, {4294967000, 4294967295, true, BootSource::Wtmp},
+			{4294967000, 4294967296, true, BootSource::Wtmp}};
 	EXPECT_EQ(BootsBefore(boots, false, 0), (BootList{boots[1]}));
 }
 

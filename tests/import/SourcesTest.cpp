@@ -30,21 +30,20 @@ TEST(WtmpBoots, AShutdownEndsABootCleanlyAndTheNextRebootShowsACrash)
 		std::vector<WtmpRecord> records;
 		BootList boots;
 	} cases[] = {
-		{"a clean boot lost", {R(kReboot, 0), R(kOther, 50), R(kShutdown, 100)},
-			{W(0, 100, true)}},
+		{"a clean boot lost", {R(kReboot, 0), R(kOther, 50), R(kShutdown, 100)}, {W(0, 100, true)}},
 		{"a crash stamped at the next boot rather than the last sign of life",
 			{R(kReboot, 0), R(kOther, 50), R(kOther, 70), R(kReboot, 1000), R(kShutdown, 1100)},
 			{W(0, 70, false), W(1000, 1100, true)}},
 		{"a crash without any later record lost", {R(kReboot, 0), R(kReboot, 500)},
 			{W(0, 0, false)}},
 		{"records after the shutdown taken for the boot's life",
-			{R(kReboot, 0), R(kShutdown, 100), R(kOther, 150), R(kReboot, 200),
-				R(kShutdown, 300)},
+			{R(kReboot, 0), R(kShutdown, 100), R(kOther, 150), R(kReboot, 200), R(kShutdown, 300)},
 			{W(0, 100, true), W(200, 300, true)}},
-		{"the running boot imported", {R(kReboot, 0), R(kShutdown, 100), R(kReboot, 200),
-			R(kOther, 250)}, {W(0, 100, true)}},
-		{"records before the first reboot taken for a boot", {R(kOther, -50), R(kShutdown, -10),
-			R(kReboot, 0), R(kShutdown, 100)}, {W(0, 100, true)}},
+		{"the running boot imported",
+			{R(kReboot, 0), R(kShutdown, 100), R(kReboot, 200), R(kOther, 250)}, {W(0, 100, true)}},
+		{"records before the first reboot taken for a boot",
+			{R(kOther, -50), R(kShutdown, -10), R(kReboot, 0), R(kShutdown, 100)},
+			{W(0, 100, true)}},
 		{"a rotated file read after the current one out of order",
 			{R(kReboot, 1000), R(kShutdown, 1100), R(kReboot, 0), R(kShutdown, 100)},
 			{W(0, 100, true), W(1000, 1100, true)}},
@@ -88,8 +87,8 @@ TEST(JournalBoots, ABootIsCleanOnlyWhenItsJournalShowsTheSystemsOwnShutdown)
 // What makes a shutdown message the system's: the fields journald fills in.
 TEST(JournalBoots, OnlyTheFieldsJournaldFillsInMakeAMessageTheSystems)
 {
-	const std::string listing =
-		R"([{"index":-1,"boot_id":"a1","first_entry":1700000000000000,"last_entry":1700003600000000}])";
+	const std::string listing
+		= R"([{"index":-1,"boot_id":"a1","first_entry":1700000000000000,"last_entry":1700003600000000}])";
 	struct Case {
 		const char* name;
 		const char* id;

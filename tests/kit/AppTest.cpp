@@ -2,9 +2,9 @@
 // signals and pulses.
 #include <csignal>
 #include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "AppLoop.h"
@@ -43,7 +43,10 @@ TEST(Message, FieldsAreTypedAndIndexed)
 class Recorder : public BLooper {
 public:
 	Recorder(std::string name, std::vector<std::string>* journal)
-		: fLabel(std::move(name)), fJournal(journal) {}
+		: fLabel(std::move(name)),
+		  fJournal(journal)
+	{
+	}
 	~Recorder() override { fJournal->push_back(fLabel + " deleted"); }
 
 	void MessageReceived(BMessage* message) override
@@ -76,7 +79,10 @@ private:
 class TestApp : public BApplication {
 public:
 	explicit TestApp(std::vector<std::string>* journal)
-		: BApplication(kSignature), fJournal(journal) {}
+		: BApplication(kSignature),
+		  fJournal(journal)
+	{
+	}
 
 	void ReadyToRun() override { fJournal->push_back("ready"); }
 	void Pulse() override
@@ -171,7 +177,7 @@ TEST(PulseSchedule, PulsesFallDueAtTheSetRateOnTheGivenClock)
 	struct Step {
 		const char* name;
 		bigtime_t now;
-		int waitMs;  // before the question
+		int waitMs; // before the question
 		bool due;
 	} steps[] = {
 		{"just after the rate was set", 10000, 3, false},
@@ -200,7 +206,10 @@ TEST(PulseSchedule, PulsesFallDueAtTheSetRateOnTheGivenClock)
 class WatchingApp : public TestApp {
 public:
 	WatchingApp(std::vector<std::string>* journal, int readEnd, int writeEnd)
-		: TestApp(journal), fRead(readEnd), fWrite(writeEnd), fJournal(journal)
+		: TestApp(journal),
+		  fRead(readEnd),
+		  fWrite(writeEnd),
+		  fJournal(journal)
 	{
 		WatchDescriptor(fRead, 'wtch');
 	}
@@ -218,7 +227,8 @@ public:
 		if (message->what != 'wtch')
 			return TestApp::MessageReceived(message);
 		char byte;
-		while (read(fRead, &byte, 1) == 1) {}
+		while (read(fRead, &byte, 1) == 1) {
+		}
 		fJournal->push_back("watched");
 	}
 
@@ -239,8 +249,8 @@ TEST_F(AppKit, AWatchedDescriptorPostsItsMessageWhenItBecomesReadable)
 	}
 	close(ends[0]);
 	close(ends[1]);
-	EXPECT_EQ(journal, (std::vector<std::string>{"ready", "pulse", "pulse", "watched", "pulse",
-		"app asked"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"ready", "pulse", "pulse", "watched", "pulse", "app asked"}));
 }
 
 // A message for a looper that was deleted meanwhile is dropped, also when

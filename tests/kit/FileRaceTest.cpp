@@ -67,8 +67,7 @@ TEST(FileRace, WhatIsReplacedWhileTheWriterLooksIsNotWritten)
 				rename(dir.File("link").c_str(), dir.File("out").c_str());
 			},
 			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("precious")), kOther); }},
-		{"a file deleted",
-			[](const TempDir& dir) { WriteBytes(dir.File("out"), kOld); },
+		{"a file deleted", [](const TempDir& dir) { WriteBytes(dir.File("out"), kOld); },
 			[](const TempDir& dir) { unlink(dir.File("out").c_str()); },
 			[](const TempDir& dir) { EXPECT_FALSE(FileExists(dir.File("out"))); }},
 	};
@@ -79,7 +78,8 @@ TEST(FileRace, WhatIsReplacedWhileTheWriterLooksIsNotWritten)
 		gMeanwhile = [&] { c.change(dir); };
 		std::string reason;
 		EXPECT_EQ(kit::write_file(dir.File("out").c_str(), kNew.data(), kNew.size(), {}, &reason),
-			B_BUSY) << reason;
+			B_BUSY)
+			<< reason;
 		gMeanwhile = nullptr;
 		c.check(dir);
 		for (const std::string& name : DirectoryEntries(dir.Path()))

@@ -1,11 +1,11 @@
 // Writing a whole file: what each kind of target gets, and that nothing is
 // left beside it when a step fails.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -27,7 +27,7 @@ const uid_t kOtherUser = 1000;
 
 struct stat LinkStatus(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
 	return info;
 }
@@ -76,51 +76,58 @@ TEST(FileWrite, EachKindOfTargetGetsWhatItsKindAllows)
 		void (*check)(const TempDir& dir);
 		bool needsRoot;
 	} cases[] = {
-		{"nothing there: a new file, 0666 less the umask",
-			[](const TempDir&) {}, B_OK,
+		{"nothing there: a new file, 0666 less the umask", [](const TempDir&) {}, B_OK,
 			[](const TempDir& dir) {
 				EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
 				EXPECT_EQ(ModeOf(dir.File("out")), 0644u);
-			}, false},
+			},
+			false},
 		{"a regular file: replaced by a new file that keeps its mode",
 			[](const TempDir& dir) {
 				WriteBytes(dir.File("out"), std::vector<uint8>(300, 0xab));
 				chmod(dir.File("out").c_str(), 0604);
 				link(dir.File("out").c_str(), dir.File("old inode").c_str());
-			}, B_OK,
+			},
+			B_OK,
 			[](const TempDir& dir) {
 				EXPECT_EQ(ReadBytes(dir.File("out")), kNew);
 				EXPECT_EQ(ModeOf(dir.File("out")), 0604u);
 				EXPECT_EQ(ReadBytes(dir.File("old inode")).size(), 300u) << "written in place";
-			}, false},
+			},
+			false},
 		{"the caller's link: what it points to is replaced, the link stays",
 			[](const TempDir& dir) {
 				mkdir(dir.File("kept").c_str(), 0755);
 				WriteBytes(dir.File("kept/out"), kOld);
 				symlink("kept/out", dir.File("out").c_str());
-			}, B_OK,
+			},
+			B_OK,
 			[](const TempDir& dir) {
 				EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("out")).st_mode));
 				EXPECT_EQ(ReadBytes(dir.File("kept/out")), kNew);
 				EXPECT_EQ(DirectoryEntries(dir.File("kept")), std::vector<std::string>{"out"});
-			}, false},
+			},
+			false},
 		{"a link to a character device: written into, the node stays a device",
 			[](const TempDir& dir) {
 				mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3));
 				symlink("null", dir.File("out").c_str());
-			}, B_OK,
+			},
+			B_OK,
 			[](const TempDir& dir) {
 				EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("out")).st_mode));
 				EXPECT_TRUE(S_ISCHR(LinkStatus(dir.File("null")).st_mode));
-			}, true},
+			},
+			true},
 		{"a directory: refused, untouched",
 			[](const TempDir& dir) {
 				mkdir(dir.File("out").c_str(), 0755);
 				WriteBytes(dir.File("out/inside"), kOld);
-			}, B_IS_A_DIRECTORY,
+			},
+			B_IS_A_DIRECTORY,
 			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("out/inside")), kOld); }, false},
-		{"a socket: refused, untouched",
-			[](const TempDir& dir) { MakeSocket(dir.File("out")); }, B_BAD_TYPE,
+		{"a socket: refused, untouched", [](const TempDir& dir) { MakeSocket(dir.File("out")); },
+			B_BAD_TYPE,
 			[](const TempDir& dir) { EXPECT_TRUE(S_ISSOCK(LinkStatus(dir.File("out")).st_mode)); },
 			false},
 		{"another user's link: not followed, its target untouched",
@@ -128,22 +135,26 @@ TEST(FileWrite, EachKindOfTargetGetsWhatItsKindAllows)
 				WriteBytes(dir.File("precious"), kOld);
 				symlink("precious", dir.File("out").c_str());
 				lchown(dir.File("out").c_str(), kOtherUser, kOtherUser);
-			}, B_PERMISSION_DENIED,
+			},
+			B_PERMISSION_DENIED,
 			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("precious")), kOld); }, true},
 		{"as root, another user's file: refused, untouched",
 			[](const TempDir& dir) {
 				WriteBytes(dir.File("out"), kOld);
 				chown(dir.File("out").c_str(), kOtherUser, kOtherUser);
-			}, B_PERMISSION_DENIED,
+			},
+			B_PERMISSION_DENIED,
 			[](const TempDir& dir) {
 				EXPECT_EQ(ReadBytes(dir.File("out")), kOld);
 				EXPECT_EQ(LinkStatus(dir.File("out")).st_uid, kOtherUser);
-			}, true},
+			},
+			true},
 		{"as root, another user's device node: refused, still a device",
 			[](const TempDir& dir) {
 				mknod(dir.File("out").c_str(), S_IFCHR | 0666, makedev(1, 3));
 				chown(dir.File("out").c_str(), kOtherUser, kOtherUser);
-			}, B_PERMISSION_DENIED,
+			},
+			B_PERMISSION_DENIED,
 			[](const TempDir& dir) { EXPECT_TRUE(S_ISCHR(LinkStatus(dir.File("out")).st_mode)); },
 			true},
 		{"a chain of 8 links: followed to the file at its end",
@@ -151,7 +162,8 @@ TEST(FileWrite, EachKindOfTargetGetsWhatItsKindAllows)
 			[](const TempDir& dir) {
 				EXPECT_EQ(ReadBytes(dir.File("end")), kNew);
 				EXPECT_TRUE(S_ISLNK(LinkStatus(dir.File("l7")).st_mode));
-			}, false},
+			},
+			false},
 		{"a chain of 9 links: refused, its file untouched",
 			[](const TempDir& dir) { MakeLinkChain(dir, 9); }, B_LINK_LIMIT,
 			[](const TempDir& dir) { EXPECT_EQ(ReadBytes(dir.File("end")), kOld); }, false},
@@ -241,7 +253,7 @@ int PlantAtTheFirstName(const char* path, const std::function<int()>& create)
 		EXPECT_EQ(link(gVictim.c_str(), path), 0);
 	}
 	const int fd = create();
-	struct stat info{};
+	struct stat info {};
 	if (fd >= 0 && fstat(fd, &info) == 0)
 		gTemporaryMode = info.st_mode & 07777;
 	return fd;

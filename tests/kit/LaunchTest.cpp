@@ -78,9 +78,10 @@ TEST(SingleLaunch, ASecondStartForTheSameDisplayAndLogHandsOffAndAnyOtherRunsOnI
 			handOffs++;
 			EXPECT_TRUE(WaitFor([&] { return count_lines(firstJournal, "activated") == handOffs; }))
 				<< "the running copy heard of the start";
-			EXPECT_EQ(text_of(err), "kit_launch_program: already running on DISPLAY=:5 for "
-				+ kit::LaunchLock::InstancePath(log.c_str())
-				+ "; that copy brings its windows to the front\n");
+			EXPECT_EQ(text_of(err),
+				"kit_launch_program: already running on DISPLAY=:5 for "
+					+ kit::LaunchLock::InstancePath(log.c_str())
+					+ "; that copy brings its windows to the front\n");
 			EXPECT_FALSE(FileExists(journal)) << "the second start ran no loop";
 		} else {
 			EXPECT_TRUE(WaitFor([&] { return count_lines(journal, "ready") == 1; }))

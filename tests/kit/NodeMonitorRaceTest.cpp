@@ -69,10 +69,12 @@ TEST(NodeMonitorRace, ChangesMadeWhileOthersAreHandledKeepTheirFieldsAndOrder)
 		listener.fPath = log;
 		ASSERT_EQ(watch_node(log.c_str(), B_WATCH_NAME | B_WATCH_STAT, &listener), B_OK);
 		gWatched = log;
-		StepApp app({{"an append", [&] {
-						 gAfterLooks = c.afterLooks;
-						 append(log);
-					 }, c.heard.size()}},
+		StepApp app({{"an append",
+						[&] {
+							gAfterLooks = c.afterLooks;
+							append(log);
+						},
+						c.heard.size()}},
 			&journal);
 		app.Run();
 		gAfterLooks.clear();

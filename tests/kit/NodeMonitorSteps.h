@@ -41,7 +41,10 @@ inline std::string opcode_name(int32 opcode)
 class Listener : public BLooper {
 public:
 	Listener(std::string name, std::vector<std::string>* journal)
-		: fName(std::move(name)), fJournal(journal) {}
+		: fName(std::move(name)),
+		  fJournal(journal)
+	{
+	}
 
 	void MessageReceived(BMessage* message) override
 	{
@@ -79,7 +82,11 @@ struct Step {
 class StepApp : public BApplication {
 public:
 	StepApp(std::vector<Step> steps, const std::vector<std::string>* journal)
-		: BApplication(kSignature), fSteps(std::move(steps)), fJournal(journal) {}
+		: BApplication(kSignature),
+		  fSteps(std::move(steps)),
+		  fJournal(journal)
+	{
+	}
 
 	void ReadyToRun() override
 	{

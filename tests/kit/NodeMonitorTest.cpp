@@ -52,24 +52,34 @@ TEST_F(NodeMonitor, AppendsAndTouchesAreHeardAsStatChanges)
 	auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
 	Run({
 		{"a record appended", [&] { append(log); }, 1},
-		{"the heartbeat's touch", [&] {
-			 const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-			 EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
-		 }, 2},
-		{"two writes in one turn of the loop", [&] { append(log, 4); append(log, 4); }, 3},
+		{"the heartbeat's touch",
+			[&] {
+				const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+				EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
+			},
+			2},
+		{"two writes in one turn of the loop",
+			[&] {
+				append(log, 4);
+				append(log, 4);
+			},
+			3},
 		// inotify tells a touch of the modification time alone as a write,
 		// one of both times (touch(1)) as a change of attributes only.
-		{"a touch of both times", [&] {
-			 const timespec times[2] = {{1700000100, 0}, {1700000100, 0}};
-			 EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
-		 }, 4},
+		{"a touch of both times",
+			[&] {
+				const timespec times[2] = {{1700000100, 0}, {1700000100, 0}};
+				EXPECT_EQ(utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
+			},
+			4},
 		// An attribute change too, but neither size nor time changed:
 		// nothing to tell, and the append after it comes alone.
 		{"the mode changed only", [&] { EXPECT_EQ(chmod(log.c_str(), 0600), 0); }, 4},
 		{"a record appended after it", [&] { append(log); }, 5},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"a stat size time", "a stat time",
-		"a stat size time", "a stat time", "a stat size time"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"a stat size time", "a stat time", "a stat size time",
+			"a stat time", "a stat size time"}));
 }
 
 // Given a log replaced by a rename (by hand, and as the kit's atomic replace
@@ -93,14 +103,18 @@ TEST_F(NodeMonitor, ALogReplacedByRenameStaysWatched)
 		auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
 		int old = -1;
 		Run({
-			{"the log replaced", [&] {
-				 old = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-				 replace();
-			 }, 1},
-			{"the old file written, then the new one", [&] {
-				 EXPECT_EQ(write(old, "old", 3), 3);
-				 append(log);
-			 }, 2},
+			{"the log replaced",
+				[&] {
+					old = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+					replace();
+				},
+				1},
+			{"the old file written, then the new one",
+				[&] {
+					EXPECT_EQ(write(old, "old", 3), 3);
+					append(log);
+				},
+				2},
 		});
 		close(old);
 		EXPECT_EQ(journal, (std::vector<std::string>{"a moved", "a stat size time"}));
@@ -114,22 +128,26 @@ TEST_F(NodeMonitor, ALogDeletedAndMadeAgainStaysWatched)
 	auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
 	Run({
 		{"deleted", [&] { ASSERT_EQ(unlink(log.c_str()), 0); }, 1},
-		{"made again", [&] {
-			 const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-			 ASSERT_GE(fd, 0);
-			 close(fd);
-		 }, 2},
+		{"made again",
+			[&] {
+				const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+				ASSERT_GE(fd, 0);
+				close(fd);
+			},
+			2},
 		{"its first record", [&] { append(log); }, 3},
-		{"moved away", [&] {
-			 ASSERT_EQ(rename(log.c_str(), env.Dir().File("away").c_str()), 0);
-		 }, 4},
-		{"the moved file written, a new log made", [&] {
-			 append(env.Dir().File("away"));
-			 make_file(log);
-		 }, 5},
+		{"moved away", [&] { ASSERT_EQ(rename(log.c_str(), env.Dir().File("away").c_str()), 0); },
+			4},
+		{"the moved file written, a new log made",
+			[&] {
+				append(env.Dir().File("away"));
+				make_file(log);
+			},
+			5},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a created", "a stat size time",
-		"a removed", "a created"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"a removed", "a created", "a stat size time", "a removed",
+			"a created"}));
 }
 
 // Given more changes at once than inotify queues (thousands of files made
@@ -147,22 +165,26 @@ TEST_F(NodeMonitor, AfterAnOverflowOfTheQueueTheLogIsLookedAtAgain)
 	const std::string fresh = env.Dir().File("fresh");
 	auto a = Watching("a", B_WATCH_NAME | B_WATCH_STAT);
 	Run({
-		{"an overflow, then the log replaced by a rename", [&] {
-			 overflow();
-			 make_file(fresh, 16);
-			 ASSERT_EQ(rename(fresh.c_str(), log.c_str()), 0);
-		 }, 1},
+		{"an overflow, then the log replaced by a rename",
+			[&] {
+				overflow();
+				make_file(fresh, 16);
+				ASSERT_EQ(rename(fresh.c_str(), log.c_str()), 0);
+			},
+			1},
 		{"an append to the new log", [&] { append(log); }, 2},
-		{"the files removed, an overflow again, then the log deleted", [&] {
-			 for (long i = 0; i <= queued; i++)
-				 unlink(env.Dir().File("n" + std::to_string(i)).c_str());
-			 overflow();
-			 ASSERT_EQ(unlink(log.c_str()), 0);
-		 }, 3},
+		{"the files removed, an overflow again, then the log deleted",
+			[&] {
+				for (long i = 0; i <= queued; i++)
+					unlink(env.Dir().File("n" + std::to_string(i)).c_str());
+				overflow();
+				ASSERT_EQ(unlink(log.c_str()), 0);
+			},
+			3},
 		{"the log made again", [&] { make_file(log); }, 4},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"a moved", "a stat size time", "a removed",
-		"a created"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"a moved", "a stat size time", "a removed", "a created"}));
 }
 
 // Given the log's directory removed with the log and made again (a
@@ -181,15 +203,17 @@ TEST_F(NodeMonitor, ALogWhoseDirectoryIsRemovedAndMadeAgainStaysWatched)
 	ASSERT_EQ(watch_node(inside.c_str(), B_WATCH_NAME | B_WATCH_STAT, &a), B_OK);
 	Run({
 		{"the directories removed", [&] { std::filesystem::remove_all(top); }, 2},
-		{"made again, one after the other, and the log in them", [&] {
-			 ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
-			 ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
-			 make_file(inside);
-		 }, 3},
+		{"made again, one after the other, and the log in them",
+			[&] {
+				ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+				ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+				make_file(inside);
+			},
+			3},
 		{"its first record", [&] { append(inside); }, 4},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"a removed", "a removed", "a created",
-		"a stat size time"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"a removed", "a removed", "a created", "a stat size time"}));
 }
 
 TEST_F(NodeMonitor, AStoppedWatchHearsNothingMoreWhileAnotherGoesOn)
@@ -198,19 +222,24 @@ TEST_F(NodeMonitor, AStoppedWatchHearsNothingMoreWhileAnotherGoesOn)
 	auto b = Watching("b", B_WATCH_NAME | B_WATCH_STAT);
 	Run({
 		{"both hear an append", [&] { append(log); }, 2},
-		{"a stops; an append", [&] {
-			 EXPECT_EQ(watch_node(log.c_str(), B_STOP_WATCHING, a.get()), B_OK);
-			 append(log);
-		 }, 3},
-		{"b stops everything, a watches names again; the log deleted", [&] {
-			 EXPECT_EQ(stop_watching(b.get()), B_OK);
-			 EXPECT_EQ(watch_node(log.c_str(), B_WATCH_NAME, a.get()), B_OK);
-			 append(log);
-			 ASSERT_EQ(unlink(log.c_str()), 0);
-		 }, 4},
+		{"a stops; an append",
+			[&] {
+				EXPECT_EQ(watch_node(log.c_str(), B_STOP_WATCHING, a.get()), B_OK);
+				append(log);
+			},
+			3},
+		{"b stops everything, a watches names again; the log deleted",
+			[&] {
+				EXPECT_EQ(stop_watching(b.get()), B_OK);
+				EXPECT_EQ(watch_node(log.c_str(), B_WATCH_NAME, a.get()), B_OK);
+				append(log);
+				ASSERT_EQ(unlink(log.c_str()), 0);
+			},
+			4},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"a stat size time", "b stat size time",
-		"b stat size time", "a removed"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"a stat size time", "b stat size time", "b stat size time",
+			"a removed"}));
 }
 
 TEST_F(NodeMonitor, EachWatcherHearsWhatItsFlagsAskFor)
@@ -223,8 +252,9 @@ TEST_F(NodeMonitor, EachWatcherHearsWhatItsFlagsAskFor)
 		{"the log made again and written", [&] { make_file(log); }, 3},
 		{"an append", [&] { append(log); }, 4},
 	});
-	EXPECT_EQ(journal, (std::vector<std::string>{"stat stat size time", "names removed",
-		"names created", "stat stat size time"}));
+	EXPECT_EQ(journal,
+		(std::vector<std::string>{"stat stat size time", "names removed", "names created",
+			"stat stat size time"}));
 }
 
 // inotify keeps one watch per inode: the watch of a directory as a file
@@ -247,10 +277,12 @@ TEST_F(NodeMonitor, ADeletedLooperStopsWatching)
 	auto gone = Watching("gone", B_WATCH_NAME | B_WATCH_STAT);
 	auto stays = Watching("stays", B_WATCH_STAT);
 	Run({
-		{"the first looper deleted; an append", [&] {
-			 gone.reset();
-			 append(log);
-		 }, 1},
+		{"the first looper deleted; an append",
+			[&] {
+				gone.reset();
+				append(log);
+			},
+			1},
 	});
 	EXPECT_EQ(journal, (std::vector<std::string>{"stays stat size time"}));
 }

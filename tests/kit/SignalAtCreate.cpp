@@ -4,8 +4,8 @@
 // only a while later, as a slow create would. A program that keeps the
 // temporary for removal only after the call returns is ended meanwhile and
 // leaves it behind.
-#include <cstdarg>
 #include <csignal>
+#include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -40,17 +40,17 @@ int create(const char* name, int directory, const char* path, int flags, mode_t 
 
 } // namespace
 
-#define UPTRAQ_OPENAT(name)                                                   \
-	extern "C" int name(int directory, const char* path, int flags, ...)      \
-	{                                                                         \
-		mode_t mode = 0;                                                      \
-		if ((flags & (O_CREAT | O_TMPFILE)) != 0) {                           \
-			va_list arguments;                                                \
-			va_start(arguments, flags);                                       \
-			mode = static_cast<mode_t>(va_arg(arguments, int));               \
-			va_end(arguments);                                                \
-		}                                                                     \
-		return create(#name, directory, path, flags, mode);                   \
+#define UPTRAQ_OPENAT(name)                                                                        \
+	extern "C" int name(int directory, const char* path, int flags, ...)                           \
+	{                                                                                              \
+		mode_t mode = 0;                                                                           \
+		if ((flags & (O_CREAT | O_TMPFILE)) != 0) {                                                \
+			va_list arguments;                                                                     \
+			va_start(arguments, flags);                                                            \
+			mode = static_cast<mode_t>(va_arg(arguments, int));                                    \
+			va_end(arguments);                                                                     \
+		}                                                                                          \
+		return create(#name, directory, path, flags, mode);                                        \
 	}
 
 UPTRAQ_OPENAT(openat)

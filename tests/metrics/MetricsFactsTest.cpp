@@ -11,7 +11,7 @@
 
 namespace {
 
-const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+const int32 kT = 946684800; // 2000-01-01 00:00:00 UTC
 
 class FactsFigures : public testing::Test {
 protected:
@@ -30,7 +30,8 @@ protected:
 
 	static std::string Kernel(int64 boot)
 	{
-		return "{\"boot\":" + std::to_string(boot) + ",\"boot_id\":\"0b1d\",\"kernel\":\"6.1.0\"}\n";
+		return "{\"boot\":" + std::to_string(boot)
+			+ ",\"boot_id\":\"0b1d\",\"kernel\":\"6.1.0\"}\n";
 	}
 
 	static std::string Sleep(int64 boot, int64 asleep, int64 awake)
@@ -52,13 +53,16 @@ TEST_F(FactsFigures, GiveTheTimeAsleepAndTheRunningBootsKernelWithoutItsBootId)
 	EXPECT_EQ(metrics.asleepSeconds, 660);
 	const std::string text = MetricsText(metrics);
 	EXPECT_NE(text.find("# TYPE uptraq_log_asleep_seconds gauge\n"
-						"uptraq_log_asleep_seconds 660\n"), std::string::npos) << text;
+						"uptraq_log_asleep_seconds 660\n"),
+		std::string::npos)
+		<< text;
 	// The present kT + 9000 ends the windows at kT + 9000 - 9000 % 300.
 	EXPECT_NE(text.find("uptraq_recent_asleep_seconds{window=\"24h\"} 660\n"), std::string::npos)
 		<< text;
 	EXPECT_NE(text.find("# TYPE uptraq_boot_info gauge\n"
 						"uptraq_boot_info{kernel=\"6.1.0-\\\\x\\\"y\\\"\\nz\"} 1\n"),
-		std::string::npos) << text;
+		std::string::npos)
+		<< text;
 	EXPECT_EQ(text.find("0b1d"), std::string::npos) << text;
 }
 
@@ -70,8 +74,9 @@ TEST(KernelFigures, CountBootsAndCrashesPerReleaseWithinThirtyDays)
 	const int64 day = 86400;
 	const int32 p = kT + 100 * 86400;
 	auto at = [&](int64 daysAgo) { return static_cast<int32>(p - daysAgo * day); };
-	WriteBytes(env.LogPath(), LogBytes({{at(35), 0}, {at(29), 2}, {at(20), 0}, {at(19), 1},
-		{at(10), 0}, {at(9), 2}, {at(5), 0}, {at(4), 2}, {at(3), 0}, {at(2), 1}, {at(1), 0}}));
+	WriteBytes(env.LogPath(),
+		LogBytes({{at(35), 0}, {at(29), 2}, {at(20), 0}, {at(19), 1}, {at(10), 0}, {at(9), 2},
+			{at(5), 0}, {at(4), 2}, {at(3), 0}, {at(2), 1}, {at(1), 0}}));
 	std::string facts;
 	const std::pair<int64, const char*> kernels[] = {{35, "6.1.0-10"}, {20, "6.1.0-10"},
 		{10, "6.1.0-13"}, {5, "6.1.0-13"}, {3, ""}, {1, "6.5.0-1"}};
@@ -83,10 +88,14 @@ TEST(KernelFigures, CountBootsAndCrashesPerReleaseWithinThirtyDays)
 	const std::string text = MetricsText(MetricsOf(log, p));
 	EXPECT_NE(text.find("\nuptraq_kernel_boots{kernel=\"6.1.0-10\"} 1\n"
 						"uptraq_kernel_boots{kernel=\"6.1.0-13\"} 2\n"
-						"uptraq_kernel_boots{kernel=\"6.5.0-1\"} 1\n"), std::string::npos) << text;
+						"uptraq_kernel_boots{kernel=\"6.5.0-1\"} 1\n"),
+		std::string::npos)
+		<< text;
 	EXPECT_NE(text.find("\nuptraq_kernel_crashes{kernel=\"6.1.0-10\"} 1\n"
 						"uptraq_kernel_crashes{kernel=\"6.1.0-13\"} 2\n"
-						"uptraq_kernel_crashes{kernel=\"6.5.0-1\"} 0\n"), std::string::npos) << text;
+						"uptraq_kernel_crashes{kernel=\"6.5.0-1\"} 0\n"),
+		std::string::npos)
+		<< text;
 	EXPECT_NE(text.find("\nuptraq_boot_info{kernel=\"6.5.0-1\"} 1\n"), std::string::npos);
 }
 
@@ -105,8 +114,8 @@ TEST_F(FactsFigures, OfAFinishedLastBootOrWithoutFactsAreLeftOut)
 	// The last boot shut down: its sleep counts, its kernel is no running
 	// boot's.
 	const std::string lastBoot = Sleep(kT + 7200, kT + 8000, kT + 8060) + Kernel(kT + 7200);
-	const LogMetrics ended =
-		Of(lastBoot, {{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 8500, 1}});
+	const LogMetrics ended
+		= Of(lastBoot, {{kT, 0}, {kT + 3600, 1}, {kT + 7200, 0}, {kT + 8500, 1}});
 	EXPECT_EQ(ended.asleepSeconds, 60);
 	EXPECT_FALSE(ended.bootKernel.has_value());
 	EXPECT_EQ(MetricsText(ended).find("boot_info"), std::string::npos);

@@ -1,8 +1,8 @@
 // The figures published for Prometheus and their exposition text. The
 // fixture log gives every figure a value of its own, so that a figure taken
 // from the wrong field of the summary shows.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a multiple of 300
+const int32 kT = 946684800; // 2000-01-01 00:00:00 UTC, a multiple of 300
 
 const int32 kHour = 3600;
 const int32 kDay = 86400;
@@ -22,7 +22,8 @@ class Figures : public testing::Test {
 protected:
 	// The present is given to the computation; a running entry lasts until
 	// the real clock's now, long after these, so the windows cut it there.
-	LogMetrics Of(const std::vector<RecordSpec>& records, int64 modified, int64 present = kT + 10000)
+	LogMetrics Of(const std::vector<RecordSpec>& records, int64 modified,
+		int64 present = kT + 10000)
 	{
 		WriteBytes(env.LogPath(), LogBytes(records));
 		SetModified(modified);
@@ -50,7 +51,8 @@ TEST_F(Figures, EachComesFromItsOwnPartOfTheLog)
 {
 	// A clean run of 100 s, crashed runs of 30 and 7 s, then a running one.
 	const LogMetrics metrics = Of({{kT, 0}, {kT + 100, 1}, {kT + 200, 0}, {kT + 230, 2},
-		{kT + 1000, 0}, {kT + 1007, 2}, {kT + 5000, 0}}, kT + 9999);
+									  {kT + 1000, 0}, {kT + 1007, 2}, {kT + 5000, 0}},
+		kT + 9999);
 	EXPECT_EQ(metrics.boots, 4);
 	EXPECT_EQ(metrics.shutdowns, 1);
 	EXPECT_EQ(metrics.crashes, 2);
@@ -74,9 +76,9 @@ TEST_F(Figures, MoveWithThePresentInFiveMinuteSteps)
 TEST_F(Figures, LeaveOutTheDamagedEntryOfAMendedLog)
 {
 	test_clock::ScopedPresent present(kT + 10000);
-	std::vector<uint8> bytes = LogBytes({{kT, 0}, {kT + 100, 1}, {kT + 200, 0}, {kT + 200, 1},
-		{kT + 5000, 0}});
-	bytes[2 * 8 + 5] = 'R';  // the start record the repair put before a second shutdown
+	std::vector<uint8> bytes
+		= LogBytes({{kT, 0}, {kT + 100, 1}, {kT + 200, 0}, {kT + 200, 1}, {kT + 5000, 0}});
+	bytes[2 * 8 + 5] = 'R'; // the start record the repair put before a second shutdown
 	WriteBytes(env.LogPath(), bytes);
 	SetModified(kT + 9999);
 	const LogMetrics metrics = Load();
@@ -154,8 +156,8 @@ TEST_F(Figures, RoundTheHeartbeatDownToFiveMinutes)
 		int64 modified;
 		int64 published;
 	} cases[] = {
-		{kT + 300, kT + 300},  // on a step: as it is
-		{kT + 599, kT + 300},  // a second before the next: still the step before
+		{kT + 300, kT + 300}, // on a step: as it is
+		{kT + 599, kT + 300}, // a second before the next: still the step before
 		{kT + 600, kT + 600},
 	};
 	for (const auto& c : cases) {
@@ -167,8 +169,8 @@ TEST_F(Figures, RoundTheHeartbeatDownToFiveMinutes)
 TEST_F(Figures, SumRunSecondsBeyondThirtyTwoBits)
 {
 	// Two runs of 68 years each: the sum needs more than 32 bits.
-	const LogMetrics metrics =
-		Of({{1, 0}, {2000000000, 1}, {1, 0}, {2000000000, 1}}, 2000000000, 2000000000);
+	const LogMetrics metrics
+		= Of({{1, 0}, {2000000000, 1}, {1, 0}, {2000000000, 1}}, 2000000000, 2000000000);
 	EXPECT_EQ(metrics.finishedRunSeconds, int64(2) * 1999999999);
 }
 
@@ -195,9 +197,10 @@ TEST_F(Figures, CountEachEndInTheWindowsByTheLogsTimes)
 {
 	// Ends 40 days, 10 days, 2 days and 30 minutes before the present, then a
 	// boot running for 20 minutes.
-	const LogMetrics metrics = Of({{kP - 41 * kDay, 0}, {kP - 40 * kDay, 2},
-		{kP - 11 * kDay, 0}, {kP - 10 * kDay, 1}, {kP - 3 * kDay, 0}, {kP - 2 * kDay, 2},
-		{kP - kHour, 0}, {kP - 1800, 2}, {kP - 1200, 0}}, kP, kP);
+	const LogMetrics metrics = Of({{kP - 41 * kDay, 0}, {kP - 40 * kDay, 2}, {kP - 11 * kDay, 0},
+									  {kP - 10 * kDay, 1}, {kP - 3 * kDay, 0}, {kP - 2 * kDay, 2},
+									  {kP - kHour, 0}, {kP - 1800, 2}, {kP - 1200, 0}},
+		kP, kP);
 	const Windows windows = WindowsOf(metrics);
 	EXPECT_EQ(windows.crashes, (std::vector<int64>{1, 1, 2, 2}));
 	EXPECT_EQ(windows.shutdowns, (std::vector<int64>{0, 0, 0, 1}));
@@ -228,8 +231,7 @@ TEST_F(Figures, OfImportedOldBootsStayOutOfTheWindows)
 TEST_F(Figures, MeasureAYoungLogOverTheTimeItRecorded)
 {
 	// Recorded for 10 hours: 6 up, 4 down, nothing before.
-	const LogMetrics metrics =
-		Of({{kP - 10 * kHour, 0}, {kP - 4 * kHour, 1}}, kP - 4 * kHour, kP);
+	const LogMetrics metrics = Of({{kP - 10 * kHour, 0}, {kP - 4 * kHour, 1}}, kP - 4 * kHour, kP);
 	for (size_t n = 1; n < metrics.windows.size(); n++) {
 		EXPECT_EQ(metrics.windows[n].uptimeSeconds, 6 * kHour) << metrics.windows[n].name;
 		EXPECT_EQ(metrics.windows[n].uptimeRatio, 0.6) << metrics.windows[n].name;
@@ -310,7 +312,6 @@ TEST(MetricsText, DeclaresEachFamilyAndGivesASampleOnlyForTheTimestampsThere)
 	EXPECT_EQ(text.back(), '\n');
 }
 
-
 TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
 {
 	LogMetrics metrics;
@@ -331,16 +332,16 @@ TEST(MetricsText, LabelsEachWindowAndLeavesOutWhatItLacks)
 	week.uptimeRatio.reset();
 	metrics.windows = {hour, day, week};
 	const std::string text = MetricsText(metrics);
-	for (const char* sample : {"\nuptraq_previous_boot_crashed 1\n",
-			 "\nuptraq_crash_known_timestamp_seconds 946684800\n",
-			 "\nuptraq_recent_crashes{window=\"1h\"} 2\nuptraq_recent_crashes{window=\"24h\"} 0\n",
-			 "\nuptraq_recent_shutdowns{window=\"24h\"} 1\n",
-			 "\n# TYPE uptraq_recent_uptime_seconds gauge\n"
-			 "uptraq_recent_uptime_seconds{window=\"24h\"} 43200\n"
-			 "uptraq_recent_uptime_seconds{window=\"7d\"} 43200\n",
-			 "\nuptraq_recent_recorded_seconds{window=\"24h\"} 86400\n",
-			 "\n# TYPE uptraq_recent_uptime_ratio gauge\n"
-			 "uptraq_recent_uptime_ratio{window=\"24h\"} 0.5\n# HELP"})
+	for (const char* sample :
+		{"\nuptraq_previous_boot_crashed 1\n", "\nuptraq_crash_known_timestamp_seconds 946684800\n",
+			"\nuptraq_recent_crashes{window=\"1h\"} 2\nuptraq_recent_crashes{window=\"24h\"} 0\n",
+			"\nuptraq_recent_shutdowns{window=\"24h\"} 1\n",
+			"\n# TYPE uptraq_recent_uptime_seconds gauge\n"
+			"uptraq_recent_uptime_seconds{window=\"24h\"} 43200\n"
+			"uptraq_recent_uptime_seconds{window=\"7d\"} 43200\n",
+			"\nuptraq_recent_recorded_seconds{window=\"24h\"} 86400\n",
+			"\n# TYPE uptraq_recent_uptime_ratio gauge\n"
+			"uptraq_recent_uptime_ratio{window=\"24h\"} 0.5\n# HELP"})
 		EXPECT_NE(text.find(sample), std::string::npos) << sample;
 	EXPECT_EQ(text.find("uptraq_recent_uptime_seconds{window=\"1h\"}"), std::string::npos);
 	// Without boot facts there is no sleep to tell of.

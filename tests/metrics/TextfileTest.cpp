@@ -1,7 +1,7 @@
 // The published file: replaced as a whole, readable by the node exporter's
 // user, and left alone when the figures have not changed.
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 struct stat status_of(const std::string& path)
 {
-	struct stat status{};
+	struct stat status {};
 	EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
 	return status;
 }
@@ -94,7 +94,7 @@ TEST(Textfile, WhateverLiesAtItsNameIsReplacedWithoutWaitingFollowingOrReadingOn
 		bool written = false;
 		EXPECT_EQ(PublishTextfile(dir.Path(), text, &written), "");
 		EXPECT_TRUE(written);
-		struct stat status{};
+		struct stat status {};
 		ASSERT_EQ(lstat(path.c_str(), &status), 0);
 		EXPECT_TRUE(S_ISREG(status.st_mode));
 		EXPECT_EQ(text_of(path), text);
@@ -112,7 +112,8 @@ TEST(Textfile, NeedsAnExistingDirectory_AndSaysWhichOneItLacks)
 		std::string directory;
 		std::string reason;
 	} cases[] = {
-		{dir.File("missing"), "cannot use the textfile directory " + dir.File("missing")
+		{dir.File("missing"),
+			"cannot use the textfile directory " + dir.File("missing")
 				+ ": No such file or directory"},
 		{dir.File("plain"),
 			"cannot use the textfile directory " + dir.File("plain") + ": Not a directory"},

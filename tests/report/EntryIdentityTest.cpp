@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int64 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+constexpr int64 kT = 946684800; // 2000-01-01 00:00:00 UTC
 constexpr int64 kNow = kT + 40 * 86400;
 
 struct Counts {
@@ -226,9 +226,9 @@ std::vector<std::string> tooltip_kinds(const LogHistory& log)
 	for (int32 n = 0; n < log.Entries(); n++) {
 		const std::string tip = RunEndText(log, n);
 		kinds.push_back(tip.rfind("ended in a crash", 0) == 0 ? "crash"
-				: tip.rfind("shut down", 0) == 0           ? "shutdown"
-				: tip == "running"                          ? "running"
-															: "none");
+				: tip.rfind("shut down", 0) == 0              ? "shutdown"
+				: tip == "running"                            ? "running"
+															  : "none");
 	}
 	return kinds;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CsvReport.h"
+#include "HostRecord.h"
 #include "HtmlReport.h"
 #include "JsonReport.h"
 #include "LocalZone.h"
@@ -16,7 +17,6 @@
 #include "ReportStream.h"
 #include "RunList.h"
 #include "TextReport.h"
-#include "HostRecord.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ WindowReading LogList()
 	return log;
 }
 
-constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+constexpr int32 kT = 946684800; // 2000-01-01 00:00:00 UTC
 
 const std::vector<WindowReading> kWindows = {
 	// 112565 / 3 = 37521 (10:25), 25201 / 7 = 3600 (1:00)
@@ -66,11 +66,10 @@ const std::vector<WindowReading> kWindows = {
 
 // Runs of an hour (shutdown), of ten minutes (crash) and one running for an
 // hour and a half.
-const std::vector<LogRecord> kRecords = {Record(kT + 3600, LOG_START),
-	Record(kT + 7200, LOG_SHUTDOWN), Record(kT + 86400, LOG_START),
-	Record(kT + 86400 + 600, LOG_CRASH), Record(kT + 3 * 86400, LOG_START)};
-const LogHistory kRuns(kRecords.data(), static_cast<int32>(kRecords.size()),
-	kT + 3 * 86400 + 5400);
+const std::vector<LogRecord> kRecords
+	= {Record(kT + 3600, LOG_START), Record(kT + 7200, LOG_SHUTDOWN), Record(kT + 86400, LOG_START),
+		Record(kT + 86400 + 600, LOG_CRASH), Record(kT + 3 * 86400, LOG_START)};
+const LogHistory kRuns(kRecords.data(), static_cast<int32>(kRecords.size()), kT + 3 * 86400 + 5400);
 
 // The whole list of log's runs, oldest first; null without log.
 std::unique_ptr<RunList> AllRuns(const LogHistory* log)
@@ -131,26 +130,25 @@ UptimeSummary SampleSummary()
 
 TEST_F(Formats, TheTextShowsEachChartsColumnsWithTheirUnitAndTheListOnlyWhenAsked)
 {
-	const std::string charts =
-		"hours per day (1 week)\n"
-		"  SU  10:25 h:mm per day (37521 s)\n"
-		"  MO  1:00 h:mm per day (3600 s)\n"
-		"\n"
-		"shutdown reasons\n"
-		"  crash     2 runs\n"
-		"  shutdown  13 runs\n"
-		"\n";
-	const std::string timeline =
-		"endless day\n"
-		"  01.01.2000  1:00 h:mm (3600 s)\n";
+	const std::string charts = "hours per day (1 week)\n"
+							   "  SU  10:25 h:mm per day (37521 s)\n"
+							   "  MO  1:00 h:mm per day (3600 s)\n"
+							   "\n"
+							   "shutdown reasons\n"
+							   "  crash     2 runs\n"
+							   "  shutdown  13 runs\n"
+							   "\n";
+	const std::string timeline = "endless day\n"
+								 "  01.01.2000  1:00 h:mm (3600 s)\n";
 	EXPECT_EQ(Text(kWindows, nullptr), charts + timeline);
-	EXPECT_EQ(Text(kWindows, &kRuns), charts
-		+ "Logfile\n"
-		  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00 shutdown\n"
-		  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00 crash\n"
-		  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00 running\n"
-		  "\n"
-		+ timeline);
+	EXPECT_EQ(Text(kWindows, &kRuns),
+		charts
+			+ "Logfile\n"
+			  "  01.01.2000 02:00:00 - 01.01.2000 03:00:00 - 1:00:00 shutdown\n"
+			  "  02.01.2000 01:00:00 - 02.01.2000 01:10:00 - 0:10:00 crash\n"
+			  "  04.01.2000 01:00:00 - --.--.---- --:--:-- - 1:30:00 running\n"
+			  "\n"
+			+ timeline);
 }
 
 TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
@@ -158,7 +156,8 @@ TEST_F(Formats, TheTextShowsAChartOfManyColumnsInTwoHalvesSideBySide)
 	std::vector<ColumnReading> columns;
 	for (int32 i = 0; i < 9; i++)
 		columns.push_back({std::to_string(i), i * 2, 2, i, std::to_string(i), {}});
-	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, ChartUnit::Runs, 0, columns)}, nullptr),
+	EXPECT_EQ(Text({Chart("average runtime", WindowRole::Chart, ChartUnit::Runs, 0, columns)},
+				  nullptr),
 		"average runtime\n"
 		"  0  0 runs    5  5 runs\n"
 		"  1  1 run     6  6 runs\n"
@@ -238,8 +237,7 @@ TEST_F(Formats, CsvFieldsAreQuotedWhereTheyNeedIt)
 
 TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 {
-	const nlohmann::json document = nlohmann::json::parse(
-		Json(SampleSummary(), kWindows, &kRuns));
+	const nlohmann::json document = nlohmann::json::parse(Json(SampleSummary(), kWindows, &kRuns));
 	EXPECT_EQ(document["summary"]["span_start"], "2000-01-01T02:00:00+01:00");
 	EXPECT_EQ(document["summary"]["boots"], 3);
 	EXPECT_EQ(document["summary"]["running_start"], "2000-01-04T01:00:00+01:00");
@@ -258,14 +256,13 @@ TEST_F(Formats, TheJsonHoldsTheSummaryEveryChartAndWithTheListTheRuns)
 
 	ASSERT_EQ(document["runs"].size(), 3u);
 	EXPECT_EQ(document["runs"][1],
-		nlohmann::json({{"start", "2000-01-02T01:00:00+01:00"},
-			{"end", "2000-01-02T01:10:00+01:00"}, {"duration_seconds", 600},
-			{"end_kind", "crash"}}));
+		nlohmann::json(
+			{{"start", "2000-01-02T01:00:00+01:00"}, {"end", "2000-01-02T01:10:00+01:00"},
+				{"duration_seconds", 600}, {"end_kind", "crash"}}));
 	EXPECT_TRUE(document["runs"][2]["end"].is_null());
 	EXPECT_EQ(document["runs"][2]["end_kind"], "running");
 
-	EXPECT_FALSE(nlohmann::json::parse(Json(SampleSummary(), kWindows, nullptr))
-			.contains("runs"));
+	EXPECT_FALSE(nlohmann::json::parse(Json(SampleSummary(), kWindows, nullptr)).contains("runs"));
 }
 
 TEST_F(Formats, TheHtmlPageHoldsEveryChartAsSvgWithEachBarsValueAsItsTooltip)
@@ -313,7 +310,7 @@ TEST(PictureNames, AreTheTitleInLowerCaseWordsJoinedByDashes)
 		{"minutes per hour (1 day)", "minutes-per-hour-1-day"},
 		{"Logfile", "logfile"},
 		{"endless day", "endless-day"},
-		{"  ../x  ", "x"},  // nothing that leaves the directory
+		{"  ../x  ", "x"}, // nothing that leaves the directory
 		{"", "window"},
 	};
 	for (const Case& c : cases) {

@@ -54,7 +54,8 @@ TEST_F(ModelWindows, EveryChartWindowShowsTheModelsColumns)
 		at += std::uniform_int_distribution<int32>(60, 40000)(random);
 		records.push_back({at, LOG_START});
 		at += std::uniform_int_distribution<int32>(1, 50000)(random);
-		records.push_back({at, std::bernoulli_distribution(0.1)(random) ? LOG_CRASH : LOG_SHUTDOWN});
+		records.push_back(
+			{at, std::bernoulli_distribution(0.1)(random) ? LOG_CRASH : LOG_SHUTDOWN});
 	}
 	test_clock::SetPresent(at + 3600);
 	WriteBytes(env.LogPath(), LogBytes(records));

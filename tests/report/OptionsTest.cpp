@@ -27,8 +27,8 @@ TEST(ReportOptions, NoArgumentsIsTheTextReportOfThisMachinesLog)
 
 TEST(ReportOptions, EveryOptionSetsWhatItNames)
 {
-	ParsedOptions parsed = Parse({"--csv", "--list", "--png", "shots", "--size=640x480",
-		"--log=other.log"});
+	ParsedOptions parsed
+		= Parse({"--csv", "--list", "--png", "shots", "--size=640x480", "--log=other.log"});
 	ASSERT_TRUE(parsed.Ok()) << parsed.error;
 	EXPECT_EQ(parsed.options.format, ReportFormat::Csv);
 	EXPECT_TRUE(parsed.options.list);
@@ -110,8 +110,8 @@ TEST(ReportOptions, TakesTheGnuFormsOfOptions)
 {
 	// An unambiguous abbreviation, a value in the next word or after '=',
 	// and flags in any order.
-	ParsedOptions parsed = Parse({"--jso", "--li", "--aw", "--sin=2024-03-01", "--unt",
-		"2024-03-02"});
+	ParsedOptions parsed
+		= Parse({"--jso", "--li", "--aw", "--sin=2024-03-01", "--unt", "2024-03-02"});
 	ASSERT_TRUE(parsed.Ok()) << parsed.error;
 	EXPECT_EQ(parsed.options.format, ReportFormat::Json);
 	EXPECT_TRUE(parsed.options.list);
@@ -119,8 +119,8 @@ TEST(ReportOptions, TakesTheGnuFormsOfOptions)
 	EXPECT_TRUE(parsed.options.hasSince);
 	EXPECT_TRUE(parsed.options.hasUntil);
 
-	parsed = Parse({"--json", "--top=3", "--at", "2024-03-01T12:00", "--list", "--newest",
-		"--last", "5"});
+	parsed = Parse(
+		{"--json", "--top=3", "--at", "2024-03-01T12:00", "--list", "--newest", "--last", "5"});
 	ASSERT_TRUE(parsed.Ok()) << parsed.error;
 	EXPECT_EQ(parsed.options.top, 3);
 	EXPECT_TRUE(parsed.options.hasAt);
@@ -139,8 +139,7 @@ TEST(ReportOptions, TheHelpNamesEveryOptionWithItsValue)
 {
 	const std::string usage = UsageText();
 	for (const char* line : {"  --summary       write the summary alone\n",
-			 "  --html FILE     write FILE, one page",
-			 "  --since DATE    report from DATE on",
+			 "  --html FILE     write FILE, one page", "  --since DATE    report from DATE on",
 			 "\n                  local time; runs crossing it are cut there\n",
 			 "  --size WxH      draw at W x H pixels", "  --version       show the version\n"})
 		EXPECT_NE(usage.find(line), std::string::npos) << line;
@@ -154,23 +153,13 @@ TEST(ReportOptions, SizeIsTwoWholeSidesWithinTheLimits)
 		int32 width;
 		int32 height;
 	} cases[] = {
-		{"640x480", true, 640, 480},
-		{"1x1", true, 1, 1},
-		{"16384x2048", true, 16384, 2048},
-		{"16385x1", false, 0, 0},     // a side over the limit
-		{"16384x2049", false, 0, 0},  // the area over the limit
-		{"0x10", false, 0, 0},
-		{"10x0", false, 0, 0},
-		{"-5x10", false, 0, 0},
-		{"+5x10", false, 0, 0},
-		{"10x", false, 0, 0},
-		{"x10", false, 0, 0},
-		{"10", false, 0, 0},
-		{"10x10x10", false, 0, 0},
-		{"10X10", false, 0, 0},
-		{" 10x10", false, 0, 0},
-		{"10x10 ", false, 0, 0},
-		{"99999999999999999999x1", false, 0, 0},  // overflows any integer
+		{"640x480", true, 640, 480}, {"1x1", true, 1, 1}, {"16384x2048", true, 16384, 2048},
+		{"16385x1", false, 0, 0},    // a side over the limit
+		{"16384x2049", false, 0, 0}, // the area over the limit
+		{"0x10", false, 0, 0}, {"10x0", false, 0, 0}, {"-5x10", false, 0, 0},
+		{"+5x10", false, 0, 0}, {"10x", false, 0, 0}, {"x10", false, 0, 0}, {"10", false, 0, 0},
+		{"10x10x10", false, 0, 0}, {"10X10", false, 0, 0}, {" 10x10", false, 0, 0},
+		{"10x10 ", false, 0, 0}, {"99999999999999999999x1", false, 0, 0}, // overflows any integer
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);

@@ -15,7 +15,8 @@ namespace {
 
 TEST(PictureFiles, AreNamedBySlotAndTitle)
 {
-	EXPECT_EQ(PicturePath("out", 3, "minutes per hour (1 day)"), "out/3-minutes-per-hour-1-day.png");
+	EXPECT_EQ(PicturePath("out", 3, "minutes per hour (1 day)"),
+		"out/3-minutes-per-hour-1-day.png");
 	EXPECT_EQ(PicturePath("/a b", 4, "Logfile"), "/a b/4-logfile.png");
 }
 
@@ -65,8 +66,9 @@ TEST(PictureFiles, AnotherUsersLinkAtTheDirectoryIsNotFollowed)
 	const std::string foreign = dir.File("foreign");
 	ASSERT_EQ(symlink(target.c_str(), foreign.c_str()), 0);
 	ASSERT_EQ(lchown(foreign.c_str(), 65534, 65534), 0);
-	EXPECT_EQ(PreparePictureDirectory(foreign), "cannot use the directory " + foreign + ": "
-		+ foreign + " is a symbolic link of user 65534; another user's link is not followed");
+	EXPECT_EQ(PreparePictureDirectory(foreign),
+		"cannot use the directory " + foreign + ": " + foreign
+			+ " is a symbolic link of user 65534; another user's link is not followed");
 }
 
 // What the viewer hands back, saved: each picture whole under its chart's
@@ -89,11 +91,14 @@ TEST(PictureFrames, AreSavedUnderTheirChartsNamesOrTheFailureSaid)
 		std::string error;
 		std::vector<std::string> files;
 	} cases[] = {
-		{"two charts, one paged", paged, "ok", "", {"0-hours-per-day-1-week.png", "6-endless-day-2.png"}},
+		{"two charts, one paged", paged, "ok", "",
+			{"0-hours-per-day-1-week.png", "6-endless-day-2.png"}},
 		{"nothing drawn", "", "none", "", {}},
 		{"a directory gone", first, "gone/deeper",
-			"cannot write " + dir.File("gone/deeper") + "/0-hours-per-day-1-week.png: No such file or "
-			"directory", {}},
+			"cannot write " + dir.File("gone/deeper")
+				+ "/0-hours-per-day-1-week.png: No such file or "
+				  "directory",
+			{}},
 		{"not a frame", "Qt says hello\n", "chatter",
 			"the viewer handed back no picture but: Qt says hello", {}},
 		{"a chart not asked for", PictureFrameHeader({2, 0, 1}) + "x", "stranger",

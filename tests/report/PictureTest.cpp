@@ -8,10 +8,10 @@
 #include <map>
 #include <utility>
 
-#include "ReportFixture.h"
-#include "KobboDefs.h"
 #include "ChartPictures.h"
+#include "KobboDefs.h"
 #include "LogHistory.h"
+#include "ReportFixture.h"
 #include "WindowImage.h"
 
 namespace {
@@ -49,7 +49,7 @@ int ExpectBarsWhereLaid(const QImage& image, const StatistikView& chart)
 		const myShadowBox* bar = chart.Bar(i);
 		const BRect frame = bar->Frame();
 		const float caption = bar->Rotation() == 0 ? font.ascent + font.descent + 2
-			: bar->StringWidth(bar->Text()) + 2;
+												   : bar->StringWidth(bar->Text()) + 2;
 		const float x = (frame.left + frame.right) / 2;
 		const float probe = frame.top + 2;
 		if (probe >= frame.bottom - caption - 2 || frame.left - 1 < visible.left
@@ -83,8 +83,8 @@ protected:
 	{
 		return DrawChartPictures(charts, width, height,
 			[this](size_t chart, int32 page, const std::vector<uint8>& png) {
-				drawn[{chart, page}] = QImage::fromData(png.data(), static_cast<int>(png.size()),
-					"PNG");
+				drawn[{chart, page}]
+					= QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
 				return std::string();
 			});
 	}
@@ -187,7 +187,7 @@ TEST(PicturePages, ALongTimelineIsDrawnInPagesOfConsecutiveColumns)
 	EXPECT_EQ(pages[2].count, 400u);
 	EXPECT_EQ(pages[1].title, "endless day (2 of 3)");
 	EXPECT_EQ(pages[1].page, 2);
-	EXPECT_EQ(PagesOf(timeline, 400).size(), 100u);  // 20 columns a page
+	EXPECT_EQ(PagesOf(timeline, 400).size(), 100u); // 20 columns a page
 
 	timeline.columns.resize(800);
 	ASSERT_EQ(PagesOf(timeline, 0).size(), 1u);
@@ -201,10 +201,11 @@ TEST_F(Pictures, ThatCannotBeTakenStopTheDrawingAndSayWhy)
 {
 	int taken = 0;
 	EXPECT_EQ(DrawChartPictures(Charts(), 0, 0,
-		[&taken](size_t, int32, const std::vector<uint8>&) {
-			taken++;
-			return std::string("no room");
-		}), "no room");
+				  [&taken](size_t, int32, const std::vector<uint8>&) {
+					  taken++;
+					  return std::string("no room");
+				  }),
+		"no room");
 	EXPECT_EQ(taken, 1);
 }
 

@@ -2,14 +2,14 @@
 // log cut to a range.
 #include <gtest/gtest.h>
 
-#include "FixedTime.h"
 #include "FigureText.h"
-#include "TimeText.h"
-#include "UptimeSummary.h"
+#include "FixedTime.h"
+#include "HostRecord.h"
 #include "LocalZone.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
-#include "HostRecord.h"
+#include "TimeText.h"
+#include "UptimeSummary.h"
 
 namespace {
 
@@ -34,22 +34,22 @@ TEST_F(LocalTimes, DatesAndDateTimesAreReadInTheLocalZoneAndNothingElse)
 		const char* text;
 		bool endOfDate;
 		bool ok;
-		const char* utc;  // the time read, in UTC
+		const char* utc; // the time read, in UTC
 	} cases[] = {
 		{"2021-03-01", false, true, "2021-02-28 23:00:00"},
-		{"2021-03-01", true, true, "2021-03-01 23:00:00"},  // an end date includes its day
+		{"2021-03-01", true, true, "2021-03-01 23:00:00"}, // an end date includes its day
 		{"2021-07-01T12:30", false, true, "2021-07-01 10:30:00"},
-		{"2021-07-01 12:30:15", true, true, "2021-07-01 10:30:15"},  // a time is no date
-		{"2021-03-27", true, true, "2021-03-27 23:00:00"},  // the next midnight is +01:00
-		{"2021-03-28", true, true, "2021-03-28 22:00:00"},  // a day of 23 hours
-		{"2021-02-29", false, false, ""},  // no leap year
+		{"2021-07-01 12:30:15", true, true, "2021-07-01 10:30:15"}, // a time is no date
+		{"2021-03-27", true, true, "2021-03-27 23:00:00"},          // the next midnight is +01:00
+		{"2021-03-28", true, true, "2021-03-28 22:00:00"},          // a day of 23 hours
+		{"2021-02-29", false, false, ""},                           // no leap year
 		{"2021-13-01", false, false, ""},
 		{"2021-03-01x", false, false, ""},
-		{"01.03.2021", false, true, "2021-02-28 23:00:00"},  // as the log's lines write dates
+		{"01.03.2021", false, true, "2021-02-28 23:00:00"}, // as the log's lines write dates
 		{"01.03.2021", true, true, "2021-03-01 23:00:00"},
 		{"01.07.2021 12:30", false, true, "2021-07-01 10:30:00"},
 		{"01.07.2021 12:30:15", true, true, "2021-07-01 10:30:15"},
-		{"28.03.2021 02:30", false, true, "2021-03-28 01:30:00"},  // skipped: on by the gap
+		{"28.03.2021 02:30", false, true, "2021-03-28 01:30:00"}, // skipped: on by the gap
 		{"29.02.2021", false, false, ""},
 		{"01.03.2021T12:30", false, false, ""},
 		{"01.03.2021 12:30x", false, false, ""},
@@ -87,7 +87,8 @@ TEST(Durations, ShowDaysOnlyFromOneDayOn)
 TEST(Range, KeepsTheRunsInsideAndCutsThoseThatCrossABound)
 {
 	const Log log = {{Record(100, LOG_START), Record(200, LOG_SHUTDOWN), Record(300, LOG_START),
-		Record(400, LOG_CRASH), Record(500, LOG_START)}, 700};
+						 Record(400, LOG_CRASH), Record(500, LOG_START)},
+		700};
 	struct Case {
 		const char* name;
 		int64 since;
@@ -115,7 +116,8 @@ TEST(Range, KeepsADamagedRunWhereItStarts)
 {
 	// An end before its start, and an end record of no known kind.
 	const Log log = {{Record(300, LOG_START), Record(250, LOG_SHUTDOWN), Record(400, LOG_START),
-		Record(450, 7)}, 1000};
+						 Record(450, 7)},
+		1000};
 	std::vector<std::pair<int32, int8>> got;
 	for (const LogRecord& record : RecordsWithin(log.History(), 280, 1000))
 		got.push_back({static_cast<int32>(record_time(record)), record.kind});

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "ChartSlots.h"
+#include "HostRecord.h"
 #include "LocalZone.h"
 #include "LogHistory.h"
 #include "ReportFormats.h"
 #include "ReportStream.h"
 #include "myLogfile.h"
-#include "HostRecord.h"
 
 namespace {
 
-constexpr int64 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+constexpr int64 kT = 946684800; // 2000-01-01 00:00:00 UTC
 
 // How a chart's row shows in a format's output.
 struct Format {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+const int32 kT = 946684800; // 2000-01-01 00:00:00 UTC
 const int32 kDay = 86400;
 
 class ReportFacts : public testing::Test {
@@ -42,8 +42,9 @@ protected:
 	// shut down.
 	void WriteThreeRuns() const
 	{
-		WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 3 * 3600, 1}, {kT + kDay, 0},
-			{kT + kDay + 600, 2}, {kT + 3 * kDay, 0}, {kT + 3 * kDay + 5400, 1}}));
+		WriteBytes(LogPath(),
+			LogBytes({{kT + 3600, 0}, {kT + 3 * 3600, 1}, {kT + kDay, 0}, {kT + kDay + 600, 2},
+				{kT + 3 * kDay, 0}, {kT + 3 * kDay + 5400, 1}}));
 	}
 	// Facts of the first two boots; none of the third.
 	void WriteFacts() const
@@ -60,11 +61,12 @@ protected:
 	// the 7th; the unknown boot, on the 6th at 02:00, ran 60 s.
 	void WriteThreeKernels() const
 	{
-		WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + kDay, 0},
-			{kT + kDay + 600, 2}, {kT + 2 * kDay, 0}, {kT + 2 * kDay + 1800, 2}, {kT + 3 * kDay, 0},
-			{kT + 3 * kDay + 5400, 1}, {kT + 4 * kDay, 0}, {kT + 4 * kDay + 120, 2},
-			{kT + 5 * kDay, 0}, {kT + 5 * kDay + 3600, 1}, {kT + 5 * kDay + 7200, 0},
-			{kT + 5 * kDay + 7260, 1}, {kT + 6 * kDay, 0}}));
+		WriteBytes(LogPath(),
+			LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + kDay, 0}, {kT + kDay + 600, 2},
+				{kT + 2 * kDay, 0}, {kT + 2 * kDay + 1800, 2}, {kT + 3 * kDay, 0},
+				{kT + 3 * kDay + 5400, 1}, {kT + 4 * kDay, 0}, {kT + 4 * kDay + 120, 2},
+				{kT + 5 * kDay, 0}, {kT + 5 * kDay + 3600, 1}, {kT + 5 * kDay + 7200, 0},
+				{kT + 5 * kDay + 7260, 1}, {kT + 6 * kDay, 0}}));
 		std::string facts;
 		const std::pair<int64, const char*> kernels[] = {{kT + 3600, "6.1.0-10"},
 			{kT + kDay, "6.1.0-10"}, {kT + 2 * kDay, "6.1.0-11"}, {kT + 3 * kDay, "6.1.0-11"},
@@ -104,17 +106,19 @@ TEST_F(ReportFacts, EveryFormatShowsTheFactsOfEachRun)
 	ReportRun text = Run({"--list"});
 	ASSERT_EQ(text.status, 0) << text.err;
 	EXPECT_NE(text.out.find(
-		"  01.01.2000 01:00:00 - 01.01.2000 03:00:00 - 2:00:00 shutdown - asleep 0:30:00"
-		" - kernel 6.1.0-1 - boot id aaaa\n"
-		"  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00 crash - asleep 0:00:00"
-		" - kernel 6.1.0-2 \"x\"\n"
-		"  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00 shutdown\n"), std::string::npos)
+				  "  01.01.2000 01:00:00 - 01.01.2000 03:00:00 - 2:00:00 shutdown - asleep 0:30:00"
+				  " - kernel 6.1.0-1 - boot id aaaa\n"
+				  "  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00 crash - asleep 0:00:00"
+				  " - kernel 6.1.0-2 \"x\"\n"
+				  "  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00 shutdown\n"),
+		std::string::npos)
 		<< text.out;
 	// 13200 s up in a span of 817200 s, 1800 s of it asleep; the three runs
 	// 11400 s awake.
 	EXPECT_NE(text.out.find("  asleep      0:30:00 (0.22 %)\n"
 							"  awake       3:10:00 (1.40 %), average run 1:03:20\n"),
-		std::string::npos) << text.out;
+		std::string::npos)
+		<< text.out;
 
 	ReportRun json = Run({"--json", "--list"});
 	ASSERT_EQ(json.status, 0) << json.err;
@@ -136,8 +140,9 @@ TEST_F(ReportFacts, EveryFormatShowsTheFactsOfEachRun)
 	const std::string page = dir.File("facts.html");
 	ASSERT_EQ(Run({"--html", page}).status, 0);
 	const std::vector<uint8> html = ReadBytes(page);
-	EXPECT_NE(std::string(html.begin(), html.end()).find(
-		"<tr><td>asleep</td><td>0:30:00 (0.22 %)</td></tr>\n"), std::string::npos);
+	EXPECT_NE(std::string(html.begin(), html.end())
+				  .find("<tr><td>asleep</td><td>0:30:00 (0.22 %)</td></tr>\n"),
+		std::string::npos);
 
 	ReportRun csv = Run({"--csv", "--list"});
 	ASSERT_EQ(csv.status, 0) << csv.err;
@@ -148,7 +153,8 @@ TEST_F(ReportFacts, EveryFormatShowsTheFactsOfEachRun)
 						   "7200,shutdown,1800,6.1.0-1,aaaa\n"
 						   "runs,1,,,,,,,2000-01-02T00:00:00+00:00,2000-01-02T00:10:00+00:00,"
 						   "600,crash,0,\"6.1.0-2 \"\"x\"\"\",\n"),
-		std::string::npos) << csv.out;
+		std::string::npos)
+		<< csv.out;
 }
 
 // A range cuts the first run: its facts are still its boot's, its sleep
@@ -159,8 +165,11 @@ TEST_F(ReportFacts, ARangeKeepsTheFactsOfTheRunItCuts)
 	WriteFacts();
 	ReportRun run = Run({"--list", "--since", "2000-01-01T01:45:00", "--until", "2000-01-02"});
 	ASSERT_EQ(run.status, 0) << run.err;
-	EXPECT_NE(run.out.find("  01.01.2000 01:45:00 - 01.01.2000 03:00:00 - 1:15:00 shutdown - asleep 0:15:00"
-						   " - kernel 6.1.0-1 - boot id aaaa\n"), std::string::npos) << run.out;
+	EXPECT_NE(run.out.find(
+				  "  01.01.2000 01:45:00 - 01.01.2000 03:00:00 - 1:15:00 shutdown - asleep 0:15:00"
+				  " - kernel 6.1.0-1 - boot id aaaa\n"),
+		std::string::npos)
+		<< run.out;
 	EXPECT_NE(run.out.find("  asleep      0:15:00 ("), std::string::npos) << run.out;
 }
 
@@ -168,8 +177,8 @@ TEST_F(ReportFacts, ARangeKeepsTheFactsOfTheRunItCuts)
 TEST_F(ReportFacts, AMissingOrDamagedSidecarGivesTheOutputsWithoutFacts)
 {
 	WriteThreeRuns();
-	const std::vector<std::vector<std::string>> formats = {
-		{"--list", "--timelines"}, {"--json", "--list"}, {"--csv", "--list"}, {"--summary"}};
+	const std::vector<std::vector<std::string>> formats
+		= {{"--list", "--timelines"}, {"--json", "--list"}, {"--csv", "--list"}, {"--summary"}};
 	std::vector<std::string> plain;
 	for (const auto& arguments : formats) {
 		ReportRun run = Run(arguments);
@@ -181,16 +190,18 @@ TEST_F(ReportFacts, AMissingOrDamagedSidecarGivesTheOutputsWithoutFacts)
 		const char* name;
 		void (*make)(const std::string& path);
 	} sidecars[] = {
-		{"garbage", [](const std::string& path) {
-			 const std::string text = "\x01\x02not json\n{\"boot\":\"x\"}\n{\"boot\":946688400,"
-									  "\"asleep\":5,\"awake\":3}\n{\"boot\":946688400,\"kern";
-			 WriteBytes(path, std::vector<uint8>(text.begin(), text.end()));
-		 }},
+		{"garbage",
+			[](const std::string& path) {
+				const std::string text = "\x01\x02not json\n{\"boot\":\"x\"}\n{\"boot\":946688400,"
+										 "\"asleep\":5,\"awake\":3}\n{\"boot\":946688400,\"kern";
+				WriteBytes(path, std::vector<uint8>(text.begin(), text.end()));
+			}},
 		{"a directory", [](const std::string& path) { mkdir(path.c_str(), 0700); }},
 		{"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
-		{"a link to nowhere", [](const std::string& path) {
-			 EXPECT_EQ(symlink("/nonexistent/facts", path.c_str()), 0);
-		 }},
+		{"a link to nowhere",
+			[](const std::string& path) {
+				EXPECT_EQ(symlink("/nonexistent/facts", path.c_str()), 0);
+			}},
 	};
 	for (const Sidecar& sidecar : sidecars) {
 		SCOPED_TRACE(sidecar.name);
@@ -221,7 +232,8 @@ TEST_F(ReportFacts, DamagedEntriesAreShownAsDamaged)
 	EXPECT_NE(text.out.find("  01.01.2000 01:00:00 - 01.01.2000 02:00:00 - 1:00:00 shutdown\n"
 							"  01.01.2000 02:30:00 - 01.01.2000 02:30:00 - 0:00:00 damaged\n"
 							"  02.01.2000 00:00:00 - 02.01.2000 00:01:00 - 0:01:00 shutdown\n"),
-		std::string::npos) << text.out;
+		std::string::npos)
+		<< text.out;
 
 	ReportRun json = Run({"--json", "--list"});
 	ASSERT_EQ(json.status, 0) << json.err;
@@ -252,12 +264,19 @@ TEST_F(ReportFacts, TheKernelTableCountsBootsCrashesAndRunsByRelease)
 	ReportRun text = Run({"--kernels"});
 	ASSERT_EQ(text.status, 0) << text.err;
 	EXPECT_NE(text.out.find("\nkernels\n"
-		"  release   boots  crashes  crash rate  average run  first boot           last boot\n"
-		"  6.1.0-10      2        1     50.00 %      0:35:00  2000-01-01 01:00:00  2000-01-02 00:00:00\n"
-		"  6.1.0-11      3        2     66.67 %      0:40:40  2000-01-03 00:00:00  2000-01-05 00:00:00\n"
-		"  6.5.0-1       2        0      0.00 %  1d 18:30:00  2000-01-06 00:00:00  2000-01-07 00:00:00\n"
-		"  unknown       1        0      0.00 %      0:01:00  2000-01-06 02:00:00  2000-01-06 02:00:00\n"
-		"\n"), std::string::npos) << text.out;
+							"  release   boots  crashes  crash rate  average run  first boot       "
+							"    last boot\n"
+							"  6.1.0-10      2        1     50.00 %      0:35:00  2000-01-01 "
+							"01:00:00  2000-01-02 00:00:00\n"
+							"  6.1.0-11      3        2     66.67 %      0:40:40  2000-01-03 "
+							"00:00:00  2000-01-05 00:00:00\n"
+							"  6.5.0-1       2        0      0.00 %  1d 18:30:00  2000-01-06 "
+							"00:00:00  2000-01-07 00:00:00\n"
+							"  unknown       1        0      0.00 %      0:01:00  2000-01-06 "
+							"02:00:00  2000-01-06 02:00:00\n"
+							"\n"),
+		std::string::npos)
+		<< text.out;
 
 	ReportRun json = Run({"--json", "--kernels"});
 	ASSERT_EQ(json.status, 0) << json.err;
@@ -292,9 +311,10 @@ TEST_F(ReportFacts, TheKernelTableCountsBootsCrashesAndRunsByRelease)
 	ReportRun html = Run({"--html", page, "--kernels"});
 	ASSERT_EQ(html.status, 0) << html.err;
 	const std::vector<uint8> bytes = ReadBytes(page);
-	EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(
-		"<tr><td>6.1.0-11</td><td>3</td><td>2</td><td>66.67 %</td><td>0:40:40</td>"
-		"<td>2000-01-03 00:00:00</td><td>2000-01-05 00:00:00</td></tr>\n"), std::string::npos);
+	EXPECT_NE(std::string(bytes.begin(), bytes.end())
+				  .find("<tr><td>6.1.0-11</td><td>3</td><td>2</td><td>66.67 %</td><td>0:40:40</td>"
+						"<td>2000-01-03 00:00:00</td><td>2000-01-05 00:00:00</td></tr>\n"),
+		std::string::npos);
 
 	EXPECT_EQ(Run({"--csv", "--kernels"}).status, 2);
 }
@@ -313,7 +333,8 @@ TEST_F(ReportFacts, TheCrashesPerKernelChartIsInEveryFormat)
 							"  6.1.0-11  2 runs\n"
 							"  6.5.0-1   0 runs\n"
 							"  unknown   0 runs\n"),
-		std::string::npos) << text.out;
+		std::string::npos)
+		<< text.out;
 
 	ReportRun csv = Run({"--csv"});
 	ASSERT_EQ(csv.status, 0) << csv.err;
@@ -321,7 +342,8 @@ TEST_F(ReportFacts, TheCrashesPerKernelChartIsInEveryFormat)
 						   "crashes per kernel,1,6.1.0-11,,2,1,2,2,,,,\n"
 						   "crashes per kernel,2,6.5.0-1,,0,1,0,0,,,,\n"
 						   "crashes per kernel,3,unknown,,0,1,0,0,,,,\n"),
-		std::string::npos) << csv.out;
+		std::string::npos)
+		<< csv.out;
 
 	ReportRun json = Run({"--json"});
 	ASSERT_EQ(json.status, 0) << json.err;
@@ -362,7 +384,8 @@ TEST_F(ReportFacts, TheCrashesPerKernelChartIsInEveryFormat)
 	EXPECT_NE(html.find("<figcaption>crashes per kernel <small>"), std::string::npos);
 	EXPECT_NE(html.find("<title>6.1.0-11: 2 crashes in 3 boots, crash rate 67 %, first boot "
 						"03.01.2000 00:00, last boot 05.01.2000 00:00</title>"),
-		std::string::npos) << html;
+		std::string::npos)
+		<< html;
 	EXPECT_NE(html.find("<title>unknown: 0 crashes in 1 boot, crash rate 0 %, first boot "
 						"06.01.2000 02:00, last boot 06.01.2000 02:00</title>"),
 		std::string::npos);
@@ -436,7 +459,8 @@ TEST_F(ReportFacts, EveryFormatOfAwakeChartsSaysSo)
 				}
 				EXPECT_EQ(text.find(c.marker) != std::string::npos, awake && facts);
 				EXPECT_EQ(text.find("awake only") != std::string::npos
-					|| text.find("awake_only") != std::string::npos, awake && facts);
+						|| text.find("awake_only") != std::string::npos,
+					awake && facts);
 			}
 		}
 	}
@@ -444,12 +468,14 @@ TEST_F(ReportFacts, EveryFormatOfAwakeChartsSaysSo)
 
 TEST_F(ReportFacts, BootsStampedAfterThePresentAreFlagged)
 {
-	WriteBytes(LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 400 * kDay, 0},
-		{kT + 400 * kDay + 60, 1}}));
+	WriteBytes(LogPath(),
+		LogBytes(
+			{{kT + 3600, 0}, {kT + 7200, 1}, {kT + 400 * kDay, 0}, {kT + 400 * kDay + 60, 1}}));
 	ReportRun text = Run({"--summary"});
 	ASSERT_EQ(text.status, 0) << text.err;
 	EXPECT_NE(text.out.find("  future      1 boot stamped after the present (a clock set wrong)\n"),
-		std::string::npos) << text.out;
+		std::string::npos)
+		<< text.out;
 	ReportRun json = Run({"--json"});
 	EXPECT_EQ(nlohmann::json::parse(json.out)["summary"]["future_boots"], 1);
 

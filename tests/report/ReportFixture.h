@@ -15,15 +15,15 @@
 
 class ReportFixture : public testing::Test {
 protected:
-	static constexpr int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
+	static constexpr int32 kT = 946684800; // 2000-01-01 00:00:00 UTC, a Saturday
 
 	void SetUp() override
 	{
 		test_clock::SetPresent(test_clock::Utc("2000-01-10 12:00:00"));
 		// Three finished runs, one ended by a crash, then a running one.
-		WriteBytes(env.LogPath(), LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 86400, 0},
-			{kT + 86400 + 600, 2}, {kT + 3 * 86400, 0}, {kT + 3 * 86400 + 5400, 1},
-			{kT + 9 * 86400, 0}}));
+		WriteBytes(env.LogPath(),
+			LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 86400, 0}, {kT + 86400 + 600, 2},
+				{kT + 3 * 86400, 0}, {kT + 3 * 86400 + 5400, 1}, {kT + 9 * 86400, 0}}));
 		log = std::make_unique<myLogfile>();
 		log->LoadToRam();
 	}

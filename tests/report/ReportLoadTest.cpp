@@ -19,7 +19,7 @@ const off_t kTooLarge = (off_t{64} << 20) + 8;
 
 off_t SizeOf(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
 }
 
@@ -35,7 +35,7 @@ TEST(ReportLoad, ALogThatCannotBeLoadedEndsTheReportWithItsReason)
 		"trace=read", "-e", "inject=read:error=EIO", UPTRAQ_REPORT_PATH};
 	struct Case {
 		const char* name;
-		off_t logSize;  // -1: no machine log
+		off_t logSize; // -1: no machine log
 		bool oversizedOther;
 		std::vector<std::string> arguments;
 		bool readsFail;

@@ -19,8 +19,10 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& extr
 	for (char** entry = environ; *entry != nullptr; entry++) {
 		const std::string text = *entry;
 		const std::string name = text.substr(0, text.find('='));
-		const bool overridden = std::any_of(extra.begin(), extra.end(),
-			[&name](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+		const bool overridden
+			= std::any_of(extra.begin(), extra.end(), [&name](const std::string& e) {
+				  return e.compare(0, name.size() + 1, name + "=") == 0;
+			  });
 		if (!overridden)
 			merged.push_back(text);
 	}
@@ -63,7 +65,8 @@ ReportRun RunProgram(const std::string& program, const std::vector<std::string>&
 	ReportRun run;
 	pid_t pid = -1;
 	if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-			envpPointers.data()) == 0) {
+			envpPointers.data())
+		== 0) {
 		int status = 0;
 		while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
 		}

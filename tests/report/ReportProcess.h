@@ -5,7 +5,7 @@
 #include <vector>
 
 struct ReportRun {
-	int status = -1;  // the exit status, or 128 + signal
+	int status = -1; // the exit status, or 128 + signal
 	std::string out;
 	std::string err;
 };

@@ -1,6 +1,7 @@
 // The real uptraq-report: exit codes, what goes to which stream, and the
 // report of a log copied from another machine. The present is fixed for it
 // by libfaketime.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 #include "Process.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC, a Saturday
+const int32 kT = 946684800; // 2000-01-01 00:00:00 UTC, a Saturday
 // How long a report given its ending may take to end, on a loaded machine.
 const std::chrono::seconds kEndLimit(60);
 
@@ -72,12 +72,16 @@ protected:
 	std::string SampleLog() const
 	{
 		const std::string path = env.Dir().File("sample.log");
-		WriteBytes(path, LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 86400, 0},
-			{kT + 86400 + 600, 2}, {kT + 3 * 86400, 0}, {kT + 3 * 86400 + 5400, 1}}));
+		WriteBytes(path,
+			LogBytes({{kT + 3600, 0}, {kT + 7200, 1}, {kT + 86400, 0}, {kT + 86400 + 600, 2},
+				{kT + 3 * 86400, 0}, {kT + 3 * 86400 + 5400, 1}}));
 		return path;
 	}
 
-	static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+	static std::string FirstLine(const std::string& text)
+	{
+		return text.substr(0, text.find('\n'));
+	}
 
 	IsolatedEnvironment env;
 	TempDir tmp;
@@ -147,17 +151,18 @@ TEST_F(ReportProgram, PicturesAreDrawnByTheViewerOfTheReportsLogAndRange)
 	if (!HasViewer())
 		GTEST_SKIP() << "no viewer in this build";
 	const std::string pictures = env.Dir().File("pictures");
-	ReportRun run = Run({"--summary", "--png", pictures, "--until", "2000-01-03", "--log",
-		SampleLog()});
+	ReportRun run
+		= Run({"--summary", "--png", pictures, "--until", "2000-01-03", "--log", SampleLog()});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(run.err, "");
 	EXPECT_EQ(FirstLine(run.out), "summary");
 	std::vector<std::string> names = Names(pictures);
 	std::sort(names.begin(), names.end());
-	EXPECT_EQ(names, (std::vector<std::string>{"0-hours-per-day-1-week.png",
-		"1-hours-per-day-1-year.png", "10-crashes-per-kernel.png", "2-shutdown-reasons.png", "3-minutes-per-hour-1-day.png",
-		"5-average-runtime.png", "6-endless-day.png", "7-endless-week.png",
-		"9-endless-month.png"}));
+	EXPECT_EQ(names,
+		(std::vector<std::string>{"0-hours-per-day-1-week.png", "1-hours-per-day-1-year.png",
+			"10-crashes-per-kernel.png", "2-shutdown-reasons.png", "3-minutes-per-hour-1-day.png",
+			"5-average-runtime.png", "6-endless-day.png", "7-endless-week.png",
+			"9-endless-month.png"}));
 	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
 }
 
@@ -199,7 +204,8 @@ TEST_F(ReportProgram, PicturesThatCannotBeWrittenGiveOneLineAndExitStatusOne)
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.out, "");
 	EXPECT_EQ(run.err,
-		"uptraq-report: cannot use the directory " + env.Dir().File("taken") + ": Not a directory\n");
+		"uptraq-report: cannot use the directory " + env.Dir().File("taken")
+			+ ": Not a directory\n");
 }
 
 TEST_F(ReportProgram, AReportThatCannotBeWrittenIsAFailure)
@@ -207,7 +213,8 @@ TEST_F(ReportProgram, AReportThatCannotBeWrittenIsAFailure)
 	ReportRun run = Run({"--log", SampleLog()}, "/dev/full");
 	EXPECT_EQ(run.status, 1);
 	EXPECT_NE(run.err.find("uptraq-report: cannot write the report: No space left on device\n"),
-		std::string::npos) << run.err;
+		std::string::npos)
+		<< run.err;
 }
 
 TEST_F(ReportProgram, HelpAndVersionGoToStandardOutput)
@@ -231,7 +238,8 @@ TEST_F(ReportProgram, StandardOutputHoldsTheReportAndStandardErrorStaysEmpty)
 	EXPECT_EQ(run.out.find("Start"), std::string::npos) << run.out;
 	EXPECT_EQ(run.err, "") << "the windows' diagnostic lines are not the report's";
 	EXPECT_NE(run.out.find("shutdown reasons\n  crash     1 run\n  shutdown  2 runs\n"),
-		std::string::npos) << run.out;
+		std::string::npos)
+		<< run.out;
 }
 
 TEST_F(ReportProgram, ListAddsOneLinePerRun)
@@ -242,7 +250,8 @@ TEST_F(ReportProgram, ListAddsOneLinePerRun)
 						   "  01.01.2000 01:00:00 - 01.01.2000 02:00:00 - 1:00:00 shutdown\n"
 						   "  02.01.2000 00:00:00 - 02.01.2000 00:10:00 - 0:10:00 crash\n"
 						   "  04.01.2000 00:00:00 - 04.01.2000 01:30:00 - 1:30:00 shutdown\n\n"),
-		std::string::npos) << run.out;
+		std::string::npos)
+		<< run.out;
 }
 
 TEST_F(ReportProgram, ThisMachinesMissingLogIsReportedAsAnEmptyLog)
@@ -250,7 +259,8 @@ TEST_F(ReportProgram, ThisMachinesMissingLogIsReportedAsAnEmptyLog)
 	ReportRun run = Run({});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_NE(run.out.find("shutdown reasons\n  crash     0 runs\n  shutdown  0 runs\n"),
-		std::string::npos) << run.out;
+		std::string::npos)
+		<< run.out;
 	// The timelines of an empty log have no columns.
 	ReportRun timelines = Run({"--timelines"});
 	EXPECT_NE(timelines.out.find("\nendless day\n\nendless week\n"), std::string::npos)
@@ -264,7 +274,8 @@ TEST_F(ReportProgram, StandardErrorStaysEmptyWithoutDisplayOrRuntimeDirectory)
 	const std::vector<std::string> environment = {"LD_PRELOAD=" FAKETIME_LIBRARY,
 		"FAKETIME=2000-01-10 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC",
 		"QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "DISPLAY=", "WAYLAND_DISPLAY="};
-	ReportRun run = RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()}, environment);
+	ReportRun run
+		= RunProgram(UPTRAQ_REPORT_PATH, {"--metrics", "--log", SampleLog()}, environment);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.err, "");
 	EXPECT_NE(run.out.find("uptraq_log_crashes 1\n"), std::string::npos) << run.out;
@@ -306,9 +317,9 @@ TEST_F(ReportProgram, TheTextShowsTheSummaryAndTheProfilesAndTimelinesOnlyWhenAs
 		}
 		return found;
 	};
-	const std::vector<std::string> profiles = {"summary", "hours per day (1 week)",
-		"hours per day (1 year)", "shutdown reasons", "minutes per hour (1 day)",
-		"average runtime"};
+	const std::vector<std::string> profiles
+		= {"summary", "hours per day (1 week)", "hours per day (1 year)", "shutdown reasons",
+			"minutes per hour (1 day)", "average runtime"};
 	ReportRun run = Run({"--log", SampleLog()});
 	std::vector<std::string> charts = profiles;
 	charts.push_back("crashes per kernel");
@@ -330,12 +341,14 @@ TEST_F(ReportProgram, ARangeLimitsTheReportAndCutsTheRunsCrossingIt)
 		"  span        2000-01-02 00:00:00 to 2000-01-04 00:30:00 (2d 00:30:00)");
 	EXPECT_NE(run.out.find("  uptime      0:40:00 (1.37 %)\n"), std::string::npos) << run.out;
 	EXPECT_NE(run.out.find("  running     since 2000-01-04 00:00:00 (0:30:00)\n"),
-		std::string::npos) << run.out;
+		std::string::npos)
+		<< run.out;
 
 	ReportRun csv = Run({"--csv", "--list", "--since=2000-01-03", "--log", SampleLog()});
 	EXPECT_NE(csv.out.find("\nruns,0,,,,,,,2000-01-04T00:00:00+00:00,"
 						   "2000-01-04T01:30:00+00:00,5400,shutdown\n"),
-		std::string::npos) << csv.out;
+		std::string::npos)
+		<< csv.out;
 	EXPECT_EQ(csv.out.find("runs,1,"), std::string::npos) << csv.out;
 	EXPECT_NE(csv.out.find("endless day,0,04.01.2000,2000-01-04,"), std::string::npos) << csv.out;
 }
@@ -347,9 +360,11 @@ TEST_F(ReportProgram, ABadRangeIsAnUnusableCommandLine)
 		const char* line;
 	} cases[] = {
 		{{"--since", "yesterday"},
-			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
+			"uptraq-report: bad --since 'yesterday': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ "
+			"HH:MM[:SS]]"},
 		{{"--until", "2000-02-30"},
-			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ HH:MM[:SS]]"},
+			"uptraq-report: bad --until '2000-02-30': give YYYY-MM-DD[THH:MM[:SS]] or DD.MM.YYYY[ "
+			"HH:MM[:SS]]"},
 		{{"--since", "2000-01-05T12:00", "--until", "2000-01-05 12:00"},
 			"uptraq-report: --since must come before --until"},
 		{{"--metrics", "--since", "2000-01-05"},
@@ -424,9 +439,8 @@ TEST_F(ReportProgram, AFullDiskFailsTheReportAndLeavesNoFile)
 		EXPECT_EQ(run.status, 1);
 		EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
 		std::vector<std::string> left = Names(c.directory);
-		std::erase_if(left, [](const std::string& name) {
-			return name == "filler" || name == "pictures";
-		});
+		std::erase_if(left,
+			[](const std::string& name) { return name == "filler" || name == "pictures"; });
 		EXPECT_EQ(left, std::vector<std::string>()) << "left behind";
 	}
 	EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>());
@@ -469,8 +483,8 @@ TEST_F(ReportProgram, TerminationSignalsEndALongReportAndItsTemporaryFilesGo)
 				+ (c.inBackground ? " in the background" : ""));
 			if (pictures && !HasViewer())
 				continue;
-			const std::string name = std::to_string(signal) + (pictures ? "-png" : "")
-				+ (c.inBackground ? "-bg" : "");
+			const std::string name
+				= std::to_string(signal) + (pictures ? "-png" : "") + (c.inBackground ? "-bg" : "");
 			const std::string fifo = env.Dir().File("out-" + name);
 			const int reader = OpenFifo(fifo);
 			ASSERT_GE(reader, 0);

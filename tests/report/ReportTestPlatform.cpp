@@ -29,7 +29,6 @@ private:
 	BApplication* fApplication = nullptr;
 };
 
-testing::Environment* const sEnvironment =
-	testing::AddGlobalTestEnvironment(new ReportApplication);
+testing::Environment* const sEnvironment = testing::AddGlobalTestEnvironment(new ReportApplication);
 
 } // namespace

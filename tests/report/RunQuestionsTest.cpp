@@ -14,26 +14,25 @@
 
 namespace {
 
-constexpr int64 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+constexpr int64 kT = 946684800; // 2000-01-01 00:00:00 UTC
 constexpr int64 kHour = 3600;
 constexpr int64 kDay = 86400;
 
 // Entry 0: 2 h, shutdown. 1: 30 min, crash. 2: 5 h, shutdown, asleep from
 // 01:00 to 03:00. 3: 10 h but damaged (its start inserted by the repair).
 // 4: running for 4 h at the present.
-const std::vector<LogRecord> kRecords = {Record(kT, LOG_START),
-	Record(kT + 2 * kHour, LOG_SHUTDOWN), Record(kT + kDay, LOG_START),
-	Record(kT + kDay + kHour / 2, LOG_CRASH), Record(kT + 2 * kDay, LOG_START),
-	Record(kT + 2 * kDay + 5 * kHour, LOG_SHUTDOWN), Record(kT + 3 * kDay, LOG_START, true),
-	Record(kT + 3 * kDay + 10 * kHour, LOG_SHUTDOWN), Record(kT + 4 * kDay, LOG_START)};
+const std::vector<LogRecord> kRecords
+	= {Record(kT, LOG_START), Record(kT + 2 * kHour, LOG_SHUTDOWN), Record(kT + kDay, LOG_START),
+		Record(kT + kDay + kHour / 2, LOG_CRASH), Record(kT + 2 * kDay, LOG_START),
+		Record(kT + 2 * kDay + 5 * kHour, LOG_SHUTDOWN), Record(kT + 3 * kDay, LOG_START, true),
+		Record(kT + 3 * kDay + 10 * kHour, LOG_SHUTDOWN), Record(kT + 4 * kDay, LOG_START)};
 constexpr int64 kPresent = kT + 4 * kDay + 4 * kHour;
 
 class RunQuestions : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		for (const char* line : {
-				 R"({"boot":946684800,"boot_id":"b-0","kernel":"6.1.0-10"})",
+		for (const char* line : {R"({"boot":946684800,"boot_id":"b-0","kernel":"6.1.0-10"})",
 				 R"({"boot":946857600,"boot_id":"b-2","kernel":"6.1.0-11"})",
 				 R"({"boot":946857600,"asleep":946861200,"awake":946868400})",
 				 R"({"boot":947030400,"boot_id":"b-4","kernel":"6.1.0-12"})"})
@@ -42,8 +41,8 @@ protected:
 
 	BootFactsTable table;
 	const LogHistory plain{kRecords.data(), static_cast<int32>(kRecords.size()), kPresent};
-	const LogHistory log = plain.WithFacts(
-		EntryFacts(table, kRecords.data(), static_cast<int32>(kRecords.size())));
+	const LogHistory log
+		= plain.WithFacts(EntryFacts(table, kRecords.data(), static_cast<int32>(kRecords.size())));
 };
 
 std::vector<int32> EntriesOf(const std::vector<RankedRun>& runs)
@@ -92,14 +91,14 @@ TEST(TopRuns, ARunTakesAPlaceOnlyByLastingLonger)
 		int64 toNext;
 		const char* runningLine;
 	} cases[] = {
-		{"a tie with the holder ranks below it", {Record(kT, LOG_START),
-			Record(kT + kHour, LOG_SHUTDOWN), Record(kT + kDay, LOG_START)},
+		{"a tie with the holder ranks below it",
+			{Record(kT, LOG_START), Record(kT + kHour, LOG_SHUTDOWN), Record(kT + kDay, LOG_START)},
 			kT + kDay + kHour, true, 2, 1, "  running run: rank 2 of 2, 0:00:01 to pass rank 1\n"},
-		{"the longest run is first", {Record(kT, LOG_START), Record(kT + kHour, LOG_SHUTDOWN),
-			Record(kT + kDay, LOG_START)},
+		{"the longest run is first",
+			{Record(kT, LOG_START), Record(kT + kHour, LOG_SHUTDOWN), Record(kT + kDay, LOG_START)},
 			kT + kDay + 2 * kHour, true, 1, 0, "  running run: rank 1 of 2, the longest\n"},
-		{"no run running", {Record(kT, LOG_START), Record(kT + kHour, LOG_CRASH)}, kT + kDay,
-			false, 0, 0, ""},
+		{"no run running", {Record(kT, LOG_START), Record(kT + kHour, LOG_CRASH)}, kT + kDay, false,
+			0, 0, ""},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -110,7 +109,9 @@ TEST(TopRuns, ARunTakesAPlaceOnlyByLastingLonger)
 		EXPECT_EQ(top.secondsToNextPlace, c.toNext);
 		const std::string text = TopRunsText(log, top);
 		EXPECT_EQ(text.substr(text.find("  running run") == std::string::npos
-				? text.size() : text.find("  running run")), c.runningLine);
+						  ? text.size()
+						  : text.find("  running run")),
+			c.runningLine);
 		// Without facts there is no kernel column.
 		EXPECT_EQ(text.find("kernel"), std::string::npos);
 	}
@@ -124,7 +125,7 @@ TEST_F(RunQuestions, TheStateAtAMomentNamesItsRunAndItsBounds)
 		MachineState state;
 		int32 entry;
 		int64 since;
-		int64 until;  // -1: to the present
+		int64 until; // -1: to the present
 		const char* reason;
 	} cases[] = {
 		{"before the first record", kT - 1, MachineState::Unknown, -1, 0, 0,
@@ -140,14 +141,13 @@ TEST_F(RunQuestions, TheStateAtAMomentNamesItsRunAndItsBounds)
 			kT + 2 * kDay + kHour, kT + 2 * kDay + 3 * kHour, ""},
 		{"the second it woke up", kT + 2 * kDay + 3 * kHour, MachineState::Running, 2,
 			kT + 2 * kDay, kT + 2 * kDay + 5 * kHour, ""},
-		{"between a run and a damaged one", kT + 2 * kDay + 6 * kHour, MachineState::Unknown,
-			-1, 0, 0, "beside a damaged entry"},
+		{"between a run and a damaged one", kT + 2 * kDay + 6 * kHour, MachineState::Unknown, -1, 0,
+			0, "beside a damaged entry"},
 		{"within the damaged run", kT + 3 * kDay + kHour, MachineState::Unknown, -1, 0, 0,
 			"within a damaged entry"},
-		{"within the running run", kT + 4 * kDay + kHour, MachineState::Running, 4,
-			kT + 4 * kDay, -1, ""},
-		{"the present", kPresent, MachineState::Unknown, -1, 0, 0,
-			"not before the log's present"},
+		{"within the running run", kT + 4 * kDay + kHour, MachineState::Running, 4, kT + 4 * kDay,
+			-1, ""},
+		{"the present", kPresent, MachineState::Unknown, -1, 0, 0, "not before the log's present"},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -167,8 +167,8 @@ TEST_F(RunQuestions, TheStateAtAMomentNamesItsRunAndItsBounds)
 
 TEST(StateAt, AfterTheLastRunTheMachineIsOffUpToThePresent)
 {
-	const std::vector<LogRecord> records = {Record(kT, LOG_START),
-		Record(kT + kHour, LOG_SHUTDOWN)};
+	const std::vector<LogRecord> records
+		= {Record(kT, LOG_START), Record(kT + kHour, LOG_SHUTDOWN)};
 	const LogHistory log(records.data(), 2, kT + kDay);
 	const StateAt at = StateAtTime(log, kT + 2 * kHour);
 	EXPECT_EQ(at.state, MachineState::Off);
@@ -196,8 +196,8 @@ TEST_F(RunQuestions, AMomentInsideASleepShowsTheSleepAndTheBoot)
 	EXPECT_EQ(json["run"]["duration_seconds"], 5 * kHour);
 
 	const StateAt running = StateAtTime(log, kT + 4 * kDay + kHour);
-	EXPECT_NE(StateAtText(log, running).find(
-		"  run         2000-01-05 00:00:00 to the present (4:00:00), running\n"),
+	EXPECT_NE(StateAtText(log, running)
+				  .find("  run         2000-01-05 00:00:00 to the present (4:00:00), running\n"),
 		std::string::npos);
 	EXPECT_EQ(StateAtJson(log, running)["run"]["end"], nullptr);
 }

@@ -61,8 +61,7 @@ std::vector<sock_filter> rule(long nr)
 	if (nr == SYS_mmap || nr == SYS_mprotect || nr == SYS_pkey_mprotect) {
 		const unsigned writeExecute = PROT_WRITE | PROT_EXEC;
 		return {load(thirdArgument), BPF_STMT(BPF_ALU | BPF_AND | BPF_K, writeExecute),
-			BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, writeExecute, 0, 1), give(kKill),
-			give(kAllow)};
+			BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, writeExecute, 0, 1), give(kKill), give(kAllow)};
 	}
 	return {give(kAllow)};
 }

@@ -30,8 +30,8 @@
 // cycle and both logs; the same seed repeats the same faults.
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -75,13 +75,13 @@ enum Fault {
 	FACTS_DELETED,
 	FAULT_COUNT
 };
-const char* const kFaultNames[FAULT_COUNT] = {"kill -9 at once", "kill -9 within 8 ms",
-	"kill -9 within 300 us of blocking", "kill -9 on entering a write call", "kill -9 while running",
-	"SIGTERM within 8 ms", "clean quit", "a second daemon, then a clean quit",
-	"log deleted, then a clean quit", "log cut, then a clean quit",
-	"first record write fails for a full disk, then a clean quit",
-	"every facts append fails for a full disk, then a clean quit",
-	"kill -9 on entering a facts write call", "facts deleted, then a clean quit"};
+const char* const kFaultNames[FAULT_COUNT]
+	= {"kill -9 at once", "kill -9 within 8 ms", "kill -9 within 300 us of blocking",
+		"kill -9 on entering a write call", "kill -9 while running", "SIGTERM within 8 ms",
+		"clean quit", "a second daemon, then a clean quit", "log deleted, then a clean quit",
+		"log cut, then a clean quit", "first record write fails for a full disk, then a clean quit",
+		"every facts append fails for a full disk, then a clean quit",
+		"kill -9 on entering a facts write call", "facts deleted, then a clean quit"};
 const int kFaultWeights[FAULT_COUNT] = {8, 15, 12, 15, 10, 10, 20, 5, 5, 5, 5, 4, 4, 4};
 
 // The system calls that change the log, with the eventfd write of the quit
@@ -93,8 +93,8 @@ struct WriteCall {
 	const char* name;
 	int nth;
 };
-const WriteCall kWriteCalls[] = {{"pwrite64", 1}, {"pwrite64", 2}, {"pwrite64", 3},
-	{"write", 1}, {"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
+const WriteCall kWriteCalls[] = {{"pwrite64", 1}, {"pwrite64", 2}, {"pwrite64", 3}, {"write", 1},
+	{"ftruncate", 1}, {"fdatasync", 1}, {"fdatasync", 2}};
 // The calls that change the sidecar of boot facts, traced on it alone.
 const WriteCall kFactsCalls[] = {{"pwrite64", 1}, {"fdatasync", 1}};
 
@@ -102,7 +102,7 @@ const double kNewBootChance = 0.35;
 // Of the new boots, those whose clock was set back: they begin before the
 // boots so far end.
 const double kClockBackChance = 0.2;
-const time_t kFirstBoot = 1000000000;  // 2001-09-09 01:46:40 UTC
+const time_t kFirstBoot = 1000000000; // 2001-09-09 01:46:40 UTC
 const double kMostGap = 30 * 86400.0;
 
 // One record the daemon is expected to write: its kind and its time's range.
@@ -119,7 +119,7 @@ struct Expectation {
 	std::vector<DiskRecord> base;
 	std::vector<Step> script;
 	bool takesBackShutdown = false;
-	std::string impossible;  // the log before is in a state the soak never makes
+	std::string impossible; // the log before is in a state the soak never makes
 };
 
 bool same_boot(int32 stored, time_t bootTime)
@@ -273,9 +273,9 @@ std::string broken_rule(const std::vector<uint8>& bytes, const std::vector<time_
 			lastBoot = index;
 		}
 		auto bootOf = [&](const DiskRecord& start) {
-			return std::find_if(boots.begin(), boots.end(),
-					   [&](time_t bootTime) { return same_boot(start.time, bootTime); })
-				- boots.begin();
+			return std::find_if(boots.begin(), boots.end(), [&](time_t bootTime) {
+				return same_boot(start.time, bootTime);
+			}) - boots.begin();
 		};
 		if (record.kind == 2 && i + 1 < log.size() && record.time > log[i + 1].time
 			&& !setBack[static_cast<size_t>(bootOf(log[i + 1]))]) {
@@ -288,7 +288,7 @@ std::string broken_rule(const std::vector<uint8>& bytes, const std::vector<time_
 
 timespec modification_time(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	return stat(path.c_str(), &info) == 0 ? info.st_mtim : timespec{};
 }
 
@@ -323,7 +323,7 @@ bool spin_until(const std::function<bool()>& condition)
 struct Options {
 	std::string daemon;
 	std::string faketime = FAKETIME_LIBRARY;
-	std::string strace;  // empty: kill -9 before the n-th write is left out
+	std::string strace; // empty: kill -9 before the n-th write is left out
 	long cycles = 1000;
 	uint64 seed = 0;
 	bool seeded = false;
@@ -332,7 +332,7 @@ struct Options {
 std::string utc(time_t when)
 {
 	char text[32];
-	struct tm fields{};
+	struct tm fields {};
 	gmtime_r(&when, &fields);
 	strftime(text, sizeof text, "%Y-%m-%d", &fields);
 	return text;
@@ -340,8 +340,9 @@ std::string utc(time_t when)
 
 int usage()
 {
-	std::fprintf(stderr, "usage: daemon_soak UPTRAQD [--cycles N] [--seed S] [--faketime LIB]"
-						 " [--strace STRACE]\n");
+	std::fprintf(stderr,
+		"usage: daemon_soak UPTRAQD [--cycles N] [--seed S] [--faketime LIB]"
+		" [--strace STRACE]\n");
 	return 2;
 }
 
@@ -366,8 +367,8 @@ std::string broken_facts_rule(const std::string& path, int64 start, const std::s
 		return "";
 	const BootFacts* facts = table.Find(start);
 	if (facts == nullptr || facts->bootId != bootId)
-		return "the facts lack this boot's (" + bootId + ", start " + std::to_string(start)
-			+ "):\n" + text;
+		return "the facts lack this boot's (" + bootId + ", start " + std::to_string(start) + "):\n"
+			+ text;
 	return "";
 }
 
@@ -388,9 +389,9 @@ private:
 	TempDir fDir;
 	fake_boot::Daemon fDaemon;
 	std::vector<time_t> fBoots;
-	std::vector<bool> fSetBack;  // whether boot i began with the clock set back
-	fake_boot::Daemon fSecond;   // the same log, another runtime directory
-	time_t fLatestClock = 0;  // no daemon's clock has read later than this
+	std::vector<bool> fSetBack; // whether boot i began with the clock set back
+	fake_boot::Daemon fSecond;  // the same log, another runtime directory
+	time_t fLatestClock = 0;    // no daemon's clock has read later than this
 	long fRestarts = 0;
 	long fFreshLogs = 0;
 	long fBootCount = 0;
@@ -508,8 +509,8 @@ bool Soak::Cycle(long cycle)
 			std::string("trace=") + target.name, "-e",
 			std::string("inject=") + target.name
 				+ ":signal=SIGKILL:when=" + std::to_string(target.nth)};
-		faultName = "kill -9 on entering " + std::string(target.name) + " #"
-			+ std::to_string(target.nth);
+		faultName
+			= "kill -9 on entering " + std::string(target.name) + " #" + std::to_string(target.nth);
 	} else if (fault == DISK_FULL) {
 		wrapper = {fOptions.strace, "-f", "-qq", "-o", "/dev/null", "-P", logPath, "-e",
 			"trace=pwrite64", "-e", "inject=pwrite64:error=ENOSPC:when=1"};
@@ -524,8 +525,8 @@ bool Soak::Cycle(long cycle)
 		faultName = "kill -9 on entering the facts' " + std::string(target.name);
 	}
 
-	std::vector<uint8> own;               // this boot's start record, as the running log held it
-	std::vector<DiskRecord> cutBase;      // the records a cut left
+	std::vector<uint8> own;          // this boot's start record, as the running log held it
+	std::vector<DiskRecord> cutBase; // the records a cut left
 	auto began = std::chrono::steady_clock::now();
 	std::unique_ptr<ChildProcess> daemon = fDaemon.StartInBoot(bootTime, wrapper);
 	const time_t firstClock = bootTime + fDaemon.FakeOffset();
@@ -570,7 +571,7 @@ bool Soak::Cycle(long cycle)
 				return Fail(cycle, "the traced daemon never blocked its signals", before, before);
 			if (daemon->Running())
 				kill(traced, SIGTERM);
-			expectedStatus = -1;  // either
+			expectedStatus = -1; // either
 			break;
 		}
 		case KILL_WHILE_RUNNING:
@@ -583,7 +584,7 @@ bool Soak::Cycle(long cycle)
 		case TERM_SOON:
 			sleep_microseconds(delay);
 			daemon->Signal(SIGTERM);
-			expectedStatus = -1;  // either
+			expectedStatus = -1; // either
 			break;
 		case QUIT:
 			if (!WaitFor(blocked))
@@ -599,8 +600,9 @@ bool Soak::Cycle(long cycle)
 			std::unique_ptr<ChildProcess> second = fSecond.StartInBoot(fLatestClock + 86400);
 			const int secondStatus = second->Wait(std::chrono::seconds(20));
 			if (secondStatus != 1)
-				return Fail(cycle, "a second daemon on the log ended with " + std::to_string(secondStatus),
-					before, fake_boot::ParseLog(ReadBytes(logPath)));
+				return Fail(cycle,
+					"a second daemon on the log ended with " + std::to_string(secondStatus), before,
+					fake_boot::ParseLog(ReadBytes(logPath)));
 			if (ReadBytes(logPath) != running)
 				return Fail(cycle, "a second daemon changed the log", fake_boot::ParseLog(running),
 					fake_boot::ParseLog(ReadBytes(logPath)));
@@ -656,8 +658,8 @@ bool Soak::Cycle(long cycle)
 			break;
 	}
 	const int status = daemon->Wait(std::chrono::seconds(20));
-	const double seconds =
-		std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+	const double seconds
+		= std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 	const time_t lastClock = firstClock + static_cast<time_t>(std::ceil(seconds)) + 1;
 	fLatestClock = std::max(fLatestClock, lastClock);
 
@@ -692,11 +694,13 @@ bool Soak::Cycle(long cycle)
 		if (!cutBase.empty() && cutBase.back().kind == 0
 			&& std::memcmp(&cutBase.back(), &ownRecord, sizeof ownRecord) != 0)
 			again.script = {{2, ownRecord.time, ownRecord.time}, ownStep, shutdown};
-		else if (!cutBase.empty() && std::memcmp(&cutBase.back(), &ownRecord, sizeof ownRecord) == 0)
+		else if (!cutBase.empty()
+			&& std::memcmp(&cutBase.back(), &ownRecord, sizeof ownRecord) == 0)
 			again.script = {shutdown};
 		else
 			again.script = {ownStep, shutdown};
-		if (status != 0 || steps_done(after, again, again.script) != static_cast<int>(again.script.size()))
+		if (status != 0
+			|| steps_done(after, again, again.script) != static_cast<int>(again.script.size()))
 			return Fail(cycle, faultName + ": the entry was not kept whole", cutBase, after);
 		fOutcomes[faultName + ": start written again, shutdown recorded"]++;
 		const std::string rule = broken_rule(afterBytes, fBoots, fSetBack);
@@ -755,7 +759,8 @@ bool Soak::Fail(long cycle, const std::string& reason, const std::vector<DiskRec
 {
 	std::printf("daemon soak FAILED in cycle %ld (seed %" PRIu64 "): %s\n", cycle, fOptions.seed,
 		reason.c_str());
-	std::printf("  boot time %ld (boot %zu)\n", static_cast<long>(fBoots.back()), fBoots.size() - 1);
+	std::printf("  boot time %ld (boot %zu)\n", static_cast<long>(fBoots.back()),
+		fBoots.size() - 1);
 	std::printf("  log before: %s\n", Describe(before).c_str());
 	std::printf("  log after:  %s\n", Describe(after).c_str());
 	return false;
@@ -764,7 +769,8 @@ bool Soak::Fail(long cycle, const std::string& reason, const std::vector<DiskRec
 void Soak::Summarize(double seconds) const
 {
 	const std::vector<DiskRecord> log = fake_boot::ParseLog(ReadBytes(fDir.File("Uptraq.log")));
-	long crashes = std::count_if(log.begin(), log.end(), [](const DiskRecord& r) { return r.kind == 2; });
+	long crashes
+		= std::count_if(log.begin(), log.end(), [](const DiskRecord& r) { return r.kind == 2; });
 	std::printf("daemon soak passed: %ld cycles in %.1f s, %ld boots (%ld with the clock set back),"
 				" %ld restarts within a boot\n",
 		fOptions.cycles, seconds, fBootCount, fClockBacks, fRestarts);

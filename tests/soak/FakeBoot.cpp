@@ -101,7 +101,7 @@ std::unique_ptr<ChildProcess> Daemon::StartInBoot(time_t bootTime,
 	fOffset = static_cast<time_t>(std::floor(since));
 	time_t present = bootTime + fOffset;
 	char fake[64];
-	struct tm fields{};
+	struct tm fields {};
 	gmtime_r(&present, &fields);
 	strftime(fake, sizeof fake, "FAKETIME=@%Y-%m-%d %H:%M:%S", &fields);
 	std::vector<std::string> env = fExtra;
@@ -114,8 +114,9 @@ std::unique_ptr<ChildProcess> Daemon::StartInBoot(time_t bootTime,
 	const char* asan = std::getenv("ASAN_OPTIONS");
 	env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "")
 		+ ":verify_asan_link_order=0" + (wrapper.empty() ? "" : ":detect_leaks=0"));
-	env.insert(env.end(), {"LD_PRELOAD=" + fFaketime, fake, "FAKETIME_DONT_FAKE_MONOTONIC=1",
-		"NO_FAKE_STAT=1", "TZ=UTC"});
+	env.insert(env.end(),
+		{"LD_PRELOAD=" + fFaketime, fake, "FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1",
+			"TZ=UTC"});
 	fFakeMinusReal = static_cast<double>(present) - RealSeconds();
 	if (wrapper.empty())
 		return std::make_unique<ChildProcess>(fProgram, env);

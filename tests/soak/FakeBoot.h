@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Process.h"
-#include "TempDir.h"
 #include "SupportDefs.h"
+#include "TempDir.h"
 
 namespace fake_boot {
 

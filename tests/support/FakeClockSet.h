@@ -9,8 +9,8 @@
 
 class FakeClockSet {
 public:
-	FakeClockSet();   // installs itself under the clock watch
-	~FakeClockSet();  // gives the watch the system's calls back
+	FakeClockSet();  // installs itself under the clock watch
+	~FakeClockSet(); // gives the watch the system's calls back
 	FakeClockSet(const FakeClockSet&) = delete;
 	FakeClockSet& operator=(const FakeClockSet&) = delete;
 

@@ -21,9 +21,10 @@ bigtime_t read_clock(clockid_t clock)
 
 struct tm parse(const char* when)
 {
-	struct tm fields{};
-	if (std::sscanf(when, "%d-%d-%d %d:%d:%d", &fields.tm_year, &fields.tm_mon,
-			&fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec) != 6)
+	struct tm fields {};
+	if (std::sscanf(when, "%d-%d-%d %d:%d:%d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+			&fields.tm_hour, &fields.tm_min, &fields.tm_sec)
+		!= 6)
 		std::abort();
 	fields.tm_year -= 1900;
 	fields.tm_mon -= 1;

@@ -28,8 +28,10 @@ inline struct tm LocalFields(int64 t)
 
 inline int64 DayOfFields(const struct tm& fields)
 {
-	return std::chrono::sys_days(std::chrono::year(fields.tm_year + 1900)
-		/ (fields.tm_mon + 1) / fields.tm_mday).time_since_epoch().count();
+	return std::chrono::sys_days(
+		std::chrono::year(fields.tm_year + 1900) / (fields.tm_mon + 1) / fields.tm_mday)
+		.time_since_epoch()
+		.count();
 }
 
 inline int64 LocalDay(int64 t)
@@ -47,8 +49,9 @@ inline int WeekdayOfDay(int64 day)
 // 0 for January.
 inline int MonthOfDay(int64 day)
 {
-	return static_cast<int>(
-		unsigned(std::chrono::year_month_day(std::chrono::sys_days(std::chrono::days(day))).month())) - 1;
+	return static_cast<int>(unsigned(
+			   std::chrono::year_month_day(std::chrono::sys_days(std::chrono::days(day))).month()))
+		- 1;
 }
 
 // Calls piece(a, b, fields) for each piece [a, b) of [from, to) cut at every
@@ -74,7 +77,8 @@ inline SpanDivisors DivisorsOfDays(int64 first, int64 last)
 {
 	SpanDivisors divisors;
 	if (last >= first)
-		divisors.hours.assign(24, static_cast<uint32>(std::min<int64>(last - first + 1, INT32_MAX)));
+		divisors.hours.assign(24,
+			static_cast<uint32>(std::min<int64>(last - first + 1, INT32_MAX)));
 	for (int64 day = first; day <= last; day++) {
 		divisors.weekdays[static_cast<size_t>(WeekdayOfDay(day))]++;
 		divisors.months[static_cast<size_t>(MonthOfDay(day))]++;

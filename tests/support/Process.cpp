@@ -5,9 +5,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <string>
 #include <spawn.h>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,17 +42,20 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 	posix_spawn_file_actions_init(&actions);
 	const int made = O_WRONLY | O_CREAT | O_TRUNC;
 	if (!streams.input.empty())
-		posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.input.c_str(), O_RDONLY, 0);
+		posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.input.c_str(), O_RDONLY,
+			0);
 	if (!streams.output.empty())
-		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.output.c_str(), made, 0600);
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.output.c_str(), made,
+			0600);
 	if (!streams.error.empty())
-		posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.error.c_str(), made, 0600);
+		posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.error.c_str(), made,
+			0600);
 	posix_spawnattr_t attributes;
 	posix_spawnattr_init(&attributes);
 	posix_spawnattr_setpgroup(&attributes, 0);
 	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-	const int spawned = posix_spawn(&fPid, program.c_str(), &actions, &attributes, argv.data(),
-		envp.data());
+	const int spawned
+		= posix_spawn(&fPid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
 	posix_spawnattr_destroy(&attributes);
 	posix_spawn_file_actions_destroy(&actions);
 	if (spawned != 0)

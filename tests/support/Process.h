@@ -13,8 +13,8 @@ bool ProcessBlocks(pid_t pid, int signal);
 // Files a child's standard streams are opened on; empty: the test's own.
 struct ChildStreams {
 	std::string input;
-	std::string output;  // made or truncated
-	std::string error;   // made or truncated
+	std::string output; // made or truncated
+	std::string error;  // made or truncated
 };
 
 // A child in a process group of its own, which the destructor ends whole:

@@ -46,7 +46,8 @@ std::vector<uint8> ReadBytes(const std::string& path)
 void WriteBytes(const std::string& path, const std::vector<uint8>& bytes)
 {
 	std::ofstream out(path, std::ios::binary | std::ios::trunc);
-	out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	out.write(reinterpret_cast<const char*>(bytes.data()),
+		static_cast<std::streamsize>(bytes.size()));
 }
 
 bool FileExists(const std::string& path)

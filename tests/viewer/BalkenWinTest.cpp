@@ -16,7 +16,8 @@ namespace {
 
 using MakeWindow = BalkenWin* (*)(BRect frame, const myLogfile* log);
 
-template<typename Window> BalkenWin* Make(BRect frame, const myLogfile* log)
+template<typename Window>
+BalkenWin* Make(BRect frame, const myLogfile* log)
 {
 	return new Window(frame, log);
 }
@@ -59,7 +60,7 @@ TEST_F(ChartWindows, EachBuildsItsEmptyChartAndPrintsItsLines)
 		int32 kind;
 		int32 columns;
 		int32 mode;
-		const char* label;  // every label on an empty log
+		const char* label; // every label on an empty log
 		const char* output;
 	} cases[] = {
 		{Make<StdDownWin>, "shutdown reasons", 1, 2, DISP_NUMBER, "0", ""},
@@ -92,7 +93,8 @@ TEST_F(ChartWindows, EachBuildsItsEmptyChartAndPrintsItsLines)
 		EXPECT_EQ(chart.Rows(), 1);
 		EXPECT_EQ(chart.Elements(), c.columns > 0 ? c.columns : 0);
 		EXPECT_EQ(Labels(chart),
-			std::vector<std::string>(static_cast<size_t>(chart.Elements()), c.label ? c.label : ""));
+			std::vector<std::string>(static_cast<size_t>(chart.Elements()),
+				c.label ? c.label : ""));
 		window->Show();
 		kit::WindowImage image(window.get());
 		EXPECT_EQ(image.Width(), 198);
@@ -128,19 +130,19 @@ TEST_F(ChartWindows, ShowTheirComputedColumns)
 		MakeWindow make;
 		std::vector<RecordSpec> log;
 		const char* present;
-		std::vector<std::pair<size_t, std::string>> labels;  // others: fill
+		std::vector<std::pair<size_t, std::string>> labels; // others: fill
 		const char* fill;
-		std::vector<std::string> captions;  // empty: not looked at
+		std::vector<std::string> captions; // empty: not looked at
 		const char* output;
 	} cases[] = {
-		{"hours", Make<StdDayWin>, {{Utc("1999-12-24 10:30:00"), LOG_START}},
-			"1999-12-24 12:15:00", {{10, "30:00"}, {11, "60:00"}, {12, "15:00"}}, "0:00", {},
+		{"hours", Make<StdDayWin>, {{Utc("1999-12-24 10:30:00"), LOG_START}}, "1999-12-24 12:15:00",
+			{{10, "30:00"}, {11, "60:00"}, {12, "15:00"}}, "0:00", {},
 			"Start DayWin \nreturn(NULL)\nEnd DayWin \n"},
 		{"weekdays", Make<StdWoWin>, Finished(Utc("1999-12-25 22:00:00"), 4 * 3600),
 			"1999-12-26 12:00:00", {{6, "2:00"}, {0, "2:00"}}, "0:00",
 			{"SU", "MO", "TU", "WE", "TH", "FR", "SA"}, "Start WoWin \nreturn(NULL)\n"},
-		{"months", Make<StdMoWin>, {{Utc("2000-01-01 10:00:00"), LOG_START}},
-			"2000-02-01 12:00:00", {{0, "23:40"}, {1, "12:00"}}, "0:00",
+		{"months", Make<StdMoWin>, {{Utc("2000-01-01 10:00:00"), LOG_START}}, "2000-02-01 12:00:00",
+			{{0, "23:40"}, {1, "12:00"}}, "0:00",
 			{"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEZ"},
 			"Start MoWin \nreturn(NULL)\n"},
 		{"run lengths", Make<AvRunWin>,
@@ -202,7 +204,7 @@ TEST_F(ChartWindows, ABarAndItsLabelSayWhatTheColumnIs)
 		std::vector<RecordSpec> log;
 		const char* present;
 		int32 column;
-		bool label;  // else the bar
+		bool label; // else the bar
 		const char* tip;
 	} cases[] = {
 		{"a crash bar", Make<StdDownWin>,
@@ -248,14 +250,13 @@ TEST_F(ChartWindows, CrashesPerKernelShowEachReleaseInFirstBootOrder)
 		+ std::vector<RecordSpec>{{t + 4 * day, LOG_START}, {t + 4 * day + 3600, LOG_CRASH},
 			{t + 5 * day, LOG_START}, {t + 5 * day + 60, 7}}
 		+ Finished(t + 6 * day, 7200) + std::vector<RecordSpec>{{t + 19 * day, LOG_START}};
-	const char* const kernels[] = {"6.1.0-1", "6.1.0-2", "6.1.0-1", "6.1.0-3", "6.1.0-2",
-		"6.1.0-3", "6.1.0-1", "6.1.0-2"};
-	const int32 starts[] = {t + 3600, t + day, t + 2 * day, t + 3 * day, t + 4 * day,
-		t + 5 * day, t + 6 * day, t + 19 * day};
+	const char* const kernels[]
+		= {"6.1.0-1", "6.1.0-2", "6.1.0-1", "6.1.0-3", "6.1.0-2", "6.1.0-3", "6.1.0-1", "6.1.0-2"};
+	const int32 starts[] = {t + 3600, t + day, t + 2 * day, t + 3 * day, t + 4 * day, t + 5 * day,
+		t + 6 * day, t + 19 * day};
 	std::string facts;
 	for (size_t i = 0; i < 8; i++) {
-		facts += "{\"boot\":" + std::to_string(starts[i]) + ",\"kernel\":\"" + kernels[i]
-			+ "\"}\n";
+		facts += "{\"boot\":" + std::to_string(starts[i]) + ",\"kernel\":\"" + kernels[i] + "\"}\n";
 	}
 	WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-10 12:00:00"));
@@ -288,8 +289,8 @@ TEST_F(ChartWindows, TimelinesTurnTheirCaptions)
 		std::unique_ptr<BalkenWin> window = Build(make);
 		const StatistikView& chart = *window->ChartView();
 		ASSERT_GT(chart.Elements(), 0);
-		const bool timeline = window->Kind() == KIND_ENDLESS_DAY
-			|| window->Kind() == KIND_ENDLESS_WEEK;
+		const bool timeline
+			= window->Kind() == KIND_ENDLESS_DAY || window->Kind() == KIND_ENDLESS_WEEK;
 		for (int32 i = 0; i < chart.Elements(); i++)
 			EXPECT_EQ(chart.Bar(i)->Rotation(), timeline ? 90 : 0) << window->Title();
 	}

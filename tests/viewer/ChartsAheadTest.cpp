@@ -23,11 +23,12 @@ TEST(ChartsAhead, ComputesOnItsThreadInOrderAndKeepsWhatEachPrinted)
 	std::atomic<int> order{0};
 	std::atomic<bool> onProgramThread{false};
 	auto job = [&](int32 kind, uint32 value) {
-		return ChartsAhead::Job{kind, [&, kind, value] {
-			onProgramThread = onProgramThread || std::this_thread::get_id() == program;
-			PrintOutput("chart %d at %d\n", static_cast<int>(kind), order++);
-			return columns_of(value);
-		}};
+		return ChartsAhead::Job{kind,
+			[&, kind, value] {
+				onProgramThread = onProgramThread || std::this_thread::get_id() == program;
+				PrintOutput("chart %d at %d\n", static_cast<int>(kind), order++);
+				return columns_of(value);
+			}};
 	};
 	testing::internal::CaptureStdout();
 	std::optional<ChartsAhead::Computed> second;
@@ -57,19 +58,22 @@ TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
 	std::atomic<bool> started{false};
 	std::atomic<bool> release{false};
 	std::atomic<int> computed{0};
-	auto ahead = std::make_unique<ChartsAhead>(nullptr, std::vector<ChartsAhead::Job>{
-		{1, [&] {
-			 started = true;
-			 while (!release)
-				 std::this_thread::yield();
-			 computed++;
-			 return columns_of(1);
-		 }},
-		{2, [&] {
-			 computed++;
-			 return columns_of(2);
-		 }},
-	});
+	auto ahead = std::make_unique<ChartsAhead>(nullptr,
+		std::vector<ChartsAhead::Job>{
+			{1,
+				[&] {
+					started = true;
+					while (!release)
+						std::this_thread::yield();
+					computed++;
+					return columns_of(1);
+				}},
+			{2,
+				[&] {
+					computed++;
+					return columns_of(2);
+				}},
+		});
 	while (!started)
 		std::this_thread::yield();
 	// The job ends once the program has asked the charts to stop.

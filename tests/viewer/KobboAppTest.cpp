@@ -2,36 +2,37 @@
 // the quit after the last window, the About box and the saved frames.
 #include <QTimer>
 #include <algorithm>
-#include <poll.h>
-#include <unistd.h>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <poll.h>
+#include <unistd.h>
 
 #include "Alert.h"
 #include "BalkenWin.h"
 #include "BootFacts.h"
 #include "KobboDefs.h"
 #include "ListView.h"
-#include "ShadowBox.h"
-#include "SleepChoice.h"
-#include "StatistikView.h"
 #include "LogWin.h"
 #include "MenuBar.h"
 #include "Process.h"
 #include "Screens.h"
 #include "ScrollBar.h"
+#include "ShadowBox.h"
+#include "SleepChoice.h"
+#include "StatistikView.h"
 #include "SummaryWin.h"
 #include "ViewerAppFixture.h"
 #include "WindowSlots.h"
 
 namespace {
 
-template<typename Window> bool is_a(const BWindow* window)
+template<typename Window>
+bool is_a(const BWindow* window)
 {
 	return dynamic_cast<const Window*>(window) != nullptr;
 }
@@ -389,8 +390,10 @@ TEST_F(ViewerApp, AboutBoxNamesTheProgramAndItsAuthors)
 		std::string text = alert->Text();
 		EXPECT_EQ(text.rfind("Uptraq 0.64\u00df (", 0), 0u) << text;
 		EXPECT_NE(text.find("2026 the Uptraq authors)\n\n"), std::string::npos) << text;
-		EXPECT_NE(text.find("\n\nThis program displays how long your computer is running Linux\n\n"),
-			std::string::npos) << text;
+		EXPECT_NE(text.find(
+					  "\n\nThis program displays how long your computer is running Linux\n\n"),
+			std::string::npos)
+			<< text;
 		EXPECT_NE(text.find("\n\nLog: " + env.LogPath() + "\n\n"), std::string::npos)
 			<< "names the log it shows";
 		std::string credit = text.substr(text.rfind("\n\n") + 2);
@@ -597,13 +600,13 @@ TEST_F(ViewerApp, TheFirstStartArrangesTheWindowsOverTheScreen)
 			for (int32 other = k + 1; other < kWindowSlotCount; other++)
 				EXPECT_FALSE(whole.Intersects(outer(frames[other]))) << kSlotRows[other].title;
 			if (k > 0) {
-				EXPECT_TRUE(frames[k].top > frames[k - 1].top
-					|| frames[k].left > frames[k - 1].left) << "row by row";
+				EXPECT_TRUE(
+					frames[k].top > frames[k - 1].top || frames[k].left > frames[k - 1].left)
+					<< "row by row";
 			}
 		}
 		Stop();
-		const std::string saved = withDirectory ? env.SettingsPath()
-												: config + "/Uptraq_settings";
+		const std::string saved = withDirectory ? env.SettingsPath() : config + "/Uptraq_settings";
 		const std::vector<uint8> bytes = ReadBytes(saved);
 		ASSERT_EQ(bytes.size(), kSettingsFileSize);
 		for (int32 k = 0; k < kWindowSlotCount; k++)
@@ -678,18 +681,20 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	EXPECT_EQ(SummaryValue(WindowOfKind(*app, KIND_AVERAGE_UPTIME), "startups"), "3");
 
 	test_clock::SetPresent(kPresent + 86400);
-	const std::vector<uint8> added = LogBytes({{947502000, LOG_SHUTDOWN},  // 10.01. 11:00
-		{947584800, LOG_START}});                                           // 11.01. 10:00
+	const std::vector<uint8> added = LogBytes({{947502000, LOG_SHUTDOWN}, // 10.01. 11:00
+		{947584800, LOG_START}});                                         // 11.01. 10:00
 	std::vector<uint8> log = ReadBytes(env.LogPath());
 	log.insert(log.end(), added.begin(), added.end());
 	WriteBytes(env.LogPath(), log);
 
 	const BWindow* list = WindowOfKind(*app, KIND_LOGFILE);
 	const auto written = std::chrono::steady_clock::now();
-	ASSERT_TRUE(WaitFor([&] {
-		SettleWithLoopSources(app.get());
-		return ShownLines(list).size() == 4;
-	}, std::chrono::seconds(60)));
+	ASSERT_TRUE(WaitFor(
+		[&] {
+			SettleWithLoopSources(app.get());
+			return ShownLines(list).size() == 4;
+		},
+		std::chrono::seconds(60)));
 	const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
 		std::chrono::steady_clock::now() - written);
 	const std::chrono::milliseconds deadline = ShowDeadline();
@@ -697,12 +702,13 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 	std::printf("added record shown after %lld ms (deadline %lld ms)\n",
 		static_cast<long long>(took.count()), static_cast<long long>(deadline.count()));
 	EXPECT_LE(took, deadline);
-	EXPECT_EQ(ShownLines(list), (std::vector<std::string>{
-		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
-		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
-		"10.01.2000 10:00:00 - 10.01.2000 11:00:00 - 1:00:00",
-		"11.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00",
-	}));
+	EXPECT_EQ(ShownLines(list),
+		(std::vector<std::string>{
+			"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
+			"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+			"10.01.2000 10:00:00 - 10.01.2000 11:00:00 - 1:00:00",
+			"11.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00",
+		}));
 	EXPECT_EQ(SummaryValue(WindowOfKind(*app, KIND_AVERAGE_UPTIME), "startups"), "4");
 	EXPECT_EQ(SummaryValue(WindowOfKind(*app, KIND_AVERAGE_UPTIME), "current run"), "2:00:00");
 	ASSERT_EQ(days->Balkenanzahl(), 11);
@@ -728,11 +734,14 @@ TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
 	Start();
 	const BWindow* summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
 	ASSERT_NE(summary, nullptr);
-	EXPECT_TRUE(WaitFor([&] {
-		SettleWithLoopSources(app.get());
-		summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
-		return SummaryValue(summary, "time asleep") == "0:30:00";
-	}, std::chrono::seconds(60))) << SummaryValue(summary, "time asleep");
+	EXPECT_TRUE(WaitFor(
+		[&] {
+			SettleWithLoopSources(app.get());
+			summary = WindowOfKind(*app, KIND_AVERAGE_UPTIME);
+			return SummaryValue(summary, "time asleep") == "0:30:00";
+		},
+		std::chrono::seconds(60)))
+		<< SummaryValue(summary, "time asleep");
 	EXPECT_EQ(SummaryValue(summary, "startups"), "3");
 }
 
@@ -758,10 +767,12 @@ TEST_F(ViewerApp, ATimelineShowsItsNewestColumnAtStartAndAfterAReload)
 	const std::vector<uint8> added = LogBytes({{947502000, LOG_SHUTDOWN}, {947584800, LOG_START}});
 	log.insert(log.end(), added.begin(), added.end());
 	WriteBytes(env.LogPath(), log);
-	ASSERT_TRUE(WaitFor([&] {
-		SettleWithLoopSources(app.get());
-		return days->Balkenanzahl() == 11;
-	}, std::chrono::seconds(60)));
+	ASSERT_TRUE(WaitFor(
+		[&] {
+			SettleWithLoopSources(app.get());
+			return days->Balkenanzahl() == 11;
+		},
+		std::chrono::seconds(60)));
 	bar = days->ChartView()->ScrollBar(B_HORIZONTAL);
 	float after = 0;
 	bar->GetRange(&min, &after);

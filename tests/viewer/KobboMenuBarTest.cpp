@@ -12,9 +12,9 @@
 namespace {
 
 struct Line {
-	const char* label;  // null: a separator
+	const char* label; // null: a separator
 	char shortcut;
-	uint32 message;  // 0: none, and the item is disabled
+	uint32 message; // 0: none, and the item is disabled
 };
 
 const Line kFile[] = {
@@ -59,8 +59,7 @@ const MenuSpec kMenus[] = {
 
 // A window holding a menu bar, as the viewer's windows add it.
 struct MenuWindow {
-	MenuWindow(BRect frame)
-		: window(std::make_unique<BWindow>(frame, "menu", B_TITLED_WINDOW, 0))
+	MenuWindow(BRect frame) : window(std::make_unique<BWindow>(frame, "menu", B_TITLED_WINDOW, 0))
 	{
 		bar = new KobboMenuBar(frame.OffsetToCopy(B_ORIGIN), nullptr);
 		window->AddChild(bar);
@@ -68,8 +67,9 @@ struct MenuWindow {
 
 	BMenuItem* Item(size_t menu, size_t position) const
 	{
-		return bar->ItemAt(static_cast<int32>(menu))->Submenu()->ItemAt(
-			static_cast<int32>(position));
+		return bar->ItemAt(static_cast<int32>(menu))
+			->Submenu()
+			->ItemAt(static_cast<int32>(position));
 	}
 
 	std::unique_ptr<BWindow> window;

@@ -51,8 +51,8 @@ std::string Misfits(const StatistikView& chart, bool timeline)
 		if (bar.Rotation() == 0) {
 			// Its baseline stands the descent and 2 pixels above the bottom.
 			if (Down(bar) >= height.ascent + height.descent + 2 && length > Across(bar))
-				out << "caption " << i << " \"" << bar.Text() << "\" is " << length
-					<< " wide in " << Across(bar) << "\n";
+				out << "caption " << i << " \"" << bar.Text() << "\" is " << length << " wide in "
+					<< Across(bar) << "\n";
 		} else {
 			// Upright from 2 pixels above the bottom, its baseline at x =
 			// ascent + descent: the descent reaches as far again to the right.

@@ -41,7 +41,8 @@ protected:
 	static int32 Local(const char* when) { return static_cast<int32>(test_clock::Local(when)); }
 
 	// What f prints to standard output.
-	template<typename F> static std::string Output(F f)
+	template<typename F>
+	static std::string Output(F f)
 	{
 		testing::internal::CaptureStdout();
 		f();
@@ -60,7 +61,8 @@ inline std::vector<RecordSpec> Finished(int32 start, int32 duration)
 	return {{start, LOG_START}, {end, LOG_SHUTDOWN}};
 }
 
-inline std::vector<RecordSpec> operator+(std::vector<RecordSpec> a, const std::vector<RecordSpec>& b)
+inline std::vector<RecordSpec> operator+(std::vector<RecordSpec> a,
+	const std::vector<RecordSpec>& b)
 {
 	a.insert(a.end(), b.begin(), b.end());
 	return a;

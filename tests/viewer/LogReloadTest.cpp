@@ -13,7 +13,7 @@
 
 namespace {
 
-const int32 kT = 946684800;  // 2000-01-01 00:00:00 UTC
+const int32 kT = 946684800; // 2000-01-01 00:00:00 UTC
 
 TEST(LiveReload, OneRequestGivesOneResultAndTakingItDrainsTheDescriptor)
 {

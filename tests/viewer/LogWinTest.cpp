@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include <map>
+#include "Application.h"
+#include "ChartModel.h"
 #include "EventQueue.h"
 #include "FixedTime.h"
-#include "ChartModel.h"
 #include "KitTesting.h"
 #include "KobboDefs.h"
 #include "ListView.h"
@@ -110,15 +110,16 @@ protected:
 
 TEST_F(LogWindow, ShowsOneLinePerEntryOldestFirstTheRunningOneUpToNow)
 {
-	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	test_clock::SetPresent(947505600); // 2000-01-10 12:00:00
 	LogWin* window = Open({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},
 		{946803600, LOG_START}, {946814400, LOG_CRASH}, {947498400, LOG_START}});
 	EXPECT_STREQ(window->Title(), "Logfile");
-	EXPECT_EQ(Lines(window), (std::vector<std::string>{
-		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
-		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
-		"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00",
-	}));
+	EXPECT_EQ(Lines(window),
+		(std::vector<std::string>{
+			"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
+			"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+			"10.01.2000 10:00:00 - --.--.---- --:--:-- - 2:00:00",
+		}));
 	EXPECT_TRUE(window->IsHidden()) << "the application shows it";
 	Dismiss(window);
 }
@@ -179,10 +180,10 @@ TEST_F(LogWindow, ListFollowsEverySideOfTheWindowAndTheMenuBarItsWidth)
 	BRect scroller = Scroller(window)->Frame();
 	BRect menu = window->KeyMenuBar()->Frame();
 	window->ResizeTo(620 + 100, 150 + 60);
-	EXPECT_EQ(Scroller(window)->Frame(), BRect(scroller.left, scroller.top, scroller.right + 100,
-		scroller.bottom + 60));
-	EXPECT_EQ(window->KeyMenuBar()->Frame(), BRect(menu.left, menu.top, menu.right + 100,
-		menu.bottom));
+	EXPECT_EQ(Scroller(window)->Frame(),
+		BRect(scroller.left, scroller.top, scroller.right + 100, scroller.bottom + 60));
+	EXPECT_EQ(window->KeyMenuBar()->Frame(),
+		BRect(menu.left, menu.top, menu.right + 100, menu.bottom));
 	Dismiss(window);
 }
 
@@ -208,7 +209,7 @@ TEST_F(LogWindow, ClosingReportsKindFiveAndTheFrameOfThatMoment)
 // drawn in a colour of its own.
 TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
 {
-	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	test_clock::SetPresent(947505600); // 2000-01-10 12:00:00
 	LogWin* window = Open({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},
 		{946803600, LOG_START}, {946814400, LOG_CRASH}, {947498400, LOG_START}});
 	EXPECT_EQ(Lines(window)[1], "02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00");
@@ -246,7 +247,7 @@ TEST_F(LogWindow, ACrashedLineStandsOutInColourAndSaysHowItsRunEnded)
 // it stood, its frame unchanged.
 TEST_F(LogWindow, ALogReadAgainKeepsTheListWhereItWasScrolled)
 {
-	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
+	test_clock::SetPresent(947505600); // 2000-01-10 12:00:00
 	std::vector<RecordSpec> records;
 	for (int32 n = 0; n < 100; n++) {
 		records.push_back({946713600 + n * 3000, LOG_START});
@@ -267,7 +268,7 @@ TEST_F(LogWindow, ALogReadAgainKeepsTheListWhereItWasScrolled)
 	reloaded.LoadToRam();
 	window->ShowLog(&reloaded, SlotContent());
 	kit::testing::ProcessPendingEvents();
-	log.reset();  // the window reads only the new log now
+	log.reset(); // the window reads only the new log now
 
 	ASSERT_EQ(List(window)->CountItems(), 101);
 	EXPECT_EQ(Lines(window).back(), "04.01.2000 19:20:00 - --.--.---- --:--:-- - 136:40:00");
@@ -282,17 +283,18 @@ TEST_F(LogWindow, ALogReadAgainKeepsTheListWhereItWasScrolled)
 // stray shutdown, marked 'R') says so; its neighbours keep their lines.
 TEST_F(LogWindow, ADamagedEntrySaysSoAfterItsLine)
 {
-	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
-	std::vector<uint8> bytes = LogBytes({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},
-		{946746000, LOG_START}, {946749600, LOG_SHUTDOWN}, {946803600, LOG_START},
-		{946814400, LOG_CRASH}});
+	test_clock::SetPresent(947505600); // 2000-01-10 12:00:00
+	std::vector<uint8> bytes
+		= LogBytes({{946713600, LOG_START}, {946746000, LOG_SHUTDOWN}, {946746000, LOG_START},
+			{946749600, LOG_SHUTDOWN}, {946803600, LOG_START}, {946814400, LOG_CRASH}});
 	bytes[2 * 8 + 5] = 'R';
 	LogWin* window = OpenBytes(bytes);
-	EXPECT_EQ(Lines(window), (std::vector<std::string>{
-		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
-		"01.01.2000 17:00:00 - 01.01.2000 18:00:00 - 1:00:00 (damaged)",
-		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
-	}));
+	EXPECT_EQ(Lines(window),
+		(std::vector<std::string>{
+			"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00",
+			"01.01.2000 17:00:00 - 01.01.2000 18:00:00 - 1:00:00 (damaged)",
+			"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+		}));
 	Dismiss(window);
 }
 
@@ -301,17 +303,18 @@ TEST_F(LogWindow, ADamagedEntrySaysSoAfterItsLine)
 // neither is drawn red as a crash.
 TEST_F(LogWindow, AnEntryThatCountsNowhereSaysWhyAndIsNoCrashLine)
 {
-	test_clock::SetPresent(947505600);  // 2000-01-10 12:00:00
-	std::vector<uint8> bytes = LogBytes({{946713600, LOG_START}, {946746000, LOG_CRASH},
-		{946803600, LOG_START}, {946814400, LOG_CRASH}, {948000000, LOG_START},
-		{948003600, LOG_CRASH}});
+	test_clock::SetPresent(947505600); // 2000-01-10 12:00:00
+	std::vector<uint8> bytes
+		= LogBytes({{946713600, LOG_START}, {946746000, LOG_CRASH}, {946803600, LOG_START},
+			{946814400, LOG_CRASH}, {948000000, LOG_START}, {948003600, LOG_CRASH}});
 	bytes[1 * 8 + 5] = 'R';
 	LogWin* window = OpenBytes(bytes);
-	EXPECT_EQ(Lines(window), (std::vector<std::string>{
-		"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00 (damaged)",
-		"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
-		"16.01.2000 05:20:00 - 16.01.2000 06:20:00 - 1:00:00 (future)",
-	}));
+	EXPECT_EQ(Lines(window),
+		(std::vector<std::string>{
+			"01.01.2000 08:00:00 - 01.01.2000 17:00:00 - 9:00:00 (damaged)",
+			"02.01.2000 09:00:00 - 02.01.2000 12:00:00 - 3:00:00",
+			"16.01.2000 05:20:00 - 16.01.2000 06:20:00 - 1:00:00 (future)",
+		}));
 	window->Show();
 	kit::testing::ProcessPendingEvents();
 	std::vector<std::string> tips;

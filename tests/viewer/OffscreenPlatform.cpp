@@ -1,8 +1,8 @@
 // The window tests run on Qt's offscreen platform, with one application
 // object for the whole binary.
+#include <Font.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <Font.h>
 
 #include "EventQueue.h"
 #include "ViewerTestSupport.h"
@@ -11,8 +11,9 @@ namespace {
 
 // Before main(): the host application is made with the first window. Run by
 // with_x_server.sh (UPTRAQ_TEST_ON_X set), the windows go to its X server.
-const bool sOffscreen = setenv("QT_QPA_PLATFORM",
-	std::getenv("UPTRAQ_TEST_ON_X") != nullptr ? "xcb" : "offscreen", 1) == 0;
+const bool sOffscreen
+	= setenv("QT_QPA_PLATFORM", std::getenv("UPTRAQ_TEST_ON_X") != nullptr ? "xcb" : "offscreen", 1)
+	== 0;
 
 const char kSignature[] = "application/x-vnd.qz-uptraq-test";
 
@@ -36,7 +37,9 @@ testing::Environment* const sEnvironment = testing::AddGlobalTestEnvironment(new
 
 } // namespace
 
-RecordingApp::RecordingApp() : BApplication(kSignature) {}
+RecordingApp::RecordingApp() : BApplication(kSignature)
+{
+}
 
 void RecordingApp::DispatchMessage(BMessage* message)
 {

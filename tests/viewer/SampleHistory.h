@@ -12,7 +12,7 @@
 
 namespace sample_history {
 
-constexpr time_t kPresent = 1782381600;  // Thursday 2026-06-25 10:00:00 UTC
+constexpr time_t kPresent = 1782381600; // Thursday 2026-06-25 10:00:00 UTC
 constexpr int kDays = 730;
 
 inline std::vector<RecordSpec> Records()
@@ -37,11 +37,11 @@ inline std::vector<RecordSpec> Records()
 			day += 9;
 			continue;
 		}
-		const bool weekend = (day + 4) % 7 >= 5;  // the first day is a Thursday
+		const bool weekend = (day + 4) % 7 >= 5; // the first day is a Thursday
 		if (weekend && next(3) != 0)
 			continue;
 		if (!weekend && next(12) == 0)
-			continue;  // ill, away
+			continue; // ill, away
 		const time_t start = midnight + (weekend ? 14 : 8) * 3600 + next(90) * 60;
 		run(start, (weekend ? 1 : 4) * 3600 + next(4 * 3600));
 		if (next(4) == 0)

@@ -77,8 +77,8 @@ public:
 	bool StandsAt(int slot, BRect frame) const
 	{
 		XWindow window = fX.Find(kTitles[slot]);
-		return window.x == frame.left && window.y == frame.top
-			&& window.width == frame.Width() + 1 && window.height == frame.Height() + 1;
+		return window.x == frame.left && window.y == frame.top && window.width == frame.Width() + 1
+			&& window.height == frame.Height() + 1;
 	}
 
 	bool Quit()
@@ -98,8 +98,9 @@ QImage Settled(QRect area)
 	QImage last;
 	for (int tries = 0; tries < 50; tries++) {
 		QCoreApplication::processEvents();
-		QImage now = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
-			area.width(), area.height()).toImage();
+		QImage now = QGuiApplication::primaryScreen()
+						 ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+						 .toImage();
 		if (!last.isNull() && now == last)
 			return now;
 		last = now;
@@ -185,8 +186,8 @@ int main(int argc, char** argv)
 			const std::string id = x.Find(kTitles[k]).id;
 			const BRect& frame = kArranged[k];
 			x.Run("xdotool windowsize --sync " + id + " " + pixels(frame.Width() + 1) + " "
-				+ pixels(frame.Height() + 1) + " windowmove --sync " + id + " "
-				+ pixels(frame.left) + " " + pixels(frame.top));
+				+ pixels(frame.Height() + 1) + " windowmove --sync " + id + " " + pixels(frame.left)
+				+ " " + pixels(frame.top));
 			if (!WaitFor([&] { return viewer.StandsAt(k, frame); })) {
 				std::fprintf(stderr, "viewer_screenshot: %s did not move\n", kTitles[k]);
 				return 1;

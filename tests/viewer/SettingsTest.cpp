@@ -60,8 +60,8 @@ TEST(SettingsRecord, IsFourLittleEndianFloats)
 {
 	uint8 record[kFrameRecordSize];
 	EncodeFrame(BRect(100, 100, 297, 250), record);
-	const uint8 expected[kFrameRecordSize] = {0x00, 0x00, 0xc8, 0x42, 0x00, 0x00, 0xc8, 0x42,
-		0x00, 0x80, 0x94, 0x43, 0x00, 0x00, 0x7a, 0x43};
+	const uint8 expected[kFrameRecordSize] = {0x00, 0x00, 0xc8, 0x42, 0x00, 0x00, 0xc8, 0x42, 0x00,
+		0x80, 0x94, 0x43, 0x00, 0x00, 0x7a, 0x43};
 	EXPECT_EQ(std::vector<uint8>(record, record + 16), std::vector<uint8>(expected, expected + 16));
 	EXPECT_EQ(DecodeFrame(record), BRect(100, 100, 297, 250));
 }
@@ -180,8 +180,8 @@ TEST_F(SettingsFile, BadRecordsGetTheirDefaultsAndTheOthersAreKept)
 	bad[0] = BRect(kNaN, kNaN, kNaN, kNaN);
 	bad[2] = BRect(100, 100, kInf, 250);
 	bad[3] = BRect(-kInf, 100, 200, 250);
-	bad[4] = BRect(400, 100, 200, 250);  // negative width
-	bad[5] = BRect(100, 400, 200, 250);  // negative height
+	bad[4] = BRect(400, 100, 200, 250); // negative width
+	bad[5] = BRect(100, 400, 200, 250); // negative height
 	bad[7] = BRect(0, 0, -1, -1);
 	SlotFrames frames = ReadBack(FileOf(bad));
 	for (int32 k : {0, 2, 3, 4, 5, 7})
@@ -219,7 +219,7 @@ TEST_F(SettingsFile, LivesInTheUserSettingsDirectory)
 		<< "a missing settings directory is made when the frames are saved";
 	unsetenv("HOME");
 	EXPECT_EQ(SettingsPath().Path(), nullptr);
-	WriteFrames(SettingsPath(true).Path(), Stored());  // nowhere to write: no effect, no crash
+	WriteFrames(SettingsPath(true).Path(), Stored()); // nowhere to write: no effect, no crash
 }
 
 } // namespace

@@ -15,8 +15,9 @@ const rgb_color kRed = {240, 0, 0, 255};
 // Counts the moves and resizes that reach the platform.
 class CountingBox : public myShadowBox {
 public:
-	explicit CountingBox(BRect frame)
-		: myShadowBox(frame, nullptr, B_FOLLOW_LEFT_TOP, B_WILL_DRAW) {}
+	explicit CountingBox(BRect frame) : myShadowBox(frame, nullptr, B_FOLLOW_LEFT_TOP, B_WILL_DRAW)
+	{
+	}
 
 	int moves = 0;
 	int resizes = 0;

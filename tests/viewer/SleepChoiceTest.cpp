@@ -3,11 +3,11 @@
 // others stay, and the choice is kept in its own file for the next start.
 #include <sys/stat.h>
 
+#include "AwakeHistory.h"
 #include "BalkenWin.h"
 #include "KitTesting.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
-#include "AwakeHistory.h"
 #include "ShadowBox.h"
 #include "SleepChoice.h"
 #include "StatistikView.h"
@@ -24,8 +24,7 @@ protected:
 		ViewerApp::SetUp();
 		SetSleepAsOff(false);
 		// The running boot (10.01. 10:00) slept from 10:30 to 11:00.
-		const std::string facts =
-			"{\"boot\":947498400,\"asleep\":947500200,\"awake\":947502000}\n";
+		const std::string facts = "{\"boot\":947498400,\"asleep\":947500200,\"awake\":947502000}\n";
 		WriteBytes(env.Dir().File("Uptraq.facts"), std::vector<uint8>(facts.begin(), facts.end()));
 	}
 	void TearDown() override
@@ -122,8 +121,9 @@ TEST_F(SleepChoiceApp, EveryWindowSaysWhetherItsChartCountsOnlyTheTimeAwake)
 		const std::vector<std::string> summary
 			= ShownLines(app->Slot(SlotOfKind(KIND_AVERAGE_UPTIME)).window);
 		ASSERT_FALSE(summary.empty());
-		EXPECT_EQ(summary.back(), on ? "the charts count the time awake only: sleep as off"
-									 : "the charts count the run time, sleep included");
+		EXPECT_EQ(summary.back(),
+			on ? "the charts count the time awake only: sleep as off"
+			   : "the charts count the run time, sleep included");
 		app->PostMessage(MSG_SLEEP_AS_OFF);
 		Settle();
 	}

@@ -20,7 +20,7 @@ TEST(ChartLayout, FitsOrScrollsByTheTruncatedShareOfEachColumn)
 	const font_height font = {10, 3, 1};
 	const struct {
 		const char* name;
-		float width;  // bounds right − left
+		float width; // bounds right − left
 		int32 columns;
 		int32 columnWidth;
 		int32 firstX;
@@ -30,8 +30,7 @@ TEST(ChartLayout, FitsOrScrollsByTheTruncatedShareOfEachColumn)
 		float largeStep;
 		float bar0Left, bar0Right, bar1Left, bar1Right;
 	} cases[] = {
-		{"399 wide, 12 columns fit and are centred", 399, 12, 33, 1, false, 0, 0, 0, 3, 33, 36,
-			66},
+		{"399 wide, 12 columns fit and are centred", 399, 12, 33, 1, false, 0, 0, 0, 3, 33, 36, 66},
 		{"399 wide, 24 columns scroll at 20", 399, 24, 20, 0, true, 81, 399.0f / 480, 389, 2, 19,
 			22, 39},
 		{"a share of exactly 20 still fits", 480, 24, 20, 0, false, 0, 0, 0, 2, 19, 22, 39},
@@ -133,9 +132,9 @@ TEST(ChartLabels, FormatEachDisplayMode)
 // printf wrote it.
 TEST(ChartLabels, ReadAsPrintfWritesThem)
 {
-	std::vector<uint32> values = {0, 1, 9, 10, 59, 60, 61, 99, 100, 599, 600, 3599, 3600, 3601,
-		35999, 36000, 86399, 86400, 359999, 360000, 999999999, 1000000000, 2147483647u,
-		2147483648u, 4294967295u};
+	std::vector<uint32> values
+		= {0, 1, 9, 10, 59, 60, 61, 99, 100, 599, 600, 3599, 3600, 3601, 35999, 36000, 86399, 86400,
+			359999, 360000, 999999999, 1000000000, 2147483647u, 2147483648u, 4294967295u};
 	for (uint32 value = 7; value < 4000000000u; value = value * 3 + 1)
 		values.push_back(value);
 	for (uint32 value : values) {
@@ -162,8 +161,9 @@ TEST(ChartLabels, ReadAsPrintfWritesThem)
 std::unique_ptr<ChartWindow> Window190(int32 columns, int32 mode = DISP_NUMBER)
 {
 	const float chartBottom = static_cast<float>(190 + DefaultLabelHeight());
-	return std::make_unique<ChartWindow>(
-		BRect(100, 100, 499, 100 + chartBottom + B_H_SCROLL_BAR_HEIGHT), columns, mode);
+	return std::make_unique<ChartWindow>(BRect(100, 100, 499,
+											 100 + chartBottom + B_H_SCROLL_BAR_HEIGHT),
+		columns, mode);
 }
 
 std::vector<std::string> LabelTexts(const StatistikView& chart)
@@ -227,15 +227,15 @@ TEST(Chart, ValuesSetHeightsOnOneScaleAndLabelTheirQuotients)
 		const char* name;
 		int32 mode;
 		std::vector<uint32> values;
-		std::vector<uint32> divisors;  // empty: none given
+		std::vector<uint32> divisors; // empty: none given
 		float scale;
 		std::vector<int32> heights;
 		std::vector<std::string> labels;
 	} cases[] = {
 		{"hours and minutes", DISP_HOURS_MINUTES, {3600, 1800, 0}, {}, 20, {180, 90, 0},
 			{"1:00", "0:30", "0:00"}},
-		{"the quotient sets height and label", DISP_MINUTES_SECONDS, {930, 3600, 0}, {31, 1, 1},
-			20, {1, 180, 0}, {"0:30", "60:00", "0:00"}},
+		{"the quotient sets height and label", DISP_MINUTES_SECONDS, {930, 3600, 0}, {31, 1, 1}, 20,
+			{1, 180, 0}, {"0:30", "60:00", "0:00"}},
 		{"a divisor of 0 counts as 1", DISP_NUMBER, {1800, 3600, 7}, {0, 1, 0}, 20, {90, 180, 0},
 			{"1800", "3600", "7"}},
 		{"all 0, plain numbers", DISP_NUMBER, {0, 0, 0}, {}, 1, {0, 0, 0}, {"0", "0", "0"}},
@@ -258,8 +258,8 @@ TEST(Chart, ValuesSetHeightsOnOneScaleAndLabelTheirQuotients)
 		EXPECT_EQ(BarHeights(chart), c.heights);
 		EXPECT_EQ(LabelTexts(chart), c.labels);
 		for (int32 i = 0; i < 3; i++) {
-			EXPECT_EQ(chart.Bar(i)->divisor, c.divisors.empty() || c.divisors[i] == 0
-					? 1 : static_cast<int32>(c.divisors[i]));
+			EXPECT_EQ(chart.Bar(i)->divisor,
+				c.divisors.empty() || c.divisors[i] == 0 ? 1 : static_cast<int32>(c.divisors[i]));
 			EXPECT_STREQ(chart.Bar(i)->Text(), captions[i]);
 		}
 	}
@@ -285,8 +285,8 @@ TEST(Chart, SetWertChangesOneElementAndRescalesWhenNeeded)
 			{1, 1, 1}, {45, 90, 180}, {"1800", "3600", "7200"}, ""},
 		{"a divisor of 0 keeps the bar's divisor", 1000, 0, nullptr, 0, 0, {1000, 3600, 0},
 			{1, 1, 1}, {50, 180, 0}, {"1000", "3600", "0"}, ""},
-		{"the row counts by the row count", 100, 2, nullptr, 1, 1, {1800, 3600, 100},
-			{1, 1, 2}, {90, 180, 2}, {"1800", "3600", "50"}, ""},
+		{"the row counts by the row count", 100, 2, nullptr, 1, 1, {1800, 3600, 100}, {1, 1, 2},
+			{90, 180, 2}, {"1800", "3600", "50"}, ""},
 		{"an index of elements prints its line", 5, 1, "new", 3, 0, {1800, 3600, 0}, {1, 1, 1},
 			{90, 180, 0}, {"1800", "3600", "0"}, "ERROR! index 3 i bigger then maxindex 3\n"},
 		{"a negative index changes nothing", 5, 1, "new", -1, 0, {1800, 3600, 0}, {1, 1, 1},

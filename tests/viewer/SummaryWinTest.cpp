@@ -44,8 +44,8 @@ TEST_F(SummaryWindow, ShowTheCurrentRunOnlyWhileTheLastBootRuns)
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		const std::vector<std::string> lines =
-			SummaryLines(SummaryRows(SummarizeLog(LogHistory::Of(Load(c.records), now))));
+		const std::vector<std::string> lines
+			= SummaryLines(SummaryRows(SummarizeLog(LogHistory::Of(Load(c.records), now))));
 		EXPECT_EQ(ValueOf(lines, "running since"), c.runningSince);
 		EXPECT_EQ(ValueOf(lines, "current run"), c.currentRun);
 		EXPECT_EQ(ValueOf(lines, "uptime"), c.uptime);

@@ -15,24 +15,25 @@
 #include "LogWin.h"
 #include "Settings.h"
 #include "TempDir.h"
-#include "WindowSlots.h"
 #include "Window.h"
+#include "WindowSlots.h"
 #include "myLogfile.h"
 
 class ViewerApp : public testing::Test {
 protected:
 	// Three entries: a clean run, a crash, and the run in progress since
 	// 10:00, two hours before the present.
-	static constexpr time_t kPresent = 947505600;  // 2000-01-10 12:00:00 UTC
+	static constexpr time_t kPresent = 947505600; // 2000-01-10 12:00:00 UTC
 
 	void SetUp() override
 	{
 		test_clock::SetPresent(kPresent);
-		WriteBytes(env.LogPath(), LogBytes({
-			{946713600, LOG_START}, {946746000, LOG_SHUTDOWN},  // 01.01. 08:00 to 17:00
-			{946803600, LOG_START}, {946814400, LOG_CRASH},     // 02.01. 09:00 to 12:00
-			{947498400, LOG_START},                             // 10.01. 10:00, running
-		}));
+		WriteBytes(env.LogPath(),
+			LogBytes({
+				{946713600, LOG_START}, {946746000, LOG_SHUTDOWN}, // 01.01. 08:00 to 17:00
+				{946803600, LOG_START}, {946814400, LOG_CRASH},    // 02.01. 09:00 to 12:00
+				{947498400, LOG_START},                            // 10.01. 10:00, running
+			}));
 		// The frames an earlier run left: the defaults. A test of the first
 		// start removes the file.
 		SaveSettings(DefaultFrames());

@@ -5,8 +5,8 @@
 // an oversized or missing log, no display.
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -93,7 +93,7 @@ protected:
 		// A few weeks of runs and the one in progress.
 		std::vector<RecordSpec> records;
 		for (int32 day = 0; day < 30; day++) {
-			int32 start = 946717200 + day * 86400;  // 09:00 from 2000-01-01 on
+			int32 start = 946717200 + day * 86400; // 09:00 from 2000-01-01 on
 			records.push_back({start, LOG_START});
 			records.push_back({start + 28800 + day * 60, day % 7 == 3 ? LOG_CRASH : LOG_SHUTDOWN});
 		}
@@ -114,14 +114,17 @@ protected:
 
 	void MakeFontCache() const
 	{
-		std::ofstream(FontConfig()) << "<?xml version=\"1.0\"?>\n"
-			"<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-			"<fontconfig>\n"
-			"  <dir>/usr/share/fonts</dir>\n"
-			"  <dir>/usr/local/share/fonts</dir>\n"
-			"  <cachedir>" << env.Dir().File("fontconfig") << "</cachedir>\n"
-			"  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
-			"</fontconfig>\n";
+		std::ofstream(FontConfig())
+			<< "<?xml version=\"1.0\"?>\n"
+			   "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+			   "<fontconfig>\n"
+			   "  <dir>/usr/share/fonts</dir>\n"
+			   "  <dir>/usr/local/share/fonts</dir>\n"
+			   "  <cachedir>"
+			<< env.Dir().File("fontconfig")
+			<< "</cachedir>\n"
+			   "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+			   "</fontconfig>\n";
 		ChildProcess scan("/bin/sh", {"FONTCONFIG_FILE=" + FontConfig()},
 			{"-c", "fc-list >/dev/null"});
 		ASSERT_EQ(scan.Wait(kLimit), 0) << "fc-list failed";
@@ -131,8 +134,7 @@ protected:
 	{
 		return std::make_unique<ChildProcess>(UPTRAQ_PATH,
 			std::vector<std::string>{x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
-				"FONTCONFIG_FILE=" + FontConfig(),
-				std::string("QT_SCALE_FACTOR=") + scaleFactor});
+				"FONTCONFIG_FILE=" + FontConfig(), std::string("QT_SCALE_FACTOR=") + scaleFactor});
 	}
 
 	std::vector<XWindow> ViewerWindows() const
@@ -247,8 +249,8 @@ TEST_F(Viewer, QuitKeepsTheWindowsWhereTheUserMovedAndResizedThem)
 	for (const auto& a : arranged) {
 		const std::string id = x.Find(kSlots[a.slot].title).id;
 		x.Run("xdotool windowsize --sync " + id + " " + pixels(a.frame.Width() + 1) + " "
-			+ pixels(a.frame.Height() + 1) + " windowmove --sync " + id + " "
-			+ pixels(a.frame.left) + " " + pixels(a.frame.top));
+			+ pixels(a.frame.Height() + 1) + " windowmove --sync " + id + " " + pixels(a.frame.left)
+			+ " " + pixels(a.frame.top));
 		ASSERT_TRUE(WaitFor([&] { return StandsAt(x.Find(kSlots[a.slot].title), a.frame); }))
 			<< kSlots[a.slot].title;
 		expected[a.slot] = a.frame;
@@ -387,8 +389,10 @@ TEST_F(Viewer, ASecondStartBringsTheRunningViewerToTheFrontAndExits)
 	ASSERT_TRUE(WaitFor([&] { return AllShown(); }));
 	// Another program's window over the whole screen.
 	ChildProcess cover("/usr/bin/xmessage", {x.Variable()},
-		{"-geometry", "1280x1024+0+0", "-name", "cover", "cover"}, {"/dev/null", "/dev/null", "/dev/null"});
-	ASSERT_TRUE(WaitFor([&] { return !x.Windows().empty() && x.Windows().front().title == "cover"; }));
+		{"-geometry", "1280x1024+0+0", "-name", "cover", "cover"},
+		{"/dev/null", "/dev/null", "/dev/null"});
+	ASSERT_TRUE(
+		WaitFor([&] { return !x.Windows().empty() && x.Windows().front().title == "cover"; }));
 
 	auto second = Start();
 	EXPECT_EQ(second->Wait(kLimit), 0);
@@ -417,10 +421,9 @@ std::string TextOf(const std::string& path)
 
 bool IsRegularFile(const std::string& path)
 {
-	struct stat info{};
+	struct stat info {};
 	return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
 
 // Frames unlike the defaults, all on the 1280x1024 screen.
 SlotFrames Moved()
@@ -435,9 +438,9 @@ class ViewerBadInput : public Viewer {
 protected:
 	// How the run ends.
 	enum class Ending {
-		NoWindows,        // the program ends by itself before any window
-		Quit,             // the user quits once the windows are shown
-		DismissThenQuit,  // an alert first, dismissed with Return
+		NoWindows,       // the program ends by itself before any window
+		Quit,            // the user quits once the windows are shown
+		DismissThenQuit, // an alert first, dismissed with Return
 	};
 
 	struct Case {
@@ -459,12 +462,12 @@ protected:
 	// The program with its standard error kept in a file, under wrapper.
 	std::unique_ptr<ChildProcess> StartWrapped(const std::vector<std::string>& wrapper)
 	{
-		std::vector<std::string> arguments = {"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh",
-			ErrPath()};
+		std::vector<std::string> arguments
+			= {"-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", ErrPath()};
 		arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
 		arguments.push_back(UPTRAQ_PATH);
-		std::vector<std::string> environment = {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC",
-			"FONTCONFIG_FILE=" + FontConfig()};
+		std::vector<std::string> environment
+			= {x.Variable(), "QT_QPA_PLATFORM=xcb", "TZ=UTC", "FONTCONFIG_FILE=" + FontConfig()};
 		if (Traced(wrapper))
 			environment.push_back(TracedSanitizerOptions());
 		return std::make_unique<ChildProcess>("/bin/sh", environment, arguments);
@@ -526,8 +529,8 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 	const std::string settings = env.SettingsPath();
 	const std::string config = env.Dir().File("config");
 	const std::string log = env.LogPath();
-	const std::string noLog = "uptraq: no log at " + log
-		+ " (the recording service uptraqd may not be running)";
+	const std::string noLog
+		= "uptraq: no log at " + log + " (the recording service uptraqd may not be running)";
 	auto keepsLog = [&] { EXPECT_EQ(ReadBytes(env.LogPath()).size(), 61 * 8u); };
 	auto savedDefaults = [&] {
 		EXPECT_TRUE(IsRegularFile(settings));
@@ -535,9 +538,9 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 		keepsLog();
 	};
 	SlotFrames damaged = Moved();
-	damaged[1] = BRect(200, 200, 200.001f, 400);  // a thousandth of a pixel wide
-	damaged[3] = BRect(5000, 100, 5300, 300);     // right of the screen
-	damaged[6] = BRect(100, -900, 300, -600);     // above it
+	damaged[1] = BRect(200, 200, 200.001f, 400); // a thousandth of a pixel wide
+	damaged[3] = BRect(5000, 100, 5300, 300);    // right of the screen
+	damaged[6] = BRect(100, -900, 300, -600);    // above it
 	auto damagedShown = [&] {
 		SlotFrames frames = Moved();
 		for (int32 k : {1, 3, 6})
@@ -560,24 +563,23 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 			[&] {
 				ASSERT_EQ(unlink(settings.c_str()), 0);
 				ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
-			}, {}, Ending::Quit, 0,
-			"", false, Defaults, savedDefaults},
+			},
+			{}, Ending::Quit, 0, "", false, Defaults, savedDefaults},
 		{"tiny and off-screen frames: their windows open at the defaults",
-			[&] { WriteBytes(settings, SettingsOf(damaged)); }, {}, Ending::Quit, 0, "",
-			false, damagedShown,
-			[&] { EXPECT_EQ(Saved(), damagedShown()); }},
+			[&] { WriteBytes(settings, SettingsOf(damaged)); }, {}, Ending::Quit, 0, "", false,
+			damagedShown, [&] { EXPECT_EQ(Saved(), damagedShown()); }},
 		{"killed once the new settings are written, before they replace the old",
-			[&] { WriteBytes(settings, SettingsOf(Moved())); }, KilledAt("fsync"),
-			Ending::Quit, 128 + SIGKILL, "", false, Moved, oldSettingsWhole},
-		{"killed as the new settings replace the old", [&] {
-				WriteBytes(settings, SettingsOf(Moved()));
-			}, KilledAt("renameat"), Ending::Quit, 128 + SIGKILL, "", false, Moved,
-			oldSettingsWhole},
+			[&] { WriteBytes(settings, SettingsOf(Moved())); }, KilledAt("fsync"), Ending::Quit,
+			128 + SIGKILL, "", false, Moved, oldSettingsWhole},
+		{"killed as the new settings replace the old",
+			[&] { WriteBytes(settings, SettingsOf(Moved())); }, KilledAt("renameat"), Ending::Quit,
+			128 + SIGKILL, "", false, Moved, oldSettingsWhole},
 		{"a log larger than 64 MiB: an alert, then empty charts",
 			[&] { ASSERT_EQ(truncate(log.c_str(), (off_t{64} << 20) + 8), 0); }, {},
 			Ending::DismissThenQuit, 0,
-			"uptraq: the log " + log + " is larger than 64 MiB and is not loaded: it is damaged "
-				"or not a log",
+			"uptraq: the log " + log
+				+ " is larger than 64 MiB and is not loaded: it is damaged "
+				  "or not a log",
 			false, Defaults,
 			[&] {
 				EXPECT_EQ(ReadBytes(env.LogPath()).size(), (size_t{64} << 20) + 8);
@@ -592,15 +594,14 @@ TEST_F(ViewerBadInput, FailsClearlyAndLosesNothing)
 			"uptraq: " + log + " is not an Uptraq log: record 1 has kind 111", false, Defaults,
 			[&] { EXPECT_EQ(Saved(), Defaults()); }},
 		{"no log: said on standard error, the charts stay empty",
-			[&] { ASSERT_EQ(unlink(log.c_str()), 0); }, {}, Ending::Quit, 0, noLog,
-			false, Defaults,
+			[&] { ASSERT_EQ(unlink(log.c_str()), 0); }, {}, Ending::Quit, 0, noLog, false, Defaults,
 			[&] {
 				EXPECT_FALSE(FileExists(log)) << "the viewer never creates the log";
 				EXPECT_TRUE(IsRegularFile(settings));
 			}},
-		{"no display: one line, exit 1, nothing written",
-			[&] {}, {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, Ending::NoWindows,
-			1, "uptraq: cannot open a display: DISPLAY is not set", true, Defaults,
+		{"no display: one line, exit 1, nothing written", [&] {},
+			{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, Ending::NoWindows, 1,
+			"uptraq: cannot open a display: DISPLAY is not set", true, Defaults,
 			[&] {
 				EXPECT_EQ(ReadBytes(settings), SettingsOf(Defaults()));
 				keepsLog();
@@ -640,8 +641,7 @@ TEST(ViewerWithoutDisplay, ALogThatCannotBeReadIsABadArgument)
 	IsolatedEnvironment env;
 	const std::string missing = env.Dir().File("no-such.log");
 	ChildProcess viewer("/bin/sh", {"DISPLAY=", "QT_QPA_PLATFORM=xcb"},
-		{"-c", "exec \"$0\" --log \"$1\" 2>\"$2\"", UPTRAQ_PATH, missing,
-			env.Dir().File("err")});
+		{"-c", "exec \"$0\" --log \"$1\" 2>\"$2\"", UPTRAQ_PATH, missing, env.Dir().File("err")});
 	EXPECT_EQ(viewer.Wait(), 2);
 	EXPECT_EQ(TextOf(env.Dir().File("err")),
 		"uptraq: cannot read the log " + missing + ": No such file or directory\n");
@@ -798,8 +798,8 @@ TEST_P(ViewerOnDesktop, ABarShowsItsTooltipWhereThePointerRests)
 		std::chrono::seconds(60)));
 	x.Type(x.Find("Logfile"), "ctrl+shift+t");
 	// Arranged: "shutdown reasons" is no longer 200 wide.
-	ASSERT_TRUE(WaitFor([&] { return x.Find("shutdown reasons").width > 300; },
-		std::chrono::seconds(60)));
+	ASSERT_TRUE(
+		WaitFor([&] { return x.Find("shutdown reasons").width > 300; }, std::chrono::seconds(60)));
 	const XWindow reasons = x.Find("shutdown reasons");
 	const int left = reasons.x + reasons.width / 4;
 	const int top = reasons.y + reasons.height - 36;
@@ -832,14 +832,16 @@ TEST_P(ViewerOnDesktop, ASecondStartIsSinglePerDisplayAndLog)
 	ASSERT_FALSE(other.Display().empty());
 	auto elsewhere = Start(other);
 	EXPECT_TRUE(WaitFor([&] { return ViewerWindowsOn(other).size() == kWindowSlotCount; },
-		std::chrono::seconds(60))) << "another display: windows of its own";
+		std::chrono::seconds(60)))
+		<< "another display: windows of its own";
 	EXPECT_TRUE(elsewhere->Running());
 
 	const std::string copy = env.Dir().File("copy.log");
 	WriteBytes(copy, SampleLog());
 	auto anotherLog = Start(x, {"--log", copy});
 	EXPECT_TRUE(WaitFor([&] { return ViewerWindowsOn(x).size() == 2 * kWindowSlotCount; },
-		std::chrono::seconds(60))) << "another log: windows of its own";
+		std::chrono::seconds(60)))
+		<< "another log: windows of its own";
 
 	const std::string said = env.Dir().File("second.err");
 	auto second = Start(x, {}, said);
@@ -847,7 +849,10 @@ TEST_P(ViewerOnDesktop, ASecondStartIsSinglePerDisplayAndLog)
 	const std::string text = TextOf(said);
 	EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 	EXPECT_EQ(text.rfind("uptraq: already running on DISPLAY=" + x.Display() + " for "
-		+ env.LogPath() + ";", 0), 0u) << text;
+					  + env.LogPath() + ";",
+				  0),
+		0u)
+		<< text;
 	EXPECT_EQ(ViewerWindowsOn(x).size(), 2 * kWindowSlotCount) << "no third set";
 	EXPECT_TRUE(viewer->Running());
 

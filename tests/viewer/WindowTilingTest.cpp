@@ -74,8 +74,7 @@ TEST(WindowTiling, GridsFillTheAreaRowByRow)
 		kit::window_decoration decoration;
 		std::vector<std::string> frames;
 	} cases[] = {
-		{"one window takes the whole area inside its decoration", 1, kOpenbox,
-			{"1,23 1278x996"}},
+		{"one window takes the whole area inside its decoration", 1, kOpenbox, {"1,23 1278x996"}},
 		{"two wide windows one above the other", 2, kNone, {"0,0 1280x512", "0,512 1280x512"}},
 		{"a last row's windows share its width", 3, kNone,
 			{"0,0 640x512", "640,0 640x512", "0,512 1280x512"}},

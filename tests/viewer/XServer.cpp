@@ -3,8 +3,8 @@
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,8 +23,8 @@ pid_t spawn_quietly(const char* const* argv)
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr,
-		const_cast<char**>(argv), environ);
+	const int spawned
+		= posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
 	posix_spawn_file_actions_destroy(&actions);
 	return spawned == 0 ? pid : -1;
 }
@@ -47,8 +47,7 @@ XServer::XServer(Manager manager)
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
 	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	int spawned = posix_spawnp(&fPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv),
-		environ);
+	int spawned = posix_spawnp(&fPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
 	posix_spawn_file_actions_destroy(&actions);
 	close(pipe_fds[1]);
 	if (spawned != 0) {
@@ -77,9 +76,13 @@ bool XServer::ManageWithOpenbox()
 	fManagerPid = spawn_quietly(argv);
 	// Ready once it names itself on the root window; a minute on a busy
 	// machine at most.
-	const bool ready = fManagerPid > 0 && WaitFor([this] {
-		return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-	}, std::chrono::seconds(60));
+	const bool ready = fManagerPid > 0
+		&& WaitFor(
+			[this] {
+				return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id")
+					!= std::string::npos;
+			},
+			std::chrono::seconds(60));
 	return ready;
 }
 
@@ -128,7 +131,7 @@ std::vector<std::string> lines_of(const std::string& text)
 bool parse_child(const std::string& line, XWindow* window)
 {
 	size_t id = line.find("0x");
-	size_t classes = line.rfind(')');  // the geometry that follows has none
+	size_t classes = line.rfind(')'); // the geometry that follows has none
 	if (id == std::string::npos || classes == std::string::npos || classes < id)
 		return false;
 	window->id = line.substr(id, line.find(' ', id) - id);
@@ -137,8 +140,9 @@ bool parse_child(const std::string& line, XWindow* window)
 	window->title = open != std::string::npos && close != std::string::npos && close > open
 		? line.substr(open + 1, close - open - 1)
 		: "";
-	return std::sscanf(line.c_str() + classes + 1, " %dx%d+%d+%d", &window->width,
-		&window->height, &window->x, &window->y) == 4;
+	return std::sscanf(line.c_str() + classes + 1, " %dx%d+%d+%d", &window->width, &window->height,
+			   &window->x, &window->y)
+		== 4;
 }
 
 // The last "+X+Y" of the line: the window's place on the screen.
@@ -166,8 +170,8 @@ std::vector<XWindow> XServer::Windows() const
 			visible.insert(std::stoul(line));
 	}
 	std::vector<XWindow> windows;
-	for (const std::string& line : lines_of(Run(managed ? "xwininfo -root -tree"
-														: "xwininfo -root -children"))) {
+	for (const std::string& line :
+		lines_of(Run(managed ? "xwininfo -root -tree" : "xwininfo -root -children"))) {
 		XWindow window;
 		if (!parse_child(line, &window) || visible.count(std::stoul(window.id, nullptr, 16)) == 0)
 			continue;

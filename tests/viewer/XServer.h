@@ -10,7 +10,7 @@
 #include <vector>
 
 struct XWindow {
-	std::string id;  // as X tools print it, 0x...
+	std::string id; // as X tools print it, 0x...
 	std::string title;
 	int x = 0;
 	int y = 0;

@@ -57,8 +57,7 @@ public:
 	// exists, so that two spellings of one file name one instance.
 	static std::string InstancePath(const char* path);
 
-	static std::string PathFor(const char* signature, const std::string& scope,
-		const char* suffix);
+	static std::string PathFor(const char* signature, const std::string& scope, const char* suffix);
 	static std::string DirectoryFor(const char* signature);
 
 private:

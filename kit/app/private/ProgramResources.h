@@ -13,8 +13,8 @@ struct AppResources {
 	const char* type;
 	uint32 flags;
 	version_info version;
-	const uint8* largeIcon;  // 32 x 32 palette indices
-	const uint8* miniIcon;   // 16 x 16 palette indices
+	const uint8* largeIcon; // 32 x 32 palette indices
+	const uint8* miniIcon;  // 16 x 16 palette indices
 };
 
 const AppResources& program_resources();

@@ -47,7 +47,7 @@ private:
 		dev_t device;
 		ino_t node;
 		off_t size;
-		int64 modified;  // nanoseconds
+		int64 modified; // nanoseconds
 	};
 	struct Pending {
 		LooperTarget target;

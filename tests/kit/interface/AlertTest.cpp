@@ -73,7 +73,9 @@ TEST_F(Alerts, ClosedWithoutAButtonAnswersMinusOne)
 		box->reject();
 	});
 	EXPECT_EQ((new BAlert("About", "two\nlines", "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
-				   B_WARNING_ALERT))->Go(), -1);
+				   B_WARNING_ALERT))
+				  ->Go(),
+		-1);
 }
 
 TEST_F(Alerts, ButtonsKeepTheirOrderAndLabels)

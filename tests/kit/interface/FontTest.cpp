@@ -30,7 +30,7 @@ TEST_F(Fonts, TheKitChoosesAHelveticaMetricSansAndItsMonospace)
 		{be_bold_font, "Liberation Sans", 12, true, false},
 		{be_fixed_font, "Liberation Mono", 12, false, true},
 	};
-	BFont made;  // starts the host application, which loads the fonts
+	BFont made; // starts the host application, which loads the fonts
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.family);
 		QFontInfo drawn(FontAccess::ToQFont(*c.font));
@@ -99,7 +99,7 @@ TEST_F(Fonts, AViewKeepsAFontOfItsOwnAndMeasuresInIt)
 		{"turned", &turned},
 	};
 	BView plain(BRect(0, 0, 9, 9), nullptr, B_FOLLOW_LEFT_TOP, 0);
-	plain.StringWidth("12:34");  // measured first in the default font
+	plain.StringWidth("12:34"); // measured first in the default font
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
 		BView view(BRect(0, 0, 9, 9), nullptr, B_FOLLOW_LEFT_TOP, 0);

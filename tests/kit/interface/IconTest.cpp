@@ -62,7 +62,8 @@ TEST_F(Desktop, WindowsCarryTheResourceIconsInThePalettesColours)
 			EXPECT_EQ(shown.alpha(), 0) << c.letter;
 		else
 			EXPECT_EQ(shown.name(QColor::HexArgb).toStdString(),
-				c.colour.name(QColor::HexArgb).toStdString()) << c.letter;
+				c.colour.name(QColor::HexArgb).toStdString())
+				<< c.letter;
 	}
 }
 

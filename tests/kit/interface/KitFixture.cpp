@@ -11,8 +11,7 @@ const bool sOffscreen = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
 
 } // namespace
 
-RecordingApp::RecordingApp()
-	: BApplication("application/x-vnd.qz-uptraq-test")
+RecordingApp::RecordingApp() : BApplication("application/x-vnd.qz-uptraq-test")
 {
 }
 
@@ -37,8 +36,7 @@ std::vector<uint32> RecordingApp::Codes() const
 	return codes;
 }
 
-KitTest::KitTest()
-	: app(std::make_unique<RecordingApp>())
+KitTest::KitTest() : app(std::make_unique<RecordingApp>())
 {
 	EXPECT_TRUE(sOffscreen);
 }

@@ -47,7 +47,9 @@ class SpyView : public BView {
 public:
 	SpyView(BRect frame, const char* name = nullptr, uint32 mode = B_FOLLOW_LEFT_TOP,
 		uint32 flags = B_WILL_DRAW)
-		: BView(frame, name, mode, flags) {}
+		: BView(frame, name, mode, flags)
+	{
+	}
 
 	void AttachedToWindow() override;
 	void FrameResized(float width, float height) override;
@@ -65,7 +67,9 @@ public:
 class SpyWindow : public BWindow {
 public:
 	explicit SpyWindow(BRect frame = BRect(100, 100, 299, 199), const char* title = "spy")
-		: BWindow(frame, title, B_TITLED_WINDOW, 0) {}
+		: BWindow(frame, title, B_TITLED_WINDOW, 0)
+	{
+	}
 
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;

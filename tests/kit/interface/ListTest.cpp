@@ -3,9 +3,9 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -31,7 +31,11 @@ using ReadLog = std::shared_ptr<std::vector<std::string>>;
 class SpyItem : public BStringItem {
 public:
 	SpyItem(const char* text, ReadLog reads, int* deleted = nullptr)
-		: BStringItem(text), fReads(std::move(reads)), fDeleted(deleted) {}
+		: BStringItem(text),
+		  fReads(std::move(reads)),
+		  fDeleted(deleted)
+	{
+	}
 	~SpyItem() override
 	{
 		if (fDeleted != nullptr)
@@ -98,8 +102,7 @@ protected:
 		// A horizontal bar takes the list's last rows.
 		list = new BListView(BRect(0, 0, 605, horizontal ? 136 : 150), "view", type, B_FOLLOW_ALL,
 			B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
-		scroller = new BScrollView("scr", list, B_FOLLOW_ALL, 0, horizontal, true,
-			B_FANCY_BORDER);
+		scroller = new BScrollView("scr", list, B_FOLLOW_ALL, 0, horizontal, true, B_FANCY_BORDER);
 		for (int i = 0; i < count; i++) {
 			list->AddItem(make ? make(i) : new SpyItem(Line(i).c_str(), reads));
 		}
@@ -174,8 +177,7 @@ TEST_F(Lists, HundredThousandItemsOpenAndScrollToTheEnd)
 	EXPECT_LT(host->findChildren<QWidget*>().size(), 20) << "no widget per item";
 	EXPECT_LT(reads->size(), 50u) << "opening reads the lines in sight, not one per item";
 	host->verticalScrollBar()->setValue(host->verticalScrollBar()->maximum());
-	EXPECT_TRUE(host->viewport()->rect().contains(RowCentre(99999)))
-		<< "the last line is in sight";
+	EXPECT_TRUE(host->viewport()->rect().contains(RowCentre(99999))) << "the last line is in sight";
 	EXPECT_FALSE(host->viewport()->rect().contains(RowCentre(0)));
 	std::vector<std::string> painted = Painted();
 	ASSERT_FALSE(painted.empty());
@@ -254,20 +256,22 @@ TEST_F(Lists, ScrollingTheListMovesTheBar)
 		const char* how;
 		std::function<void()> scroll;
 	} cases[] = {
-		{"wheel", [this] {
-			 QPoint at = host->viewport()->rect().center();
-			 QWheelEvent wheel(at, host->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
-				 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-			 QCoreApplication::sendEvent(host->viewport(), &wheel);
-		 }},
+		{"wheel",
+			[this] {
+				QPoint at = host->viewport()->rect().center();
+				QWheelEvent wheel(at, host->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+					Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+				QCoreApplication::sendEvent(host->viewport(), &wheel);
+			}},
 		{"End key", [this] { QTest::keyClick(host, Qt::Key_End); }},
-		{"selection moved out of view", [this] {
-			 int lastShown = host->RowAt(QPoint(1, host->viewport()->height() - 1));
-			 QTest::mouseClick(host->viewport(), Qt::LeftButton, Qt::NoModifier,
-				 RowCentre(lastShown));
-			 QTest::keyClick(host, Qt::Key_Down);
-			 QTest::keyClick(host, Qt::Key_Down);
-		 }},
+		{"selection moved out of view",
+			[this] {
+				int lastShown = host->RowAt(QPoint(1, host->viewport()->height() - 1));
+				QTest::mouseClick(host->viewport(), Qt::LeftButton, Qt::NoModifier,
+					RowCentre(lastShown));
+				QTest::keyClick(host, Qt::Key_Down);
+				QTest::keyClick(host, Qt::Key_Down);
+			}},
 	};
 	for (const auto& c : cases) {
 		Open(B_SINGLE_SELECTION_LIST, 200);
@@ -365,14 +369,16 @@ TEST_F(Lists, ClicksSelectAsTheDesktopDoes)
 		{"a click on a selected row keeps it alone", [&] { Click(6); }, {6}},
 		{"below the last row clears",
 			[&] { QTest::mouseClick(host->viewport(), Qt::LeftButton, {}, QPoint(5, 140)); }, {}},
-		{"a drag selects what it passes", [&] {
-			 QTest::mousePress(host->viewport(), Qt::LeftButton, {}, RowCentre(1));
-			 QMouseEvent move(QEvent::MouseMove, QPointF(RowCentre(3)),
-				 host->viewport()->mapToGlobal(QPointF(RowCentre(3))), Qt::NoButton,
-				 Qt::LeftButton, Qt::NoModifier);
-			 QCoreApplication::sendEvent(host->viewport(), &move);
-			 QTest::mouseRelease(host->viewport(), Qt::LeftButton, {}, RowCentre(3));
-		 }, {1, 2, 3}},
+		{"a drag selects what it passes",
+			[&] {
+				QTest::mousePress(host->viewport(), Qt::LeftButton, {}, RowCentre(1));
+				QMouseEvent move(QEvent::MouseMove, QPointF(RowCentre(3)),
+					host->viewport()->mapToGlobal(QPointF(RowCentre(3))), Qt::NoButton,
+					Qt::LeftButton, Qt::NoModifier);
+				QCoreApplication::sendEvent(host->viewport(), &move);
+				QTest::mouseRelease(host->viewport(), Qt::LeftButton, {}, RowCentre(3));
+			},
+			{1, 2, 3}},
 	};
 	for (const SelectionStep& step : steps) {
 		step.act();
@@ -501,8 +507,8 @@ TEST_F(Lists, ItemsAddedLaterAppearAndTheListOwnsItsItems)
 // and in the log window's fixed one.
 TEST_F(Lists, RowsLookAsTheStyleDrawsThem)
 {
-	const std::string texts[] = {"01.02.2003 04:05:06 - 01.02.2003 05:06:07  1:01:01",
-		"selected", "current", std::string(200, 'W'), ""};
+	const std::string texts[] = {"01.02.2003 04:05:06 - 01.02.2003 05:06:07  1:01:01", "selected",
+		"current", std::string(200, 'W'), ""};
 	Open(B_MULTIPLE_SELECTION_LIST, 5, false,
 		[&](int i) { return new BStringItem(texts[i].c_str()); });
 	Click(1);
@@ -581,8 +587,8 @@ TEST_F(Lists, ColouredAndMarkedRowsKeepTheirText)
 {
 	const rgb_color red = {200, 0, 0, 255};
 	// Row 0, the current row, is drawn as the style draws that one.
-	const item_mark marks[] = {B_NO_ITEM_MARK, B_NO_ITEM_MARK, B_NO_ITEM_MARK, B_CROSS_ITEM_MARK,
-		B_DOT_ITEM_MARK};
+	const item_mark marks[]
+		= {B_NO_ITEM_MARK, B_NO_ITEM_MARK, B_NO_ITEM_MARK, B_CROSS_ITEM_MARK, B_DOT_ITEM_MARK};
 	Open(B_SINGLE_SELECTION_LIST, 5, false, [&](int i) {
 		auto* item = new BStringItem("04.12.2026 07:44:23 - 04.12.2026 19:16:32 - 11:32:09");
 		if (i > 1)

@@ -71,7 +71,7 @@ TEST_F(QtLoop, PulseRateSetFromAQtEventTakesEffect)
 			app->PostMessage(B_QUIT_REQUESTED);
 	};
 	QTimer::singleShot(0, [&] { app->SetPulseRate(1000); });
-	QTimer::singleShot(10000, [&] { app->Quit(); });  // ends the test if pulses never come
+	QTimer::singleShot(10000, [&] { app->Quit(); }); // ends the test if pulses never come
 	app->Run();
 	EXPECT_EQ(pulses, 2);
 }
@@ -116,7 +116,7 @@ TEST_F(QtLoop, AFileWatchedFromAQtEventIsHeard)
 		if (message->what == B_NODE_MONITOR)
 			app->PostMessage(B_QUIT_REQUESTED);
 	};
-	QTimer::singleShot(10000, [&] { app->Quit(); });  // ends the test if nothing comes
+	QTimer::singleShot(10000, [&] { app->Quit(); }); // ends the test if nothing comes
 	app->Run();
 	ASSERT_EQ(app->Codes(), std::vector<uint32>{B_NODE_MONITOR});
 	EXPECT_EQ(app->received.front().FindInt32("opcode"), B_STAT_CHANGED);

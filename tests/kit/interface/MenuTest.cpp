@@ -3,11 +3,11 @@
 #include <QMenuBar>
 
 #include "AppDefs.h"
+#include "KitFixture.h"
 #include "ListView.h"
 #include "ListWidget.h"
 #include "MenuBar.h"
 #include "ScrollView.h"
-#include "KitFixture.h"
 
 namespace {
 

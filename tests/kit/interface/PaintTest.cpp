@@ -26,7 +26,10 @@ bool is_ink(rgb_color pixel)
 class DrawingView : public BView {
 public:
 	DrawingView(BRect frame, std::function<void(BView*)> draw)
-		: BView(frame, "drawing", B_FOLLOW_LEFT_TOP, B_WILL_DRAW), fDraw(std::move(draw)) {}
+		: BView(frame, "drawing", B_FOLLOW_LEFT_TOP, B_WILL_DRAW),
+		  fDraw(std::move(draw))
+	{
+	}
 	void Draw(BRect) override { fDraw(this); }
 
 private:
@@ -138,7 +141,8 @@ InkBox ink_of(const kit::WindowImage& image)
 class StringSample : public BView {
 public:
 	StringSample(BPoint pen, float rotation)
-		: BView(BRect(0, 0, 199, 99), "sample", B_FOLLOW_LEFT_TOP, B_WILL_DRAW), fStart(pen)
+		: BView(BRect(0, 0, 199, 99), "sample", B_FOLLOW_LEFT_TOP, B_WILL_DRAW),
+		  fStart(pen)
 	{
 		BFont font;
 		font.SetRotation(rotation);
@@ -275,8 +279,8 @@ protected:
 		window = NewWindow();
 		for (int row = 0; row < 5; row++) {
 			for (int column = 0; column < 10; column++) {
-				auto* spy = new SpyView(
-					BRect(column * 20, row * 20, column * 20 + 19, row * 20 + 19));
+				auto* spy
+					= new SpyView(BRect(column * 20, row * 20, column * 20 + 19, row * 20 + 19));
 				window->AddChild(spy);
 				spies.push_back(spy);
 			}

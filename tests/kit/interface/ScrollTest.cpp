@@ -70,8 +70,8 @@ TEST_F(Scrolling, BordersAreDrawnInsideTheScrollView)
 		auto* window = new SpyWindow(BRect(0, 0, 199, 99));
 		auto* target = new BView(BRect(20, 20, 119, 69), "target", B_FOLLOW_ALL, 0);
 		target->SetViewColor(kTargetColour);
-		window->AddChild(new BScrollView("scr", target, B_FOLLOW_LEFT_TOP, 0, false, false,
-			c.border));
+		window->AddChild(
+			new BScrollView("scr", target, B_FOLLOW_LEFT_TOP, 0, false, false, c.border));
 		kit::WindowImage image(window);
 		int32 edge = 20 - c.borderPixels;
 		for (int32 x = edge; x < 20; x++) {
@@ -217,7 +217,7 @@ TEST_F(Scrolling, HostBarFollowsItsBoxAcrossMovesHidingAndANewParent)
 
 	second->RemoveChild(bar);
 	delete bar;
-	second->MoveTo(150, 100);  // reaches no deleted bar
+	second->MoveTo(150, 100); // reaches no deleted bar
 	EXPECT_EQ(host(), nullptr);
 }
 

@@ -55,7 +55,11 @@ protected:
 		host = kit::testing::HostWindow(window)->findChild<kit::ListWidget*>();
 		ASSERT_NE(host, nullptr);
 	}
-	void TearDown() override { window->Quit(); Settle(); }
+	void TearDown() override
+	{
+		window->Quit();
+		Settle();
+	}
 
 	// A point of the window over the list's row.
 	BPoint OverRow(int32 row) const
@@ -107,7 +111,7 @@ TEST_F(ToolTips, QtShowsTheTextWhereThePointerRests)
 	struct Case {
 		const char* name;
 		QWidget* receiver;
-		BPoint point;  // in the window
+		BPoint point; // in the window
 		const char* expected;
 	} cases[] = {
 		{"a nested view", Canvas(), BPoint(25, 25), "inner"},

@@ -31,7 +31,7 @@ TEST(ViewPool, AFreedBlockGoesToTheNextViewOfItsSize)
 	BView* wide = new WideView;
 	void* const plainBlock = plain;
 	void* const wideBlock = wide;
-	delete wide;  // through BView*, with WideView's size
+	delete wide; // through BView*, with WideView's size
 	delete plain;
 	BView* nextPlain = plain_view();
 	EXPECT_EQ(static_cast<void*>(nextPlain), plainBlock);

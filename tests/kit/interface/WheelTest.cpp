@@ -63,20 +63,18 @@ TEST_F(Wheel, TurnedOverTheTargetScrollsItThroughItsBar)
 		bool horizontalBar, verticalBar;
 		int x, y;
 		QPoint angle;
-		int across, down;  // lines scrolled
+		int across, down; // lines scrolled
 	} cases[] = {
 		{"a vertical wheel leaves a horizontal-only bar still", true, false, 150, 75,
 			QPoint(0, -120), 1, 0},
-		{"a view inside the target keeps the wheel", true, false, 40, 40, QPoint(0, -240),
-			2, 0},
-		{"a horizontal wheel is not taken", true, false, 150, 75, QPoint(-120, 0),
-			1, 0},
+		{"a view inside the target keeps the wheel", true, false, 40, 40, QPoint(0, -240), 2, 0},
+		{"a horizontal wheel is not taken", true, false, 150, 75, QPoint(-120, 0), 1, 0},
 		{"a vertical wheel moves the horizontal bar beside a vertical one", true, true, 150, 75,
 			QPoint(0, -120), 0, 1},
 		{"a horizontal wheel moves the vertical bar beside a horizontal one", true, true, 150, 75,
 			QPoint(-120, 0), 1, 0},
-		{"a view that no bar targets scrolls a neighbour", true, true, 450, 50, QPoint(0, -120),
-			0, 0},
+		{"a view that no bar targets scrolls a neighbour", true, true, 450, 50, QPoint(0, -120), 0,
+			0},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.fault);
@@ -112,8 +110,13 @@ TEST_F(Wheel, ABarWithTheFocusTakesItsKeys)
 		Qt::Key key;
 		float value;
 	} presses[] = {
-		{Qt::Key_Right, 10}, {Qt::Key_Right, 20}, {Qt::Key_Left, 10}, {Qt::Key_PageDown, 110},
-		{Qt::Key_End, 1000}, {Qt::Key_PageUp, 900}, {Qt::Key_Home, 0},
+		{Qt::Key_Right, 10},
+		{Qt::Key_Right, 20},
+		{Qt::Key_Left, 10},
+		{Qt::Key_PageDown, 110},
+		{Qt::Key_End, 1000},
+		{Qt::Key_PageUp, 900},
+		{Qt::Key_Home, 0},
 	};
 	for (const auto& press : presses) {
 		QTest::keyClick(host, press.key);

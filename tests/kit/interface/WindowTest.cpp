@@ -14,7 +14,10 @@ using Windows = KitTest;
 // Reports its closing to the application, as the viewer's windows do.
 class ReportingWindow : public SpyWindow {
 public:
-	ReportingWindow() { onQuitRequested = [] { be_app->PostMessage(kClosing); }; }
+	ReportingWindow()
+	{
+		onQuitRequested = [] { be_app->PostMessage(kClosing); };
+	}
 };
 
 TEST_F(Windows, ClosingWindowStillCountsWhileItsMessageIsHandled)
@@ -164,7 +167,7 @@ TEST_F(Windows, SyncReturnsOnceTheShownWindowIsDrawnAndRunsNoMessage)
 	EXPECT_EQ(handled, 0) << "the program's messages wait";
 	Settle();
 	EXPECT_EQ(handled, 1);
-	window->Sync();  // drawn already: returns at once
+	window->Sync(); // drawn already: returns at once
 	window->Quit();
 	Settle();
 }

@@ -21,7 +21,7 @@ packages="cmake ninja-build g++ pkg-config
   prometheus prometheus-node-exporter
   prometheus-alertmanager victoria-metrics
   nlohmann-json3-dev systemd-journal-remote
-  python3-jsonschema chromium"
+  python3-jsonschema chromium clang-format"
 
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then

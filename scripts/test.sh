@@ -28,6 +28,9 @@ trap stop_started INT TERM HUP
 scripts/install-deps.sh
 jobs=$(nproc)
 
+# The sources' layout first: it takes a second and needs no build.
+scripts/check-format.sh
+
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 scripts/check-test-names.sh build

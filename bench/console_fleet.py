@@ -11,27 +11,20 @@ its instance, job and team as honor_labels keeps them, and its clock
 page is fetched 5 times; the median is printed. With --screenshot, the
 page of the first size is drawn by headless Chromium into PNG.
 """
-import http.server
 import os
 import shutil
-import socket
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.request
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "metrics"))
+from fleet_support import TextServer, free_port, labelled, record_bytes  # noqa: E402
+
 DAY, HOUR = 86400, 3600
 KINDS = 60
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def history(n, now):
@@ -57,7 +50,7 @@ def machine_texts(metrics, root, now):
         os.makedirs(logs)
         path = os.path.join(logs, "Uptraq.log")
         with open(path, "wb") as out:
-            out.write(b"".join(struct.pack("<ibxxx", t, k) for t, k in history(n, now)))
+            out.write(record_bytes(history(n, now)))
         # Every tenth recorder stopped two hours ago.
         modified = now - 7200 if n % 10 == 3 else now - 30
         os.utime(path, (modified, modified))
@@ -69,51 +62,16 @@ def machine_texts(metrics, root, now):
     return texts
 
 
-def labelled(text, labels):
-    """The text with labels added to each sample."""
-    lines = []
-    for line in text.splitlines():
-        if line.startswith("#") or not line:
-            continue
-        name, value = line.rsplit(" ", 1)
-        if "{" in name:
-            name = name[:-1] + "," + labels + "}"
-        else:
-            name = name + "{" + labels + "}"
-        lines.append(name + " " + value)
-    return "\n".join(lines) + "\n"
-
-
-class FleetServer:
+class FleetServer(TextServer):
     def __init__(self, texts, machines):
         body = []
         for m in range(machines):
             labels = 'instance="m%05d:9100",job="node",team="%s"' % (m, ("web", "db", "ops")[m % 3])
             if m % 41 != 7:  # some node exporters answer without the figures
-                body.append(labelled(texts[m % len(texts)], labels))
+                body.append(labelled(texts[m % len(texts)], labels, keep_comments=False))
             body.append("node_time_seconds{%s} @NOW@\n" % labels)
-        self.body = "".join(body)
-        server = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                data = server.body.replace("@NOW@", "%.3f" % time.time()).encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/plain; version=0.0.4")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.port = self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        body = "".join(body)
+        super().__init__(lambda path: body.replace("@NOW@", "%.3f" % time.time()))
 
 
 def get(url, timeout=120):

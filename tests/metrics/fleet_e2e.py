@@ -37,7 +37,6 @@ import os
 import shlex
 import shutil
 import signal
-import socket
 import struct
 import subprocess
 import sys
@@ -45,6 +44,9 @@ import tempfile
 import time
 import urllib.parse
 import urllib.request
+
+import fleet_support
+from fleet_support import free_port, record_bytes
 
 SKIPPED = 77
 DAY = 86400
@@ -54,16 +56,7 @@ PATIENCE = 60
 
 
 def wait_for(what, probe, timeout=PATIENCE):
-    """Polls probe until it answers something true; fails after timeout
-    with the last answer."""
-    deadline = time.monotonic() + timeout
-    answer = None
-    while time.monotonic() < deadline:
-        answer = probe()
-        if answer:
-            return answer
-        time.sleep(0.1)
-    raise AssertionError("gave up waiting %d s for %s; last seen: %r" % (timeout, what, answer))
+    return fleet_support.wait_for(what, probe, timeout)
 
 
 # systemd's inotify masks on the watched file, by the kind of path.
@@ -99,16 +92,6 @@ class PathWatch:
 
     def close(self):
         os.close(self.fd)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def record_bytes(records):
-    return b"".join(struct.pack("<ibxxx", time, kind) for time, kind in records)
 
 
 HOUR = 3600

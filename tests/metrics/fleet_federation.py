@@ -15,20 +15,19 @@ every dashboard panel's query answers on all three. Everything listens on
 127.0.0.1 only; every wait is bounded. Exits 77 (skipped) where Debian's
 prometheus or victoria-metrics is missing.
 """
-import http.server
 import json
 import math
 import os
 import shutil
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 import urllib.request
+
+import fleet_support
+from fleet_support import TextServer, free_port, labelled, record_bytes
 
 SKIPPED = 77
 DAY, HOUR = 86400, 3600
@@ -37,20 +36,7 @@ CRASH, SHUTDOWN = 2, 1
 
 
 def wait_for(what, probe, timeout=PATIENCE):
-    deadline = time.monotonic() + timeout
-    answer = None
-    while time.monotonic() < deadline:
-        answer = probe()
-        if answer:
-            return answer
-        time.sleep(0.2)
-    raise AssertionError("gave up waiting %d s for %s; last seen: %r" % (timeout, what, answer))
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+    return fleet_support.wait_for(what, probe, timeout)
 
 
 def fixture(now):
@@ -100,7 +86,7 @@ def machine_text(metrics, root, name, records, facts, now):
     os.makedirs(logs)
     path = os.path.join(logs, "Uptraq.log")
     with open(path, "wb") as out:
-        out.write(b"".join(struct.pack("<ibxxx", t, k) for t, k in records))
+        out.write(record_bytes(records))
     os.utime(path, (now - 30, now - 30))
     if facts:
         with open(os.path.join(logs, "Uptraq.facts"), "w") as out:
@@ -111,51 +97,13 @@ def machine_text(metrics, root, name, records, facts, now):
     return done.stdout
 
 
-def labelled(text, labels):
-    """The exposition text with the target's labels in each sample, as
-    honor_labels keeps them."""
-    lines = []
-    for line in text.splitlines():
-        if line.startswith("#") or not line:
-            lines.append(line)
-            continue
-        name, value = line.rsplit(" ", 1)
-        name = name[:-1] + "," + labels + "}" if "{" in name else name + "{" + labels + "}"
-        lines.append(name + " " + value)
-    return "\n".join(lines) + "\n"
-
-
-class FleetServer:
+class FleetServer(TextServer):
     """Serves /a and /b, each half of the fleet's figures, one HELP and TYPE
     per family."""
 
     def __init__(self, halves):
         self.halves = halves
-        halves_ = halves
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                half = halves_.get(self.path.strip("/"))
-                if half is None:
-                    self.send_error(404)
-                    return
-                data = half.encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/plain; version=0.0.4")
-                self.send_header("Content-Length", str(len(data)))
-                self.end_headers()
-                self.wfile.write(data)
-
-            def log_message(self, *args):
-                pass
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.port = self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(lambda path: halves.get(path.strip("/")))
 
 
 def merged(texts):

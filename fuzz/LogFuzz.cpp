@@ -429,7 +429,9 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 	check_sizes(reasons, 2, true);
 	uint32 crashes = 0;
 	uint32 shutdowns = 0;
+	int64 countedBoots = 0;
 	for (int32 n = 0; n < e.entries; n++) {
+		countedBoots += e.Counts(n);
 		if (!e.Counts(n) || e.Running(n))
 			continue;
 		crashes += e.EndKind(n) == LOG_CRASH;
@@ -449,7 +451,7 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 		boots += kernels.boots[i].boots;
 		CHECK(kernels.boots[i].firstBoot <= kernels.boots[i].lastBoot);
 	}
-	CHECK(kernelCrashes == crashes && boots == e.entries);
+	CHECK(kernelCrashes == crashes && boots == countedBoots);
 }
 
 // A timeline of columns columns of days local days each from local day

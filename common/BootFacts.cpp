@@ -2,25 +2,22 @@
 
 #include <File.h>
 #include <algorithm>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "BootFactsLine.h"
+#include "FactsLineReader.h"
 
 namespace {
 
 const char kLeafName[] = "Uptraq.facts";
-// The sidecar is read in pieces of this size: the reader's memory is this
-// and one line, whatever the file holds.
-const size_t kChunkSize = 128 << 10;
-
 using Json = nlohmann::ordered_json;
 
-// Sorted, identical sleeps (written again after a reopen) once, and
-// overlapping ones (only in a damaged file) joined, in place. A boot's
-// sleeps are nearly always tidy already: that is checked first.
-void tidy(std::vector<SleepSpan>* sleeps)
+} // namespace
+
+// A boot's sleeps are nearly always tidy already: that is checked first.
+void BootFacts::Tidy()
 {
+	std::vector<SleepSpan>* const sleeps = &this->sleeps;
 	const auto untidy = [](const SleepSpan& a, const SleepSpan& b) { return b.asleep <= a.awake; };
 	if (std::adjacent_find(sleeps->begin(), sleeps->end(), untidy) == sleeps->end())
 		return;
@@ -35,8 +32,6 @@ void tidy(std::vector<SleepSpan>* sleeps)
 	}
 	sleeps->resize(kept);
 }
-
-} // namespace
 
 int64 BootFacts::AsleepSeconds() const
 {
@@ -58,16 +53,20 @@ int64 BootFacts::AsleepWithin(int64 from, int64 to) const
 	return total;
 }
 
-bool BootFactsTable::AddLine(const char* text, size_t size)
+bool read_facts_line(const char* text, size_t size, BootFactsLine* line)
 {
-	BootFactsLine line;
-	if (size > kMaxLine || !line.Parse(text, size) || !line.hasBoot)
+	if (size > BootFactsTable::kMaxLine || !line->Parse(text, size) || !line->hasBoot)
 		return false;
-	if (line.hasAsleep || line.hasAwake) {
-		if (!line.hasAsleep || !line.hasAwake || line.asleep >= line.awake
-			|| line.asleep < line.boot || !Wanted(line.boot))
-			return false;
-		std::vector<SleepSpan>& sleeps = At(line.boot).sleeps;
+	if (line->hasAsleep || line->hasAwake)
+		return line->hasAsleep && line->hasAwake && line->asleep < line->awake
+			&& line->asleep >= line->boot;
+	return !line->badText;
+}
+
+void add_facts_line(BootFactsLine&& line, BootFacts* facts)
+{
+	if (line.hasAsleep) {
+		std::vector<SleepSpan>& sleeps = facts->sleeps;
 		const SleepSpan sleep{line.asleep, line.awake};
 		// The same sleep written again after a reopen takes no more room.
 		if (sleeps.empty() || !(sleeps.back() == sleep)) {
@@ -76,13 +75,19 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 				sleeps.reserve(2);
 			sleeps.push_back(sleep);
 		}
-		return true;
+		return;
 	}
-	if (line.badText || !Wanted(line.boot))
+	facts->bootId = std::move(line.bootId);
+	facts->kernel = std::move(line.kernel);
+}
+
+bool BootFactsTable::AddLine(const char* text, size_t size)
+{
+	BootFactsLine line;
+	if (!read_facts_line(text, size, &line) || !Wanted(line.boot))
 		return false;
 	BootFacts& facts = At(line.boot);
-	facts.bootId = std::move(line.bootId);
-	facts.kernel = std::move(line.kernel);
+	add_facts_line(std::move(line), &facts);
 	return true;
 }
 
@@ -117,60 +122,14 @@ off_t BootFactsTable::LoadFrom(const std::string& path, off_t offset, off_t unti
 	if (offset < 0 || file.SetToRegularFile(path.c_str(), B_READ_ONLY, true) != B_OK
 		|| file.GetSize(&size) != B_OK || size <= offset || size > kMaxSize)
 		return offset;
-	std::vector<char> chunk(kChunkSize);
-	// A line split between two pieces is gathered here, up to kMaxLine;
-	// a longer one is skipped without being held.
-	std::string pending;
-	bool overlong = false;
-	off_t lineEnd = offset;
-	for (off_t at = offset; at < size;) {
-		const size_t want = static_cast<size_t>(std::min<off_t>(size - at, kChunkSize));
-		const ssize_t got = file.ReadAt(at, chunk.data(), want);
-		if (got <= 0)
-			break;
-		const char* from = chunk.data();
-		const char* const end = chunk.data() + got;
-		while (from < end) {
-			const char* newline = static_cast<const char*>(std::memchr(from, '\n', end - from));
-			const size_t length = static_cast<size_t>((newline != nullptr ? newline : end) - from);
-			if (!overlong && pending.size() + length > kMaxLine) {
-				overlong = true;
-				pending.clear();
-				pending.shrink_to_fit();
-			}
-			if (newline == nullptr) {
-				// Only lines with their newline count: the rest is a torn
-				// append, or one still being written.
-				if (!overlong)
-					pending.append(from, length);
-				break;
-			}
-			if (!overlong) {
-				if (pending.empty()) {
-					if (length > 0)
-						AddLine(from, length);
-				} else {
-					pending.append(from, length);
-					AddLine(pending.data(), pending.size());
-					pending.clear();
-				}
-			}
-			overlong = false;
-			from = newline + 1;
-			// Runs of empty lines, as a file of newlines is, at memory speed.
-			while (from < end && *from == '\n')
-				from++;
-			lineEnd = at + (from - chunk.data());
-			if (until >= 0 && lineEnd >= until)
-				break;
-		}
-		at += got;
-		if (until >= 0 && lineEnd >= until)
-			break;
-	}
-	for (auto& [start, facts] : fBoots)
-		tidy(&facts.sleeps);
-	return lineEnd;
+	FactsLineReader lines(file, offset, size, until);
+	std::string_view line;
+	off_t start = 0;
+	while (lines.Next(&line, &start))
+		AddLine(line.data(), line.size());
+	for (auto& [boot, facts] : fBoots)
+		facts.Tidy();
+	return lines.End();
 }
 
 void BootFactsTable::Absorb(BootFactsTable&& later)
@@ -184,7 +143,7 @@ void BootFactsTable::Absorb(BootFactsTable&& later)
 			mine.kernel = std::move(facts.kernel);
 		}
 		mine.sleeps.insert(mine.sleeps.end(), facts.sleeps.begin(), facts.sleeps.end());
-		tidy(&mine.sleeps);
+		mine.Tidy();
 	}
 	later.fBoots.clear();
 	later.fLast = nullptr;

@@ -38,7 +38,20 @@ struct BootFacts {
 	// (a run's asleep seconds: its start to its end).
 	int64 AsleepSeconds() const;
 	int64 AsleepWithin(int64 from, int64 to) const;
+	// Sorts the sleeps, keeps identical ones (written again after a
+	// reopen) once and joins overlapping ones (only in a damaged file).
+	void Tidy();
 };
+
+struct BootFactsLine;
+// Reads one line of the sidecar (without its newline) into *line; false
+// when every reader skips it: damaged, too long, without a boot, or a
+// sleep that ends before it begins or begins before its boot.
+bool read_facts_line(const char* text, size_t size, BootFactsLine* line);
+// Adds what a line read_facts_line took tells to the facts of its boot: a
+// sleep joins its sleeps (Tidy them when all are in), a boot line takes
+// the place of its boot id and kernel.
+void add_facts_line(BootFactsLine&& line, BootFacts* facts);
 
 class BootFactsTable {
 public:

@@ -10,7 +10,10 @@ const BootFacts* EntryFacts::Of(int32 n) const
 		= static_cast<int64>(fEntries != nullptr ? (*fEntries)[static_cast<size_t>(n)] : n) * 2;
 	if (first >= fCount)
 		return nullptr;
-	return Table()->Find(fRecords[first].time);
+	const int64 start = fRecords[first].time;
+	if (fSource != nullptr)
+		return fSource->Find(start, static_cast<int32>(first / 2));
+	return fTable->Find(start);
 }
 
 int64 EntryFacts::AsleepWithin(int32 n, int64 from, int64 to) const

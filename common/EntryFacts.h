@@ -45,8 +45,9 @@ public:
 	// output is as it is without a sidecar.
 	bool Any() const
 	{
-		const BootFactsTable* table = Table();
-		return table != nullptr && table->Count() > 0;
+		if (fSource != nullptr)
+			return fSource->Any();
+		return fTable != nullptr && fTable->Count() > 0;
 	}
 	// The facts of entry n; null when there are none.
 	const BootFacts* Of(int32 n) const;
@@ -54,8 +55,6 @@ public:
 	int64 AsleepWithin(int32 n, int64 from, int64 to) const;
 
 private:
-	const BootFactsTable* Table() const { return fSource != nullptr ? &fSource->Table() : fTable; }
-
 	const FactsSource* fSource = nullptr;
 	const BootFactsTable* fTable = nullptr;
 	const LogRecord* fRecords = nullptr;

@@ -72,6 +72,29 @@ void FactsSource::SetPath(std::string path, const LogRecord* records, int32 coun
 	fEarlier = std::move(earlier);
 	fRead = {};
 	fTable.store(nullptr, std::memory_order_release);
+	fBlocksOpened = false;
+	fBlocksOpen = false;
+}
+
+bool FactsSource::Blocked() const
+{
+	if (!fInBlocks)
+		return false;
+	if (!fBlocksOpened) {
+		fBlocksOpened = true;
+		fBlocksOpen = fBlocks.Open(fPath, fRecords, fCount);
+	}
+	return fBlocksOpen;
+}
+
+bool FactsSource::Any() const
+{
+	return Blocked() ? fBlocks.Any() : Table().Count() > 0;
+}
+
+const BootFacts* FactsSource::Find(int64 start, int32 n) const
+{
+	return Blocked() ? fBlocks.Of(n) : Table().Find(start);
 }
 
 const BootFactsTable& FactsSource::Table() const

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BootFacts.h"
+#include "FactsBlocks.h"
 #include "LogRecord.h"
 
 struct FactsRead {
@@ -35,8 +36,19 @@ public:
 	// records of the log (in host byte order; they stay the caller's), read
 	// on from earlier when that was a read of the same file for this log.
 	void SetPath(std::string path, const LogRecord* records, int32 count, FactsRead earlier = {});
+	// From the next SetPath on, the facts are read a block of entries at a
+	// time (FactsBlocks.h) where the sidecar's lines are in the log's order,
+	// and as a table only where they are not: for a program on one thread
+	// that walks the entries in order, the report or the metrics.
+	void ReadInBlocks() { fInBlocks = true; }
+
 	// The facts, read now when they were not yet.
 	const BootFactsTable& Table() const;
+	// Whether the sidecar gave facts of any boot at all.
+	bool Any() const;
+	// The facts of entry n, which starts at start; null when there are
+	// none. Read in blocks, they stay valid as FactsBlocks::Of tells.
+	const BootFacts* Find(int64 start, int32 n) const;
 	// Whether they were read: Table() answers at once.
 	bool IsRead() const { return fTable.load(std::memory_order_seq_cst) != nullptr; }
 	// What the read found, to go on from at the next; nothing (a null
@@ -45,6 +57,9 @@ public:
 
 private:
 	void ReadNow() const;
+	// In blocks: whether the sidecar is read in blocks, opened now when it
+	// was not yet.
+	bool Blocked() const;
 
 	std::string fPath;
 	const LogRecord* fRecords = nullptr;
@@ -53,4 +68,8 @@ private:
 	mutable std::mutex fLock;
 	mutable std::atomic<const BootFactsTable*> fTable{nullptr};
 	mutable FactsRead fRead;
+	bool fInBlocks = false;
+	mutable bool fBlocksOpened = false;
+	mutable bool fBlocksOpen = false;
+	mutable FactsBlocks fBlocks;
 };

@@ -131,6 +131,9 @@ public:
 	{
 		facts.SetPath(FactsPath(), records, anzahl, std::move(earlier));
 	}
+	// From the next LoadToRam on, the facts are read a block of entries at
+	// a time (FactsSource::ReadInBlocks): for a program on one thread.
+	void ReadFactsInBlocks() { facts.ReadInBlocks(); }
 	// Whether the facts were read: Facts() waits for nothing.
 	bool FactsAreRead() const { return facts.IsRead(); }
 	// What the read of the facts found; nothing while they were not read.

@@ -99,16 +99,19 @@ std::vector<KernelMetrics> kernels_of(const LogHistory& log, int64 end)
 	const int64 begin = end - kWindows[3].seconds;
 	std::map<std::string, KernelMetrics> byKernel;
 	for (int32 n = 0; n < log.Entries(); n++) {
-		const BootFacts* facts = log.Facts().Of(n);
 		const EntryKind kind = KindOf(log, n);
-		if (facts == nullptr || facts->kernel.empty() || !Counts(kind))
+		if (!Counts(kind))
 			continue;
 		int64 duration = 0;
 		const int64 start = log.GetTimestamp(n, &duration);
 		const bool booted = begin <= start && start <= end;
 		const bool crashed
 			= kind == EntryKind::Crash && begin <= start + duration && start + duration <= end;
+		// The window's entries' facts only: the rest of the sidecar is not read.
 		if (!booted && !crashed)
+			continue;
+		const BootFacts* facts = log.Facts().Of(n);
+		if (facts == nullptr || facts->kernel.empty())
 			continue;
 		KernelMetrics& kernel = byKernel[facts->kernel];
 		kernel.kernel = facts->kernel;

@@ -88,6 +88,7 @@ int main(int argc, char** argv)
 	// A missing log is a machine that has recorded nothing yet.
 	if (std::string reason = UnreadableReason(path); !reason.empty() && reason != strerror(ENOENT))
 		return fail("cannot read the log " + path + ": " + reason);
+	log.ReadFactsInBlocks();
 	log.LoadToRam();
 	// Counters that drop to 0 would read as a reset: a log that did not
 	// load publishes nothing and leaves the previous file as it was.

@@ -5,6 +5,7 @@
 std::string ReportLog::Load(const ReportOptions& options, const LogSource& source, int64 now)
 {
 	fFile = source.Log();
+	fFile->ReadFactsInBlocks();
 	fFile->LoadToRam();
 	if (std::string reason = source.LoadProblem(*fFile); !reason.empty())
 		return reason;

@@ -1,0 +1,122 @@
+#include "FactsBlocks.h"
+
+#include <algorithm>
+
+#include "BootFactsLine.h"
+#include "FactsLineReader.h"
+
+bool FactsBlocks::Open(const std::string& path, const LogRecord* records, int32 count)
+{
+	fRecords = records;
+	fEntries = records != nullptr && count > 0 ? (count + 1) / 2 : 0;
+	fBounds.clear();
+	fAny = false;
+	for (Block& block : fBlocks)
+		block.first = -1;
+	for (int32 n = 1; n < fEntries; n++) {
+		if (StartOf(n) <= StartOf(n - 1))
+			return false;
+	}
+	off_t size = 0;
+	// A FIFO there would hold the open until a writer came.
+	if (fEntries == 0 || fFile.SetToRegularFile(path.c_str(), B_READ_ONLY, true) != B_OK
+		|| fFile.GetSize(&size) != B_OK || size > BootFactsTable::kMaxSize)
+		return true;
+	const int32 blocks = (fEntries + kBlock - 1) / kBlock;
+	fBounds.reserve(static_cast<size_t>(blocks) + 1);
+	const int64 lastStart = StartOf(fEntries - 1);
+	int32 hint = 0;
+	int32 latest = -1;
+	FactsLineReader lines(fFile, 0, size);
+	std::string_view text;
+	off_t start = 0;
+	BootFactsLine line;
+	while (lines.Next(&text, &start)) {
+		if (!read_facts_line(text.data(), text.size(), &line))
+			continue;
+		const int32 n = EntryOf(line.boot, &hint);
+		if (n < 0) {
+			// A boot after the log's last: the daemon appends its facts
+			// just after its start record, which this log did not hold.
+			fAny = fAny || line.boot > lastStart;
+			continue;
+		}
+		if (n < latest)
+			return false;
+		fAny = true;
+		latest = n;
+		while (static_cast<int32>(fBounds.size()) <= n / kBlock)
+			fBounds.push_back(start);
+	}
+	fBounds.resize(static_cast<size_t>(blocks) + 1, lines.End());
+	return true;
+}
+
+int32 FactsBlocks::EntryOf(int64 start, int32* hint) const
+{
+	if (*hint < fEntries && StartOf(*hint) == start)
+		return (*hint)++;
+	int32 low = 0, high = fEntries;
+	while (low < high) {
+		const int32 middle = low + (high - low) / 2;
+		if (StartOf(middle) < start)
+			low = middle + 1;
+		else
+			high = middle;
+	}
+	if (low == fEntries || StartOf(low) != start)
+		return -1;
+	*hint = low + 1;
+	return low;
+}
+
+const BootFacts* FactsBlocks::Of(int32 n)
+{
+	if (!fAny || n < 0 || n >= fEntries)
+		return nullptr;
+	const int32 first = n / kBlock * kBlock;
+	int used = fBlocks[fLastUsed].first == first ? fLastUsed : 1 - fLastUsed;
+	if (fBlocks[used].first != first)
+		Read(first / kBlock, &fBlocks[used]);
+	fLastUsed = used;
+	const Block& block = fBlocks[used];
+	const size_t at = static_cast<size_t>(n - first);
+	return block.known[at] ? &block.facts[at] : nullptr;
+}
+
+void FactsBlocks::Read(int32 block, Block* into)
+{
+	const int32 first = block * kBlock;
+	const size_t entries = static_cast<size_t>(std::min(kBlock, fEntries - first));
+	into->first = first;
+	// The facts' room is kept from block to block.
+	into->facts.resize(entries);
+	for (BootFacts& facts : into->facts) {
+		facts.bootId.clear();
+		facts.kernel.clear();
+		facts.sleeps.clear();
+	}
+	into->known.assign(entries, false);
+	const off_t from = fBounds[static_cast<size_t>(block)];
+	const off_t to = fBounds[static_cast<size_t>(block) + 1];
+	// Its lines end where the next block's begin: no line is read twice.
+	FactsLineReader lines(fFile, from, to);
+	std::string_view text;
+	off_t start = 0;
+	int32 hint = first;
+	BootFactsLine line;
+	while (lines.Next(&text, &start)) {
+		if (!read_facts_line(text.data(), text.size(), &line))
+			continue;
+		const int32 n = EntryOf(line.boot, &hint);
+		if (n < first || n >= first + static_cast<int32>(entries))
+			continue;
+		const size_t at = static_cast<size_t>(n - first);
+		add_facts_line(std::move(line), &into->facts[at]);
+		into->known[at] = true;
+	}
+	for (size_t at = 0; at < entries; at++) {
+		if (into->known[at])
+			into->facts[at].Tidy();
+	}
+}

@@ -1,0 +1,60 @@
+// A log's boot facts (BootFacts.h) read from the sidecar a block of
+// entries at a time, for a program that walks the log's entries in order,
+// forward or back, a few times: what it holds is a block's facts and a
+// bound per block, not a table of every boot. The sidecar is scanned once
+// when opened: its lines must come in the log's order, as the daemon
+// appends them (a boot's lines after those of the boots before it), and
+// the log's starts must rise; otherwise the caller reads a table instead.
+// Lines appended after the scan are not read: every walk sees the same
+// facts. Not for use from several threads at once.
+#pragma once
+
+#include <File.h>
+#include <SupportDefs.h>
+#include <string>
+#include <vector>
+
+#include "BootFacts.h"
+#include "LogRecord.h"
+
+class FactsBlocks {
+public:
+	// Entries a block holds.
+	static constexpr int32 kBlock = 256;
+
+	// Scans the sidecar at path for the count records of the log (in host
+	// byte order; they stay the caller's). false when its lines or the
+	// log's starts are out of order; a missing, unreadable or oversized
+	// sidecar gives no facts.
+	bool Open(const std::string& path, const LogRecord* records, int32 count);
+
+	// Whether the sidecar gave facts of any of the log's boots, or of a boot
+	// after its last, as a table keeping only the log's boots does.
+	bool Any() const { return fAny; }
+	// The facts of entry n; null when there are none. They stay valid
+	// while the entries asked for next lie in the same block or the one
+	// asked for just before it.
+	const BootFacts* Of(int32 n);
+
+private:
+	struct Block {
+		int32 first = -1; // its first entry; -1 when it holds none
+		std::vector<BootFacts> facts;
+		std::vector<bool> known;
+	};
+
+	int64 StartOf(int32 n) const { return fRecords[static_cast<size_t>(n) * 2].time; }
+	// The entry that starts at start, looked for at *hint first and then
+	// searched; -1 when none does.
+	int32 EntryOf(int64 start, int32* hint) const;
+	void Read(int32 block, Block* into);
+
+	BFile fFile;
+	const LogRecord* fRecords = nullptr;
+	int32 fEntries = 0;
+	// Block b's lines lie from fBounds[b] to fBounds[b + 1].
+	std::vector<off_t> fBounds;
+	bool fAny = false;
+	Block fBlocks[2];
+	int fLastUsed = 0;
+};

@@ -407,6 +407,14 @@ bool BootFactsLine::ParseWritten(const char* text, size_t size)
 	return true;
 }
 
+bool BootFactsLine::LeadingBoot(const char* text, size_t size, int64* boot)
+{
+	const char* at = text;
+	const char* const end = text + size;
+	return take_word(&at, end, "{\"boot\":") && take_plain_integer(&at, end, boot) && at != end
+		&& (*at == ',' || *at == '}');
+}
+
 bool BootFactsLine::Parse(const char* text, size_t size)
 {
 	hasBoot = hasAsleep = hasAwake = badText = false;

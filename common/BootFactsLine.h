@@ -23,6 +23,10 @@ struct BootFactsLine {
 	// Reads the line [text, text + size), without its newline; false when it
 	// is not one JSON object.
 	bool Parse(const char* text, size_t size);
+	// The boot of a line that begins as the writer's do, read from that
+	// first field alone; false for a line that begins otherwise. Says
+	// nothing of whether the rest of the line is whole.
+	static bool LeadingBoot(const char* text, size_t size, int64* boot);
 
 private:
 	// The line in the exact form the writer gives it (BootFactsWriter.h);

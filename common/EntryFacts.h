@@ -55,6 +55,8 @@ public:
 	int64 AsleepWithin(int32 n, int64 from, int64 to) const;
 
 private:
+	int32 LogEntry(int32 n) const;
+
 	const FactsSource* fSource = nullptr;
 	const BootFactsTable* fTable = nullptr;
 	const LogRecord* fRecords = nullptr;

@@ -1,6 +1,7 @@
 #include "FactsBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "BootFactsLine.h"
 #include "FactsLineReader.h"
@@ -32,13 +33,20 @@ bool FactsBlocks::Open(const std::string& path, const LogRecord* records, int32 
 	off_t start = 0;
 	BootFactsLine line;
 	while (lines.Next(&text, &start)) {
-		if (!read_facts_line(text.data(), text.size(), &line))
-			continue;
-		const int32 n = EntryOf(line.boot, &hint);
+		// Once a line was taken, the bounds need only each line's boot: a
+		// line that would be skipped, taken for one, can only make the
+		// scan find the sidecar out of order, and read it as a table.
+		int64 boot = 0;
+		if (!fAny || !BootFactsLine::LeadingBoot(text.data(), text.size(), &boot)) {
+			if (!read_facts_line(text.data(), text.size(), &line))
+				continue;
+			boot = line.boot;
+		}
+		const int32 n = EntryOf(boot, &hint);
 		if (n < 0) {
 			// A boot after the log's last: the daemon appends its facts
 			// just after its start record, which this log did not hold.
-			fAny = fAny || line.boot > lastStart;
+			fAny = fAny || boot > lastStart;
 			continue;
 		}
 		if (n < latest)
@@ -70,25 +78,39 @@ int32 FactsBlocks::EntryOf(int64 start, int32* hint) const
 	return low;
 }
 
+const FactsBlocks::Block& FactsBlocks::BlockOf(int32 n, bool sleepsOnly)
+{
+	const int32 first = n / kBlock * kBlock;
+	int used = fBlocks[fLastUsed].first == first ? fLastUsed : 1 - fLastUsed;
+	if (fBlocks[used].first != first || (fBlocks[used].sleepsOnly && !sleepsOnly))
+		Read(first / kBlock, sleepsOnly, &fBlocks[used]);
+	fLastUsed = used;
+	return fBlocks[used];
+}
+
 const BootFacts* FactsBlocks::Of(int32 n)
 {
 	if (!fAny || n < 0 || n >= fEntries)
 		return nullptr;
-	const int32 first = n / kBlock * kBlock;
-	int used = fBlocks[fLastUsed].first == first ? fLastUsed : 1 - fLastUsed;
-	if (fBlocks[used].first != first)
-		Read(first / kBlock, &fBlocks[used]);
-	fLastUsed = used;
-	const Block& block = fBlocks[used];
-	const size_t at = static_cast<size_t>(n - first);
+	const Block& block = BlockOf(n, false);
+	const size_t at = static_cast<size_t>(n - block.first);
 	return block.known[at] ? &block.facts[at] : nullptr;
 }
 
-void FactsBlocks::Read(int32 block, Block* into)
+int64 FactsBlocks::AsleepWithin(int32 n, int64 from, int64 to)
+{
+	if (!fAny || n < 0 || n >= fEntries)
+		return 0;
+	const Block& block = BlockOf(n, true);
+	return block.facts[static_cast<size_t>(n - block.first)].AsleepWithin(from, to);
+}
+
+void FactsBlocks::Read(int32 block, bool sleepsOnly, Block* into)
 {
 	const int32 first = block * kBlock;
 	const size_t entries = static_cast<size_t>(std::min(kBlock, fEntries - first));
 	into->first = first;
+	into->sleepsOnly = sleepsOnly;
 	// The facts' room is kept from block to block.
 	into->facts.resize(entries);
 	for (BootFacts& facts : into->facts) {
@@ -106,7 +128,12 @@ void FactsBlocks::Read(int32 block, Block* into)
 	int32 hint = first;
 	BootFactsLine line;
 	while (lines.Next(&text, &start)) {
-		if (!read_facts_line(text.data(), text.size(), &line))
+		// A line holds a sleep only where it names one, as it stands or
+		// escaped: a boot line is passed over unread.
+		if (sleepsOnly && std::memchr(text.data(), '\\', text.size()) == nullptr
+			&& memmem(text.data(), text.size(), "asleep", 6) == nullptr)
+			continue;
+		if (!read_facts_line(text.data(), text.size(), &line) || (sleepsOnly && !line.hasAsleep))
 			continue;
 		const int32 n = EntryOf(line.boot, &hint);
 		if (n < first || n >= first + static_cast<int32>(entries))

@@ -35,10 +35,14 @@ public:
 	// while the entries asked for next lie in the same block or the one
 	// asked for just before it.
 	const BootFacts* Of(int32 n);
+	// The seconds entry n slept between from and to; 0 without facts. A
+	// block read for this alone reads only its sleeps.
+	int64 AsleepWithin(int32 n, int64 from, int64 to);
 
 private:
 	struct Block {
 		int32 first = -1; // its first entry; -1 when it holds none
+		bool sleepsOnly = false;
 		std::vector<BootFacts> facts;
 		std::vector<bool> known;
 	};
@@ -47,7 +51,10 @@ private:
 	// The entry that starts at start, looked for at *hint first and then
 	// searched; -1 when none does.
 	int32 EntryOf(int64 start, int32* hint) const;
-	void Read(int32 block, Block* into);
+	// The cached block that holds entry n, read now when none does (only
+	// its sleeps, with sleepsOnly) or when it lacks the texts asked for.
+	const Block& BlockOf(int32 n, bool sleepsOnly);
+	void Read(int32 block, bool sleepsOnly, Block* into);
 
 	BFile fFile;
 	const LogRecord* fRecords = nullptr;

@@ -20,23 +20,25 @@ FactsLineReader::FactsLineReader(BFile& file, off_t offset, off_t size, off_t un
 	  fLineEnd(offset)
 {
 	// A short range takes no more than its own size.
-	if (offset >= 0 && offset < size)
-		fChunk.resize(static_cast<size_t>(std::min(size - offset, kChunkSize)));
-	else
+	if (offset >= 0 && offset < size) {
+		fChunkSize = static_cast<size_t>(std::min(size - offset, kChunkSize));
+		fChunk = std::make_unique_for_overwrite<char[]>(fChunkSize);
+	} else {
 		fDone = true;
+	}
 }
 
 bool FactsLineReader::Fill()
 {
 	if (fNextRead >= fSize)
 		return false;
-	const size_t want = static_cast<size_t>(std::min<off_t>(fSize - fNextRead, fChunk.size()));
-	const ssize_t got = fFile.ReadAt(fNextRead, fChunk.data(), want);
+	const size_t want = static_cast<size_t>(std::min<off_t>(fSize - fNextRead, fChunkSize));
+	const ssize_t got = fFile.ReadAt(fNextRead, fChunk.get(), want);
 	if (got <= 0)
 		return false;
 	fChunkAt = fNextRead;
-	fFrom = fChunk.data();
-	fEnd = fChunk.data() + got;
+	fFrom = fChunk.get();
+	fEnd = fChunk.get() + got;
 	fNextRead += got;
 	return true;
 }
@@ -62,7 +64,7 @@ bool FactsLineReader::Next(std::string_view* line, off_t* start)
 		if (newline == nullptr) {
 			if (!fOverlong) {
 				if (fPending.empty())
-					fPendingStart = fChunkAt + (fFrom - fChunk.data());
+					fPendingStart = fChunkAt + (fFrom - fChunk.get());
 				fPending.append(fFrom, length);
 			}
 			fFrom = fEnd;
@@ -73,7 +75,7 @@ bool FactsLineReader::Next(std::string_view* line, off_t* start)
 			if (fPending.empty()) {
 				if (length > 0) {
 					*line = std::string_view(fFrom, length);
-					*start = fChunkAt + (fFrom - fChunk.data());
+					*start = fChunkAt + (fFrom - fChunk.get());
 					found = true;
 				}
 			} else {
@@ -89,7 +91,7 @@ bool FactsLineReader::Next(std::string_view* line, off_t* start)
 		// Runs of empty lines, as a file of newlines is, at memory speed.
 		while (fFrom < fEnd && *fFrom == '\n')
 			fFrom++;
-		fLineEnd = fChunkAt + (fFrom - fChunk.data());
+		fLineEnd = fChunkAt + (fFrom - fChunk.get());
 		if (fUntil >= 0 && fLineEnd >= fUntil)
 			fDone = true;
 		if (found)

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <File.h>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class FactsLineReader {
 public:
@@ -30,7 +30,8 @@ private:
 	const off_t fSize;
 	const off_t fUntil;
 	off_t fNextRead;
-	std::vector<char> fChunk;
+	std::unique_ptr<char[]> fChunk;
+	size_t fChunkSize = 0;
 	off_t fChunkAt = 0;
 	const char* fFrom = nullptr;
 	const char* fEnd = nullptr;

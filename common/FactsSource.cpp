@@ -97,6 +97,14 @@ const BootFacts* FactsSource::Find(int64 start, int32 n) const
 	return Blocked() ? fBlocks.Of(n) : Table().Find(start);
 }
 
+int64 FactsSource::AsleepWithin(int64 start, int32 n, int64 from, int64 to) const
+{
+	if (Blocked())
+		return fBlocks.AsleepWithin(n, from, to);
+	const BootFacts* facts = Table().Find(start);
+	return facts != nullptr ? facts->AsleepWithin(from, to) : 0;
+}
+
 const BootFactsTable& FactsSource::Table() const
 {
 	if (const BootFactsTable* table = fTable.load(std::memory_order_acquire))

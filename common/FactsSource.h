@@ -49,6 +49,9 @@ public:
 	// The facts of entry n, which starts at start; null when there are
 	// none. Read in blocks, they stay valid as FactsBlocks::Of tells.
 	const BootFacts* Find(int64 start, int32 n) const;
+	// The seconds entry n, which starts at start, slept between from and
+	// to; 0 without facts.
+	int64 AsleepWithin(int64 start, int32 n, int64 from, int64 to) const;
 	// Whether they were read: Table() answers at once.
 	bool IsRead() const { return fTable.load(std::memory_order_seq_cst) != nullptr; }
 	// What the read found, to go on from at the next; nothing (a null

@@ -76,6 +76,13 @@ std::string in_order()
 			text += boot_line(boot + 1, "not in the log");
 		if (n % 19 == 2)
 			text += "{\"kernel\":\"x\",\"boot\":" + std::to_string(boot) + ",\"extra\":[1]}\n";
+		if (n % 29 == 6) {
+			// Sleeps in lines of another form: a key escaped, a text first.
+			text += "{\"boot\":" + std::to_string(boot) + ",\"\\u0061sleep\":"
+				+ std::to_string(boot + 600) + ",\"awake\":" + std::to_string(boot + 700) + "}\n";
+			text += "{\"boot\":" + std::to_string(boot) + ",\"kernel\":\"k\",\"asleep\":"
+				+ std::to_string(boot + 800) + ",\"awake\":" + std::to_string(boot + 850) + "}\n";
+		}
 		if (n % 23 == 4)
 			text += sleep_line(boot, boot + 500, boot + 400); // ends before it begins
 	}
@@ -154,6 +161,13 @@ TEST(FactsBlocks, GiveEveryEntryTheTablesFactsInAnyOrderOfAsking)
 		const EntryFacts blocked(inBlocks, records.data(), count);
 		ASSERT_EQ(blocked.Any(), expected.Any());
 
+		// The sleeps alone, as a summary asks for them, before any other
+		// facts were read.
+		for (int32 n = kEntries - 1; n >= 0; n--) {
+			EXPECT_EQ(blocked.AsleepWithin(n, start_of(n), start_of(n) + 1000),
+				expected.AsleepWithin(n, start_of(n), start_of(n) + 1000))
+				<< "entry " << n;
+		}
 		std::vector<int32> order;
 		for (int32 n = 0; n < kEntries; n++)
 			order.push_back(n); // forward

@@ -64,7 +64,7 @@ void CsvReport(const std::vector<WindowReading>& windows, const RunList* list, R
 				noFacts);
 		}
 	}
-	for (const int32 i : list != nullptr ? list->entries : std::vector<int32>()) {
+	for (const int32 i : list != nullptr ? list->entries : ListedEntries()) {
 		if (out.Failed())
 			break;
 		const LogRun run = RunOf(*runs, i);

@@ -218,7 +218,9 @@ TEST_F(RunQuestions, TheListIsOldestFirstNewestFirstOrItsLastRuns)
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
-		EXPECT_EQ(ListedRuns(log, c.newest, c.last).entries, c.entries);
+		const ListedEntries listed = ListedRuns(log, c.newest, c.last).entries;
+		EXPECT_EQ(std::vector<int32>(listed.begin(), listed.end()), c.entries);
+		EXPECT_EQ(listed.size(), static_cast<int32>(c.entries.size()));
 	}
 }
 

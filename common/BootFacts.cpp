@@ -63,7 +63,7 @@ bool read_facts_line(const char* text, size_t size, BootFactsLine* line)
 	return !line->badText;
 }
 
-void add_facts_line(BootFactsLine&& line, BootFacts* facts)
+void add_facts_line(const BootFactsLine& line, BootFacts* facts)
 {
 	if (line.hasAsleep) {
 		std::vector<SleepSpan>& sleeps = facts->sleeps;
@@ -77,8 +77,9 @@ void add_facts_line(BootFactsLine&& line, BootFacts* facts)
 		}
 		return;
 	}
-	facts->bootId = std::move(line.bootId);
-	facts->kernel = std::move(line.kernel);
+	// Copied into the room the facts have: a block read again reuses it.
+	facts->bootId = line.bootId;
+	facts->kernel = line.kernel;
 }
 
 bool BootFactsTable::AddLine(const char* text, size_t size)
@@ -87,7 +88,7 @@ bool BootFactsTable::AddLine(const char* text, size_t size)
 	if (!read_facts_line(text, size, &line) || !Wanted(line.boot))
 		return false;
 	BootFacts& facts = At(line.boot);
-	add_facts_line(std::move(line), &facts);
+	add_facts_line(line, &facts);
 	return true;
 }
 

@@ -51,7 +51,7 @@ bool read_facts_line(const char* text, size_t size, BootFactsLine* line);
 // Adds what a line read_facts_line took tells to the facts of its boot: a
 // sleep joins its sleeps (Tidy them when all are in), a boot line takes
 // the place of its boot id and kernel.
-void add_facts_line(BootFactsLine&& line, BootFacts* facts);
+void add_facts_line(const BootFactsLine& line, BootFacts* facts);
 
 class BootFactsTable {
 public:

@@ -347,12 +347,14 @@ bool take_plain_integer(const char** at, const char* end, int64* value)
 	return true;
 }
 
-bool take_word(const char** at, const char* end, std::string_view word)
+// A word known when compiled: compared in place, without a call.
+template<size_t N>
+bool take_word(const char** at, const char* end, const char (&word)[N])
 {
-	if (static_cast<size_t>(end - *at) < word.size()
-		|| std::memcmp(*at, word.data(), word.size()) != 0)
+	constexpr size_t size = N - 1;
+	if (static_cast<size_t>(end - *at) < size || std::memcmp(*at, word, size) != 0)
 		return false;
-	*at += word.size();
+	*at += size;
 	return true;
 }
 

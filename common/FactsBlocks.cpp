@@ -1,7 +1,6 @@
 #include "FactsBlocks.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "BootFactsLine.h"
 #include "FactsLineReader.h"
@@ -62,6 +61,9 @@ bool FactsBlocks::Open(const std::string& path, const LogRecord* records, int32 
 
 int32 FactsBlocks::EntryOf(int64 start, int32* hint) const
 {
+	// A boot's lines come together, and the boots in the log's order.
+	if (*hint > 0 && *hint <= fEntries && StartOf(*hint - 1) == start)
+		return *hint - 1;
 	if (*hint < fEntries && StartOf(*hint) == start)
 		return (*hint)++;
 	int32 low = 0, high = fEntries;
@@ -130,8 +132,8 @@ void FactsBlocks::Read(int32 block, bool sleepsOnly, Block* into)
 	while (lines.Next(&text, &start)) {
 		// A line holds a sleep only where it names one, as it stands or
 		// escaped: a boot line is passed over unread.
-		if (sleepsOnly && std::memchr(text.data(), '\\', text.size()) == nullptr
-			&& memmem(text.data(), text.size(), "asleep", 6) == nullptr)
+		if (sleepsOnly && text.find('\\') == std::string_view::npos
+			&& text.find("asleep") == std::string_view::npos)
 			continue;
 		if (!read_facts_line(text.data(), text.size(), &line) || (sleepsOnly && !line.hasAsleep))
 			continue;
@@ -139,7 +141,7 @@ void FactsBlocks::Read(int32 block, bool sleepsOnly, Block* into)
 		if (n < first || n >= first + static_cast<int32>(entries))
 			continue;
 		const size_t at = static_cast<size_t>(n - first);
-		add_facts_line(std::move(line), &into->facts[at]);
+		add_facts_line(line, &into->facts[at]);
 		into->known[at] = true;
 	}
 	for (size_t at = 0; at < entries; at++) {

@@ -1,6 +1,7 @@
 #include "BootFactsLine.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -332,6 +333,22 @@ bool take_plain_integer(const char** at, const char* end, int64* value)
 	const char* const stop = end - first > 18 ? first + 18 : end;
 	const char* p = first;
 	uint64 magnitude = 0;
+	// A time has ten digits: the first eight read at once where all eight
+	// are digits (each byte's high half 3, its low half at most 9).
+	if (std::endian::native == std::endian::little && stop - p >= 8) {
+		uint64 word;
+		std::memcpy(&word, p, sizeof word);
+		const uint64 high = 0xf0f0f0f0f0f0f0f0, threes = 0x3030303030303030;
+		if ((word & high) == threes && ((word + 0x0606060606060606) & high) == threes) {
+			// Digit pairs, then fours, then all eight, the first the most
+			// significant (the bytes are read least significant first).
+			word -= threes;
+			word = (word * 10 + (word >> 8)) & 0x00ff00ff00ff00ff;
+			word = (word * 100 + (word >> 16)) & 0x0000ffff0000ffff;
+			magnitude = (word * 10000 + (word >> 32)) & 0xffffffff;
+			p += 8;
+		}
+	}
 	while (p != stop) {
 		const auto d = static_cast<unsigned char>(*p - '0');
 		if (d > 9)

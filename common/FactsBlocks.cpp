@@ -66,7 +66,20 @@ int32 FactsBlocks::EntryOf(int64 start, int32* hint) const
 		return *hint - 1;
 	if (*hint < fEntries && StartOf(*hint) == start)
 		return (*hint)++;
+	// Looked for after the hint first, in steps that double: the next
+	// boot with facts is seldom far on.
 	int32 low = 0, high = fEntries;
+	if (*hint < fEntries && StartOf(*hint) < start) {
+		int32 below = *hint; // starts before start
+		int64 probe = below + 1;
+		for (int64 step = 1; probe < fEntries && StartOf(static_cast<int32>(probe)) < start;
+			 step *= 2) {
+			below = static_cast<int32>(probe);
+			probe = below + step;
+		}
+		low = below + 1;
+		high = static_cast<int32>(std::min<int64>(probe + 1, fEntries));
+	}
 	while (low < high) {
 		const int32 middle = low + (high - low) / 2;
 		if (StartOf(middle) < start)

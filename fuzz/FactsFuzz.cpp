@@ -1,7 +1,8 @@
 // Arbitrary bytes as the sidecar of boot facts: the reader never fails,
 // holds what it keeps in the shape its callers rely on, and reads the same
 // facts whether it takes the file at once or in two loads, the second from
-// the offset the first answered.
+// the offset the first answered, or a block of entries at a time for a log
+// of the boots the bytes name.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,10 @@
 #include <string>
 
 #include "BootFacts.h"
+#include "EntryFacts.h"
+#include "FactsSource.h"
 #include "FuzzCheck.h"
+#include "HostRecord.h"
 #include "TempDir.h"
 
 namespace {
@@ -73,6 +77,41 @@ void check_same(const BootFactsTable& a, const BootFactsTable& b, const std::vec
 	}
 }
 
+// A log of the boots named (each ended a second later), read in blocks and
+// as a table: the same facts for every entry, asked for back to front and
+// then front to back.
+void check_blocks(const std::string& path, std::vector<int64> boots)
+{
+	std::sort(boots.begin(), boots.end());
+	boots.erase(std::unique(boots.begin(), boots.end()), boots.end());
+	std::vector<LogRecord> records;
+	for (int64 boot : boots) {
+		if (boot <= 0 || boot >= int64{UINT32_MAX}
+			|| (!records.empty() && boot <= records.back().time))
+			continue;
+		records.push_back(Record(boot, LOG_START));
+		records.push_back(Record(boot + 1, LOG_SHUTDOWN));
+	}
+	const auto count = static_cast<int32>(records.size());
+	FactsSource table;
+	table.SetPath(path, records.data(), count);
+	FactsSource blocks;
+	blocks.ReadInBlocks();
+	blocks.SetPath(path, records.data(), count);
+	const EntryFacts expected(table, records.data(), count);
+	const EntryFacts read(blocks, records.data(), count);
+	CHECK(read.Any() == expected.Any());
+	const int32 entries = count / 2;
+	for (int32 k = 0; k < 2 * entries; k++) {
+		const int32 n = k < entries ? entries - 1 - k : k - entries;
+		const BootFacts* x = read.Of(n);
+		const BootFacts* y = expected.Of(n);
+		CHECK((x == nullptr) == (y == nullptr));
+		if (x != nullptr)
+			CHECK(x->bootId == y->bootId && x->kernel == y->kernel && x->sleeps == y->sleeps);
+	}
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -108,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	write_file(path, data, size);
 	CHECK(twice.LoadFrom(path, first) == end);
 	check_same(whole, twice, boots);
+	check_blocks(path, boots);
 	return 0;
 }

@@ -10,6 +10,11 @@ SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log)
 	SlotContent content;
 	if (slot.role == SlotRole::Summary) {
 		content.lines = SummaryLines(SummaryRows(SummarizeLog(log)));
+	} else if (slot.compute != nullptr && slot.role == SlotRole::Chart
+		&& slot.countColumns != nullptr) {
+		// A chart whose columns the log tells (the crashes per kernel) has
+		// as many as it computes: one walk of the log, not two.
+		content.columns = slot.compute(log, 0);
 	} else if (slot.compute != nullptr) {
 		const int32 count = slot.ColumnCount(log);
 		if (count > 0)

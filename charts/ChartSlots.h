@@ -68,7 +68,8 @@ struct ChartSlot {
 	int32 displayMode;
 	int32 (*countColumns)(const LogHistory& log);
 	// Charts: the columns, for a column count as above; null for the other
-	// windows.
+	// windows. A chart (not a timeline) that counts its columns from the
+	// log has as many as this gives, and this takes no count.
 	ChartColumns (*compute)(const LogHistory& log, int32 columns);
 	SlotRole role;
 	// What a chart's quantities count; None for the other windows.

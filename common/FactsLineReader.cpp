@@ -8,7 +8,7 @@
 namespace {
 
 // The piece read at once: the reader's memory is this and one line.
-const off_t kChunkSize = 128 << 10;
+const off_t kChunkSize = 64 << 10;
 
 } // namespace
 

@@ -22,8 +22,7 @@ bool FactsBlocks::Open(const std::string& path, const LogRecord* records, int32 
 	if (fEntries == 0 || fFile.SetToRegularFile(path.c_str(), B_READ_ONLY, true) != B_OK
 		|| fFile.GetSize(&size) != B_OK || size > BootFactsTable::kMaxSize)
 		return true;
-	const int32 blocks = (fEntries + kBlock - 1) / kBlock;
-	fBounds.reserve(static_cast<size_t>(blocks) + 1);
+	const size_t bounds = static_cast<size_t>((fEntries + kBlock - 1) / kBlock) + 1;
 	const int64 lastStart = StartOf(fEntries - 1);
 	int32 hint = 0;
 	int32 latest = -1;
@@ -31,10 +30,11 @@ bool FactsBlocks::Open(const std::string& path, const LogRecord* records, int32 
 	std::string_view text;
 	off_t start = 0;
 	BootFactsLine line;
+	fBounds.emplace_back().reserve(bounds);
 	while (lines.Next(&text, &start)) {
 		// Once a line was taken, the bounds need only each line's boot: a
 		// line that would be skipped, taken for one, can only make the
-		// scan find the sidecar out of order, and read it as a table.
+		// scan begin another run, or read the sidecar as a table.
 		int64 boot = 0;
 		if (!fAny || !BootFactsLine::LeadingBoot(text.data(), text.size(), &boot)) {
 			if (!read_facts_line(text.data(), text.size(), &line))
@@ -48,14 +48,20 @@ bool FactsBlocks::Open(const std::string& path, const LogRecord* records, int32 
 			fAny = fAny || boot > lastStart;
 			continue;
 		}
-		if (n < latest)
-			return false;
+		if (n < latest) {
+			// A line of an earlier boot: another run begins here.
+			if (fBounds.size() == kMaxRuns)
+				return false;
+			fBounds.back().resize(bounds, static_cast<uint32>(start));
+			fBounds.emplace_back().reserve(bounds);
+		}
 		fAny = true;
 		latest = n;
-		while (static_cast<int32>(fBounds.size()) <= n / kBlock)
-			fBounds.push_back(start);
+		std::vector<uint32>& run = fBounds.back();
+		while (run.size() <= static_cast<size_t>(n / kBlock))
+			run.push_back(static_cast<uint32>(start));
 	}
-	fBounds.resize(static_cast<size_t>(blocks) + 1, lines.End());
+	fBounds.back().resize(bounds, static_cast<uint32>(lines.End()));
 	return true;
 }
 
@@ -134,28 +140,32 @@ void FactsBlocks::Read(int32 block, bool sleepsOnly, Block* into)
 		facts.sleeps.clear();
 	}
 	into->known.assign(entries, false);
-	const off_t from = fBounds[static_cast<size_t>(block)];
-	const off_t to = fBounds[static_cast<size_t>(block) + 1];
-	// Its lines end where the next block's begin: no line is read twice.
-	FactsLineReader lines(fFile, from, to);
-	std::string_view text;
-	off_t start = 0;
-	int32 hint = first;
-	BootFactsLine line;
-	while (lines.Next(&text, &start)) {
-		// A line holds a sleep only where it names one, as it stands or
-		// escaped: a boot line is passed over unread.
-		if (sleepsOnly && text.find('\\') == std::string_view::npos
-			&& text.find("asleep") == std::string_view::npos)
-			continue;
-		if (!read_facts_line(text.data(), text.size(), &line) || (sleepsOnly && !line.hasAsleep))
-			continue;
-		const int32 n = EntryOf(line.boot, &hint);
-		if (n < first || n >= first + static_cast<int32>(entries))
-			continue;
-		const size_t at = static_cast<size_t>(n - first);
-		add_facts_line(line, &into->facts[at]);
-		into->known[at] = true;
+	// The block's lines in each run, the runs in the file's order: a later
+	// line takes the place of an earlier one as in a read of the whole.
+	for (const std::vector<uint32>& run : fBounds) {
+		const auto b = static_cast<size_t>(block);
+		// Its lines end where the next block's begin: no line is read twice.
+		FactsLineReader lines(fFile, run[b], run[b + 1]);
+		std::string_view text;
+		off_t start = 0;
+		int32 hint = first;
+		BootFactsLine line;
+		while (lines.Next(&text, &start)) {
+			// A line holds a sleep only where it names one, as it stands
+			// or escaped: a boot line is passed over unread.
+			if (sleepsOnly && text.find('\\') == std::string_view::npos
+				&& text.find("asleep") == std::string_view::npos)
+				continue;
+			if (!read_facts_line(text.data(), text.size(), &line)
+				|| (sleepsOnly && !line.hasAsleep))
+				continue;
+			const int32 n = EntryOf(line.boot, &hint);
+			if (n < first || n >= first + static_cast<int32>(entries))
+				continue;
+			const size_t at = static_cast<size_t>(n - first);
+			add_facts_line(line, &into->facts[at]);
+			into->known[at] = true;
+		}
 	}
 	for (size_t at = 0; at < entries; at++) {
 		if (into->known[at])

@@ -3,14 +3,17 @@
 // forward or back, a few times: what it holds is a block's facts and a
 // bound per block, not a table of every boot. The sidecar is scanned once
 // when opened: its lines must come in the log's order, as the daemon
-// appends them (a boot's lines after those of the boots before it), and
-// the log's starts must rise; otherwise the caller reads a table instead.
+// appends them (a boot's lines after those of the boots before it), in at
+// most kMaxRuns runs (an import appends the facts of earlier boots, one
+// run more), and the log's starts must rise; otherwise the caller reads a
+// table instead.
 // Lines appended after the scan are not read: every walk sees the same
 // facts. Not for use from several threads at once.
 #pragma once
 
 #include <File.h>
 #include <SupportDefs.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@ class FactsBlocks {
 public:
 	// Entries a block holds.
 	static constexpr int32 kBlock = 256;
+	// Runs of lines in the log's order the sidecar may be made of.
+	static constexpr size_t kMaxRuns = 8;
 
 	// Scans the sidecar at path for the count records of the log (in host
 	// byte order; they stay the caller's). false when its lines or the
@@ -59,8 +64,9 @@ private:
 	BFile fFile;
 	const LogRecord* fRecords = nullptr;
 	int32 fEntries = 0;
-	// Block b's lines lie from fBounds[b] to fBounds[b + 1].
-	std::vector<off_t> fBounds;
+	// Per run, block b's lines lie from bounds[b] to bounds[b + 1] (a
+	// sidecar is no larger than 64 MiB).
+	std::vector<std::vector<uint32>> fBounds;
 	bool fAny = false;
 	Block fBlocks[2];
 	int fLastUsed = 0;

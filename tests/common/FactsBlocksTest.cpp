@@ -1,8 +1,9 @@
 // The boot facts read a block of entries at a time give every entry the
 // facts a table of the whole sidecar gives it, walked forward, back or at
-// random, over several blocks; a sidecar out of the log's order, or a log
-// whose starts do not rise, is read as a table; lines appended after the
-// first question are not read.
+// random, over several blocks, also where the sidecar is made of a few
+// runs in the log's order; one of more runs, or a log whose starts do not
+// rise, is read as a table; lines appended after the first question are
+// not read.
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -53,10 +54,10 @@ std::string sleep_line(int64 boot, int64 asleep, int64 awake)
 
 // What the daemon writes: each boot's line and sleeps after the boot
 // before's, with what happens to a real sidecar along the way.
-std::string in_order()
+std::string in_order(int32 from = 0, int32 to = kEntries)
 {
 	std::string text;
-	for (int32 n = 0; n < kEntries; n++) {
+	for (int32 n = from; n < to; n++) {
 		const int64 boot = start_of(n);
 		if (n % 7 == 3)
 			continue; // a boot without facts
@@ -114,10 +115,7 @@ TEST(FactsBlocks, GiveEveryEntryTheTablesFactsInAnyOrderOfAsking)
 		bool blocks; // read in blocks, not as a table
 	} cases[] = {
 		{"as the daemon writes it", in_order(), true, true},
-		{"a sleep of an early boot appended last: a table",
-			in_order() + sleep_line(start_of(5), start_of(5) + 600, start_of(5) + 700), true,
-			false},
-		{"a sleep of the boot before after the next's boot line: a table",
+		{"a sleep of the boot before after the next's boot line: two runs",
 			[] {
 				std::string text = in_order();
 				const std::string next
@@ -126,9 +124,31 @@ TEST(FactsBlocks, GiveEveryEntryTheTablesFactsInAnyOrderOfAsking)
 					sleep_line(start_of(kBlock), start_of(kBlock) + 300, start_of(kBlock) + 400));
 				return text;
 			}(),
+			true, true},
+		{"a sleep of an early boot appended last: two runs",
+			in_order() + sleep_line(start_of(5), start_of(5) + 600, start_of(5) + 700), true, true},
+		{"a boot line for an early boot last: two runs", in_order() + boot_line(start_of(1), "z"),
+			true, true},
+		{"earlier boots imported between the daemon's lines: three runs",
+			in_order(300, 500) + in_order(0, 300) + in_order(500), true, true},
+		{"more runs than are kept: a table",
+			[] {
+				std::string text;
+				for (size_t run = 0; run <= FactsBlocks::kMaxRuns; run++)
+					text += boot_line(start_of(0), std::to_string(run))
+						+ boot_line(start_of(1), "b");
+				return text;
+			}(),
 			true, false},
-		{"a boot line for an early boot last: a table", in_order() + boot_line(start_of(1), "z"),
-			true, false},
+		{"as many runs as are kept",
+			[] {
+				std::string text;
+				for (size_t run = 0; run < FactsBlocks::kMaxRuns; run++)
+					text += boot_line(start_of(0), std::to_string(run))
+						+ boot_line(start_of(1), "b");
+				return text;
+			}(),
+			true, true},
 		{"boots only after the log's last", boot_line(start_of(kEntries) + 5, "ahead"), true, true},
 		{"boots only missing from the log",
 			boot_line(start_of(3) + 1, "a") + boot_line(start_of(9) + 1, "b"), true, true},

@@ -53,27 +53,34 @@ void append(std::string* out, std::initializer_list<std::string_view> pieces)
 // HtmlEscaped(text), appended without a copy of its own.
 void append_escaped(std::string* out, const std::string& text)
 {
-	for (const char c : text) {
-		switch (c) {
+	// The characters between two that need an entity go in at once.
+	size_t plain = 0;
+	for (size_t i = 0; i < text.size(); i++) {
+		const char* entity = nullptr;
+		switch (text[i]) {
 			case '&':
-				*out += "&amp;";
+				entity = "&amp;";
 				break;
 			case '<':
-				*out += "&lt;";
+				entity = "&lt;";
 				break;
 			case '>':
-				*out += "&gt;";
+				entity = "&gt;";
 				break;
 			case '"':
-				*out += "&quot;";
+				entity = "&quot;";
 				break;
 			case '\'':
-				*out += "&#39;";
+				entity = "&#39;";
 				break;
 			default:
-				*out += c;
+				continue;
 		}
+		out->append(text, plain, i - plain);
+		*out += entity;
+		plain = i + 1;
 	}
+	out->append(text, plain, std::string::npos);
 }
 
 void append_summary(std::string* out, const UptimeSummary& summary)

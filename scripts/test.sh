@@ -42,12 +42,10 @@ if [ "${UPTRAQ_TEST_PACKAGES:-1}" != 0 ]; then
 	scripts/test-packages.sh
 fi
 
-# Each fuzz target for a short while; UPTRAQ_TEST_FUZZ=0 leaves them out.
+# Each fuzz target for a short while, side by side; UPTRAQ_TEST_FUZZ=0 leaves
+# them out.
 if [ "${UPTRAQ_TEST_FUZZ:-1}" != 0 ]; then
-	fuzz/run.sh log 30
-	fuzz/run.sh settings 30
-	fuzz/run.sh history 30
-	fuzz/run.sh facts 30
+	fuzz/run.sh log,settings,history,facts 30
 fi
 
 [ "${UPTRAQ_TEST_SANITIZE:-1}" != 0 ] || exit 0

@@ -151,6 +151,7 @@ started_pid() {
 # The install: the daemon records this boot's start, and keeps its boot id.
 said=$(start_background_recorder "$background_log" "$errors" $settings) || fail "$said"
 first=$(started_pid "$said") || exit 1
+[ -f "$errors" ] || fail "uptraqd started with its standard error elsewhere than $errors"
 await "no start record" record_count 1
 start=$(records)
 boot=$(($(date +%s) - $(cut -d. -f1 /proc/uptime)))
@@ -160,6 +161,16 @@ case $start in
 *) fail "the log holds no start record but $start" ;;
 esac
 start_time=${start% 0}
+# The log holds this boot's start record and a shutdown record stamped
+# after it, and nothing else.
+expect_shut_down() {
+	stopped=$(records)
+	shutdown=$(echo "$stopped" | sed -n 2p)
+	[ "$(echo "$stopped" | head -n 1)" = "$start" ] && [ "${shutdown#* }" = 1 ] &&
+		[ "${shutdown% 1}" -ge "$start_time" ] && [ "${shutdown% 1}" -le "$(date +%s)" ] &&
+		[ "$(echo "$stopped" | wc -l)" -eq 2 ] ||
+		fail "the stopped daemon left not its start and shutdown records but: $stopped"
+}
 state_written() { [ "$(cat "$background_dir/uptraqd.boot" 2>/dev/null)" = "$(cat /proc/sys/kernel/random/boot_id) $start_time" ]; }
 await "the state file does not keep this boot's id and start" state_written
 
@@ -175,12 +186,7 @@ said=$(stop_background_recorder "$background_log") || fail "$said"
 [ "$said" = "Stopping the uptraqd running (PID $first) so that the version just installed records." ] ||
 	fail "the stop said: $said"
 await "uptraqd (PID $first) did not end" ended "$first"
-stopped=$(records)
-shutdown=$(echo "$stopped" | sed -n 2p)
-[ "$(echo "$stopped" | head -n 1)" = "$start" ] && [ "${shutdown#* }" = 1 ] &&
-	[ "${shutdown% 1}" -ge "$start_time" ] && [ "${shutdown% 1}" -le "$(date +%s)" ] &&
-	[ "$(echo "$stopped" | wc -l)" -eq 2 ] ||
-	fail "the stopped daemon left not its start and shutdown records but: $stopped"
+expect_shut_down
 said=$(start_background_recorder "$background_log" "$errors" $settings) || fail "$said"
 second=$(started_pid "$said") || exit 1
 [ "$second" != "$first" ] || fail "the new daemon has the old one's PID $first"
@@ -190,7 +196,7 @@ await "the new daemon did not start" eval '! record_count 2'
 # A second daemon on the log says who records, in the errors file: one of
 # the same launch directory, then one of another.
 launch_background_recorder "$errors" $settings
-said_once() { [ "$(cat "$errors")" = "uptraqd: another uptraqd is already running (process $second); this one ends" ]; }
+said_once() { [ "$(cat "$errors" 2>/dev/null)" = "uptraqd: another uptraqd is already running (process $second); this one ends" ]; }
 await "a second uptraqd did not say that PID $second runs in $errors: $(cat "$errors")" said_once
 launch_background_recorder "$errors" "UPTRAQ_LOG_DIR=$background_dir" "XDG_RUNTIME_DIR=$work/run-other"
 said_twice() { [ "$(sed -n 2p "$errors")" = "uptraqd: $background_log is in use by another uptraqd (process $second)" ]; }
@@ -202,11 +208,7 @@ stop=$(echo "$said" | sed -n 's/^shutdown record, with: sudo //p')
 as_root $stop
 await "uptraqd (PID $second) did not end on $stop" ended "$second"
 [ -z "$(recorder_pid "$background_log")" ] || fail "the log is still locked after $stop"
-final=$(records)
-shutdown=$(echo "$final" | sed -n 2p)
-[ "$(echo "$final" | head -n 1)" = "$start" ] && [ "${shutdown#* }" = 1 ] &&
-	[ "$(echo "$final" | wc -l)" -eq 2 ] ||
-	fail "the stopped daemon left not its start and shutdown records but: $final"
+expect_shut_down
 [ "$(wc -l <"$errors")" -eq 2 ] || fail "uptraqd said more than the two refusals in $errors: $(cat "$errors")"
 
 as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q uptraq uptraqd >"$work/purge.log" 2>&1 ||

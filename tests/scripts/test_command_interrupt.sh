@@ -37,8 +37,8 @@ cat >"$work/bin/cmake" <<'END'
 #!/bin/sh
 sleep 1000 &
 echo $! >"$STEP_DIR/child"
-trap 'echo TERM >"$STEP_DIR/signal"; kill $!; exit 143' TERM
-trap 'echo INT >"$STEP_DIR/signal"; kill $!; exit 130' INT
+trap 'echo TERM >"$STEP_DIR/signal"; kill $! 2>/dev/null; exit 143' TERM
+trap 'echo INT >"$STEP_DIR/signal"; kill $! 2>/dev/null; exit 130' INT
 echo $$ >"$STEP_DIR/step"
 wait
 END
@@ -66,7 +66,8 @@ all_ended() {
 }
 
 # Each case: its name, how the script is started, the signal and whom it is
-# sent to, and the signal the step gets.
+# sent to, and the signals the step may get first (any of them): on Ctrl+C the
+# script's own SIGTERM may reach the step before the SIGINT.
 while read -r name start signal target expected; do
 	dir=$work/$name
 	mkdir "$dir"
@@ -94,11 +95,14 @@ while read -r name start signal target expected; do
 	await all_ended || fail "$name: still running after SIG$signal (script $script, step $step, its child $child)"
 	[ "$(cat "$dir/out")" = "test.sh: interrupted; what it started has ended" ] ||
 		fail "$name: the script said: $(cat "$dir/out")"
-	[ "$(cat "$dir/signal" 2>/dev/null)" = "$expected" ] ||
-		fail "$name: the step got SIG$(cat "$dir/signal" 2>/dev/null) rather than SIG$expected"
+	got=$(cat "$dir/signal" 2>/dev/null || echo no signal)
+	case " $expected " in
+	*" $got "*) ;;
+	*) fail "$name: the step got $got rather than $expected" ;;
+	esac
 done <<'CASES'
 term-to-the-leader-alone leader TERM script TERM
 term-to-a-member-alone member TERM script TERM
-ctrl-c-to-the-group leader INT group INT
+ctrl-c-to-the-group leader INT group INT TERM
 CASES
 echo "test_command_interrupt: each interruption ended the script and its step at once"

@@ -111,7 +111,8 @@ await() {
 	tries=0
 	until "$@"; do
 		tries=$((tries + 1))
-		[ "$tries" -le 200 ] || fail "$words within 20 s; the log holds: $(records)"
+		[ "$tries" -le 200 ] ||
+			fail "$words within 20 s; the log holds: $(records); $errors: $(cat "$errors" 2>/dev/null)"
 		sleep 0.1
 	done
 }
@@ -187,8 +188,8 @@ said=$(stop_background_recorder "$background_log") || fail "$said"
 	fail "the stop said: $said"
 await "uptraqd (PID $first) did not end" ended "$first"
 expect_shut_down
-said=$(start_background_recorder "$background_log" "$errors" $settings) || fail "$said"
-second=$(started_pid "$said") || exit 1
+handed_over=$(start_background_recorder "$background_log" "$errors" $settings) || fail "$handed_over"
+second=$(started_pid "$handed_over") || exit 1
 [ "$second" != "$first" ] || fail "the new daemon has the old one's PID $first"
 await "the new daemon did not start" eval '! record_count 2'
 [ "$(records)" = "$start" ] || fail "the new daemon did not continue the boot's entry $start: $(records)"
@@ -197,14 +198,14 @@ await "the new daemon did not start" eval '! record_count 2'
 # the same launch directory, then one of another.
 launch_background_recorder "$errors" $settings
 said_once() { [ "$(cat "$errors" 2>/dev/null)" = "uptraqd: another uptraqd is already running (process $second); this one ends" ]; }
-await "a second uptraqd did not say that PID $second runs in $errors: $(cat "$errors")" said_once
+await "a second uptraqd did not say that PID $second runs" said_once
 launch_background_recorder "$errors" "UPTRAQ_LOG_DIR=$background_dir" "XDG_RUNTIME_DIR=$work/run-other"
 said_twice() { [ "$(sed -n 2p "$errors")" = "uptraqd: $background_log is in use by another uptraqd (process $second)" ]; }
-await "a second uptraqd on the log did not say that PID $second records: $(cat "$errors")" said_twice
+await "a second uptraqd on the log did not say that PID $second records" said_twice
 [ "$(records)" = "$start" ] || fail "a refused uptraqd changed the log: $(records)"
 
 # Stopped as it said, it writes its shutdown record and lets go of the log.
-stop=$(echo "$said" | sed -n 's/^shutdown record, with: sudo //p')
+stop=$(echo "$handed_over" | sed -n 's/^shutdown record, with: sudo //p')
 as_root $stop
 await "uptraqd (PID $second) did not end on $stop" ended "$second"
 [ -z "$(recorder_pid "$background_log")" ] || fail "the log is still locked after $stop"

@@ -41,6 +41,12 @@ void FormatLabel(int32 mode, uint32 q, char* text)
 	*text = '\0';
 }
 
+const char* LabelUnit(int32 mode)
+{
+	const char* const units[] = {"s", "h:mm", "h:mm:ss", "m:ss"};
+	return mode >= 0 && mode < 4 ? units[mode] : units[0];
+}
+
 std::string LabelText(int32 mode, uint32 q)
 {
 	char text[kLabelSize];

@@ -186,9 +186,9 @@ std::string ColumnToolTip(const WindowReading& chart, size_t i)
 	if (i >= chart.columns.size())
 		return {};
 	const bool ofRow = chart.slot >= 0 && chart.slot < kWindowSlotCount
-		&& kChartSlots[chart.slot].kind == chart.kind && kChartSlots[chart.slot].tip != nullptr;
+		&& kChartSlots[chart.slot].kind == chart.kind && kChartSlots[chart.slot].chart != nullptr;
 	if (ofRow)
-		return kChartSlots[chart.slot].tip(chart, i);
+		return kChartSlots[chart.slot].chart->tip(chart, i);
 	// A chart of no row says its value as its label does.
 	const ColumnReading& column = chart.columns[i];
 	return column.caption + ": " + column.label + " " + UnitName(chart.unit);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include <charconv>
 #include <chrono>
+#include "DateText.h"
 #include "EntryKind.h"
 #include "KernelRows.h"
 #include "LocalDays.h"
@@ -402,51 +402,17 @@ std::vector<const char*> ChartColumns::CaptionTexts() const
 	return texts;
 }
 
-namespace {
-
-// value in at least width digits, zeros in front.
-char* put_padded(char* text, int64 value, int width)
-{
-	char digits[24];
-	const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-	for (int pad = width - static_cast<int>(end - digits); pad > 0; pad--)
-		*text++ = '0';
-	for (const char* digit = digits; digit != end; digit++)
-		*text++ = *digit;
-	return text;
-}
-
-} // namespace
-
 std::string CaptionOfDay(const ColumnDay& day)
 {
-	char text[48];
-	char* end = text;
 	if (day.year == 0)
 		return {};
-	if (day.day != 0) {
-		end = put_padded(end, day.day, 2);
-		*end++ = '.';
-	}
-	end = put_padded(end, day.month, 2);
-	*end++ = '.';
-	end = put_padded(end, day.year, day.day != 0 ? 1 : 4);
-	return std::string(text, end);
+	return day.day != 0 ? DayDateText(day.year, day.month, day.day)
+						: MonthDateText(day.year, day.month);
 }
 
 std::string IsoDateOfDay(const ColumnDay& day)
 {
-	if (day.year < 1000 || day.year > 9999)
-		return {};
-	char text[16];
-	char* end = put_padded(text, day.year, 4);
-	*end++ = '-';
-	end = put_padded(end, day.month, 2);
-	if (day.day != 0) {
-		*end++ = '-';
-		end = put_padded(end, day.day, 2);
-	}
-	return std::string(text, end);
+	return IsoDateText(day.year, day.month, day.day);
 }
 
 ChartColumns HourProfile(const LogHistory& log)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "DateText.h"
 #include "DecimalText.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
@@ -21,13 +22,7 @@ void put_date(int64 when, char* text)
 		std::memset(text, '?', kDatePart);
 		return;
 	}
-	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
-	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
-	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
-	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
-	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
-	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
-	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
+	std::memcpy(PutDateTime(fields, text), " - ", 3);
 }
 
 } // namespace

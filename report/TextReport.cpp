@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ChartLabels.h"
+#include "DateText.h"
 #include "EntryKind.h"
 #include "FigureText.h"
 #include "LogHistory.h"
@@ -13,7 +14,6 @@
 #include "RunFactsText.h"
 #include "RunList.h"
 #include "SummaryLines.h"
-#include "TimeText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "TimeText.h"
+#include "DateText.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "DecimalText.h"
 
@@ -14,7 +14,86 @@ bool local_fields(int64 when, struct tm* fields)
 	return localtime_r(&t, fields) != nullptr;
 }
 
+// value in at least width digits, zeros in front.
+char* put_padded(char* text, int64 value, int width)
+{
+	char digits[24];
+	const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+	for (int pad = width - static_cast<int>(end - digits); pad > 0; pad--)
+		*text++ = '0';
+	for (const char* digit = digits; digit != end; digit++)
+		*text++ = *digit;
+	return text;
+}
+
 } // namespace
+
+std::string DayDateText(int64 year, int64 month, int64 day)
+{
+	char text[72];
+	char* end = put_padded(text, day, 2);
+	*end++ = '.';
+	end = put_padded(end, month, 2);
+	*end++ = '.';
+	end = put_padded(end, year, 1);
+	return std::string(text, end);
+}
+
+std::string MonthDateText(int64 year, int64 month)
+{
+	char text[48];
+	char* end = put_padded(text, month, 2);
+	*end++ = '.';
+	end = put_padded(end, year, 4);
+	return std::string(text, end);
+}
+
+std::string IsoDateText(int64 year, int64 month, int64 day)
+{
+	if (year < 1000 || year > 9999)
+		return {};
+	char text[64];
+	char* end = put_padded(text, year, 4);
+	*end++ = '-';
+	end = put_padded(end, month, 2);
+	if (day != 0) {
+		*end++ = '-';
+		end = put_padded(end, day, 2);
+	}
+	return std::string(text, end);
+}
+
+char* PutDateTime(const struct tm& fields, char* text)
+{
+	std::memcpy(text, "DD.MM.YYYY HH:MM:SS", 19);
+	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
+	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
+	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
+	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
+	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
+	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
+	return text + 19;
+}
+
+std::string LocalDateTimeText(int64 when)
+{
+	struct tm fields {};
+	char text[64];
+	if (!local_fields(when, &fields)
+		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
+		return {};
+	return text;
+}
+
+std::string LocalMinuteText(int64 when)
+{
+	struct tm fields {};
+	if (!local_fields(when, &fields))
+		return {};
+	char clock[16];
+	std::snprintf(clock, sizeof clock, " %02d:%02d", fields.tm_hour % 100, fields.tm_min % 100);
+	return DayDateText(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday) + clock;
+}
 
 std::string IsoLocalTime(int64 when)
 {

@@ -21,8 +21,10 @@ namespace {
 const int64 kWeekdayOfDayZero = 4;
 
 // The longest duration each run-length class holds; longer ones are ">1w".
-const int32 kRunLengthLimits[]
-	= {59, 299, 899, 1799, 3599, 7199, 21599, 43199, 86399, 259199, 604799};
+const int64 kRunLengthLimits[] = {kSecondsPerMinute - 1, 5 * kSecondsPerMinute - 1,
+	15 * kSecondsPerMinute - 1, 30 * kSecondsPerMinute - 1, kSecondsPerHour - 1,
+	2 * kSecondsPerHour - 1, 6 * kSecondsPerHour - 1, 12 * kSecondsPerHour - 1, kSecondsPerDay - 1,
+	3 * kSecondsPerDay - 1, kSecondsPerWeek - 1};
 
 // A chart shows value / divisor as signed numbers: a column total stops at
 // the largest one rather than wrap around on a damaged log.

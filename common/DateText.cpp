@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DecimalText.h"
+#include "TimeUnits.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ std::string IsoLocalTime(int64 when)
 	// Written digit by digit: a report of every run calls this twice a run,
 	// and snprintf would be most of its time.
 	const long offset = fields.tm_gmtoff;
-	const long minutes = (offset < 0 ? -offset : offset) / 60;
+	const long away = offset < 0 ? -offset : offset;
 	char text[] = "0000-00-00T00:00:00+00:00";
 	auto put = [&text](size_t at, long value, int count) {
 		PutDigits(text + at, static_cast<uint32>(value), count);
@@ -118,8 +119,8 @@ std::string IsoLocalTime(int64 when)
 	put(14, fields.tm_min, 2);
 	put(17, fields.tm_sec, 2);
 	text[19] = offset < 0 ? '-' : '+';
-	put(20, minutes / 60, 2);
-	put(23, minutes % 60, 2);
+	put(20, away / kSecondsPerHour, 2);
+	put(23, away % kSecondsPerHour / kSecondsPerMinute, 2);
 	return text;
 }
 

@@ -7,6 +7,7 @@
 #include "DecimalText.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
+#include "TimeUnits.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ size_t FormatLogLine(const LogHistory& log, int32 n, char* text)
 	// H:MM:SS, the hours without leading zeros; the duration as an unsigned
 	// count of seconds, as the line has always shown it.
 	const uint32 seconds = static_cast<uint32>(duration);
-	char* end = std::to_chars(text + 2 * kDatePart, text + kLogLineSize, seconds / 3600).ptr;
+	char* end
+		= std::to_chars(text + 2 * kDatePart, text + kLogLineSize, seconds / kSecondsPerHour).ptr;
 	*end++ = ':';
-	end = PutDigits(end, seconds % 3600 / 60, 2);
+	end = PutDigits(end, seconds % kSecondsPerHour / kSecondsPerMinute, 2);
 	*end++ = ':';
-	end = PutDigits(end, seconds % 60, 2);
+	end = PutDigits(end, seconds % kSecondsPerMinute, 2);
 	*end = '\0';
 	return static_cast<size_t>(end - text);
 }

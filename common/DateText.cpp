@@ -27,6 +27,16 @@ char* put_padded(char* text, int64 value, int width)
 	return text;
 }
 
+// when's local time as strftime writes it in format; empty where it has none.
+std::string local_text(int64 when, const char* format)
+{
+	struct tm fields {};
+	char text[64];
+	if (!local_fields(when, &fields) || strftime(text, sizeof text, format, &fields) == 0)
+		return {};
+	return text;
+}
+
 } // namespace
 
 std::string DayDateText(int64 year, int64 month, int64 day)
@@ -78,12 +88,7 @@ char* PutDateTime(const struct tm& fields, char* text)
 
 std::string LocalDateTimeText(int64 when)
 {
-	struct tm fields {};
-	char text[64];
-	if (!local_fields(when, &fields)
-		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
-		return {};
-	return text;
+	return local_text(when, "%d.%m.%Y %H:%M:%S");
 }
 
 std::string LocalMinuteText(int64 when)
@@ -126,12 +131,7 @@ std::string IsoLocalTime(int64 when)
 
 std::string LocalTimeText(int64 when)
 {
-	struct tm fields {};
-	char text[40];
-	if (!local_fields(when, &fields)
-		|| strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields) == 0)
-		return {};
-	return text;
+	return local_text(when, "%Y-%m-%d %H:%M:%S");
 }
 
 bool ParseLocalTime(const std::string& text, bool endOfDate, int64* when)

@@ -180,12 +180,12 @@ int64 first_sunday(LocalTime& calendar, int64 first)
 }
 
 // The columns of periods of days days from local day origin on to the
-// present's day, both included: -1 without a first start.
+// day of the span's last second, both included: -1 without a first start.
 int32 column_count(const LogHistory& log, int64 first, int64 origin, int64 days)
 {
 	if (first <= 0)
 		return -1;
-	const int64 span = LocalDayOf(log.Calendar(), log.Now()) - origin;
+	const int64 span = LocalDayOf(log.Calendar(), SpanLastMoment(log)) - origin;
 	const int64 count = (span >= 0 ? span / days : -((-span + days - 1) / days)) + 1;
 	return count > INT32_MAX ? INT32_MAX
 		: count < INT32_MIN  ? INT32_MIN
@@ -623,7 +623,7 @@ int32 MonthColumnCount(const LogHistory& log)
 	if (first <= 0)
 		return -1;
 	LocalTime& calendar = log.Calendar();
-	const int64 months = month_of(calendar, log.Now()) - month_of(calendar, first) + 1;
+	const int64 months = month_of(calendar, SpanLastMoment(log)) - month_of(calendar, first) + 1;
 	return months > INT32_MAX ? INT32_MAX : static_cast<int32>(months);
 }
 

@@ -44,7 +44,8 @@ int64 LocalDayStart(LocalTime& calendar, int64 day)
 SpanDays SpanDaysOf(const LogHistory& log)
 {
 	LocalTime& calendar = LogHistory::Calendar();
-	return SpanDays{LocalDayOf(calendar, log.SpanStart()), LocalDayOf(calendar, log.Now())};
+	return SpanDays{LocalDayOf(calendar, log.SpanStart()),
+		LocalDayOf(calendar, SpanLastMoment(log))};
 }
 
 size_t ZoneChanges::Extend(int64 from, int64 to)

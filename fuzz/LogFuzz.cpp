@@ -388,7 +388,7 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 	}
 	// The span's local days: from the first record's to the present's.
 	const SpanDivisors divisors = e.entries > 0
-		? DivisorsOfDays(LocalDay(e.records[0].time), LocalDay(e.present))
+		? DivisorsOfDays(LocalDay(e.records[0].time), LastDayOfSpan(e.records[0].time, e.present))
 		: SpanDivisors{std::vector<uint32>(24, 1), std::vector<uint32>(7, 1),
 			std::vector<uint32>(12, 1)};
 
@@ -506,7 +506,8 @@ void check_month_timeline(const LogHistory& log, const Expected& e, int32 months
 	const time_t first = e.Start(0);
 	struct tm firstFields {};
 	struct tm presentFields {};
-	const time_t present = static_cast<time_t>(e.present);
+	const time_t present
+		= static_cast<time_t>(e.present > e.records[0].time ? e.present - 1 : e.present);
 	localtime_r(&first, &firstFields);
 	localtime_r(&present, &presentFields);
 	CHECK(months
@@ -566,7 +567,7 @@ void check_timelines(const LogHistory& log, const Expected& e, Charts& charts)
 	// Local days, weeks from the Sunday on or before the first start's day.
 	const int64 dayOrigin = LocalDay(first);
 	const int64 weekOrigin = dayOrigin - WeekdayOfDay(dayOrigin);
-	const int64 presentDay = LocalDay(e.present);
+	const int64 presentDay = LastDayOfSpan(e.records[0].time, e.present);
 	CHECK(days == presentDay - dayOrigin + 1);
 	CHECK(weeks == floor_div(presentDay - weekOrigin, 7) + 1);
 	// The present can lie at most kClockLimit seconds after the log's start.

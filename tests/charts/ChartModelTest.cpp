@@ -112,8 +112,12 @@ TEST_F(ChartModel, TheRunningEntryLastsUntilThePresentGiven)
 	EXPECT_STREQ(line, "10.01.2000 00:00:00 - --.--.---- --:--:-- - 48:00:00");
 	EXPECT_EQ(RunOf(later, 3).end, test_clock::Utc("2000-01-12 00:00:00"));
 	EXPECT_EQ(SummarizeLog(later).runningSeconds, 48 * 3600);
-	// Two more days: two more columns of the day timeline.
-	EXPECT_EQ(ReadSlot(6, later).columns.size(), 12u);
+	// Up to the 12th's midnight the 11th is the last day lived: one more
+	// column; from the 12th's first second on, two.
+	EXPECT_EQ(ReadSlot(6, later).columns.size(), 11u);
+	const LogHistory secondLater(kSample.data(), static_cast<int32>(kSample.size()),
+		test_clock::Utc("2000-01-12 00:00:01"));
+	EXPECT_EQ(ReadSlot(6, secondLater).columns.size(), 12u);
 }
 
 TEST_F(ChartModel, ALogCutToARangeEndsWithTheRunningRunAtItsEnd)

@@ -18,6 +18,11 @@ SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log)
 	return content;
 }
 
+bool ReadsBootFacts(const ChartSlot& slot)
+{
+	return slot.countColumns == KernelColumnCount;
+}
+
 namespace {
 
 WindowReading reading_of_row(int32 slot)

@@ -102,4 +102,4 @@ const ChartDescriptor kWeekTimelineChart{ChartUnit::Seconds, DISP_HOURS_MINUTES,
 const ChartDescriptor kMonthTimelineChart{ChartUnit::Seconds, DISP_HOURS_MINUTES, MonthColumnCount,
 	0, MonthTimeline, nullptr, MonthColumnTip};
 const ChartDescriptor kKernelCrashesChart{ChartUnit::Runs, DISP_NUMBER, KernelColumnCount, 0,
-	profile<KernelCrashes>, nullptr, KernelCrashTip};
+	profile<KernelCrashes>, nullptr, KernelCrashTip, true};

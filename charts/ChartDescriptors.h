@@ -1,8 +1,8 @@
 // The charts, one descriptor each: how a chart's columns are counted and
 // computed, their fixed captions, the words of a column, what its
-// quantities count and how its labels show them. A line of the window list
-// (WindowList.h) names its chart's descriptor; no other code asks which
-// chart it is.
+// quantities count, how its labels show them and whether it reads the boot
+// facts. A line of the window list (WindowList.h) names its chart's
+// descriptor; no other code asks which chart it is.
 #pragma once
 
 #include <SupportDefs.h>
@@ -49,6 +49,9 @@ struct ChartDescriptor {
 	const char* const* captions;
 	// The words of column i of a reading of the chart (ColumnTips.h).
 	std::string (*tip)(const WindowReading& chart, size_t i);
+	// Whether the columns are made of the boot facts too, not only of the
+	// log (the crashes per kernel: each boot's kernel release).
+	bool readsBootFacts = false;
 
 	bool SpreadsTime() const { return ::SpreadsTime(unit); }
 	// The column count for log: -1 for a timeline of a log without a first

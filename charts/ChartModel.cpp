@@ -20,7 +20,7 @@ SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log)
 
 bool ReadsBootFacts(const ChartSlot& slot)
 {
-	return slot.countColumns == KernelColumnCount;
+	return slot.chart != nullptr && slot.chart->readsBootFacts;
 }
 
 namespace {

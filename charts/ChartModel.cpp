@@ -10,17 +10,17 @@ SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log)
 	SlotContent content;
 	if (slot.role == SlotRole::Summary) {
 		content.lines = SummaryLines(SummaryRows(SummarizeLog(log)));
-	} else if (slot.compute != nullptr) {
+	} else if (slot.chart != nullptr) {
 		const int32 count = slot.ColumnCount(log);
 		if (count > 0)
-			content.columns = slot.compute(log, count);
+			content.columns = slot.chart->Compute(log, count);
 	}
 	return content;
 }
 
 bool ReadsBootFacts(const ChartSlot& slot)
 {
-	return slot.countColumns == KernelColumnCount;
+	return slot.chart != nullptr && slot.chart->readsBootFacts;
 }
 
 namespace {
@@ -33,8 +33,8 @@ WindowReading reading_of_row(int32 slot)
 	reading.kind = row.kind;
 	reading.role = row.role;
 	reading.title = row.title;
-	reading.unit = row.unit;
-	reading.displayMode = row.displayMode;
+	reading.unit = row.Unit();
+	reading.displayMode = row.chart != nullptr ? row.chart->displayMode : 0;
 	return reading;
 }
 

@@ -40,7 +40,7 @@ struct WindowReading {
 	int32 kind = 0;
 	WindowRole role = WindowRole::Chart;
 	std::string title;
-	// See ChartSlot::unit; how the labels show the quantities (DISP_...).
+	// See ChartDescriptor::unit; how the labels show the quantities (DISP_...).
 	ChartUnit unit = ChartUnit::None;
 	int32 displayMode = 0;
 	std::vector<ColumnReading> columns;

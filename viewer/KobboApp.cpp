@@ -18,6 +18,7 @@
 #include "LogProblem.h"
 #include "LogReload.h"
 #include "SleepChoice.h"
+#include "TimeUnits.h"
 #include "WindowSlots.h"
 #include "WindowTiling.h"
 #include "WindowTitle.h"
@@ -31,7 +32,7 @@ const uint32 kOpenNextAtStart = 'opnx';
 // Posted by the loop when the log read again can be shown.
 const uint32 kLogReloaded = 'rlod';
 // The running run's length moves on once a minute.
-const bigtime_t kPresentPulse = 60'000'000;
+const bigtime_t kPresentPulse = kSecondsPerMinute * 1'000'000;
 
 // The start's charts are computed on two threads: at a million boots the
 // timelines' windows no longer wait for the profiles before them.

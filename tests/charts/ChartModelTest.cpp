@@ -152,12 +152,17 @@ TEST(SlotTable, HoldsEveryKindOnceEveryChartWithAUnitAndEveryMenuPlaceOnce)
 		SCOPED_TRACE(row.title);
 		EXPECT_TRUE(kinds.insert(row.kind).second);
 		EXPECT_TRUE(places.insert(row.menuPlace).second);
-		EXPECT_EQ(row.IsChart(), row.compute != nullptr);
-		EXPECT_EQ(row.IsChart(), row.unit != ChartUnit::None);
-		EXPECT_EQ(row.IsChart(), row.tip != nullptr);
-		// Only the timelines and the crashes per kernel count their columns.
-		EXPECT_EQ(row.role == SlotRole::Timeline || row.kind == KIND_KERNEL_CRASHES,
-			row.countColumns != nullptr);
+		EXPECT_EQ(row.IsChart(), row.chart != nullptr);
+		EXPECT_EQ(row.IsChart(), row.Unit() != ChartUnit::None);
+		if (row.chart != nullptr) {
+			EXPECT_NE(row.chart->compute, nullptr);
+			EXPECT_NE(row.chart->tip, nullptr);
+			// Only the timelines and the crashes per kernel count their
+			// columns; every other chart has a caption a column.
+			const bool counted = row.role == SlotRole::Timeline || row.kind == KIND_KERNEL_CRASHES;
+			EXPECT_EQ(counted, row.chart->countColumns != nullptr);
+			EXPECT_EQ(counted, row.chart->captions == nullptr);
+		}
 		EXPECT_EQ(SlotOfKind(row.kind), &row - kChartSlots);
 	}
 	EXPECT_EQ(SlotOfKind(KIND_NONE), -1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "ChartDescriptors.h"
 #include "ChartsOfLog.h"
 #include "LogFixture.h"
 
@@ -290,31 +291,35 @@ TEST_F(Charts, ShutdownReasonsCountCrashesAndShutdowns)
 
 // --- Captions and standard output ------------------------------------------
 
-TEST_F(Charts, FixedChartsCarryTheirCaptions)
+TEST_F(Charts, FixedChartsCarryTheirDescriptorsCaptions)
 {
 	const myLogfile& empty = Load({});
-	const std::vector<std::string> hours = HourProfile(empty).captions;
+	const std::vector<std::string> hours
+		= kMinutesPerHourChart.Compute(AtPresent(empty), 24).captions;
 	ASSERT_EQ(hours.size(), 24u);
 	EXPECT_EQ(hours.front(), "00");
 	EXPECT_EQ(hours[9], "09");
 	EXPECT_EQ(hours.back(), "23");
-	EXPECT_EQ(WeekdayProfile(empty).captions,
+	EXPECT_EQ(kHoursPerWeekdayChart.Compute(AtPresent(empty), 7).captions,
 		(std::vector<std::string>{"SU", "MO", "TU", "WE", "TH", "FR", "SA"}));
-	EXPECT_EQ(MonthProfile(empty).captions,
+	EXPECT_EQ(kHoursPerMonthChart.Compute(AtPresent(empty), 12).captions,
 		(std::vector<std::string>{"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP",
 			"OCT", "NOV", "DEZ"}));
-	EXPECT_EQ(RunLengths(empty).captions,
+	EXPECT_EQ(kRunLengthsChart.Compute(AtPresent(empty), 12).captions,
 		(std::vector<std::string>{"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h", "<1d",
 			"<3d", "<1w", ">1w"}));
-	EXPECT_EQ(ShutdownReasons(empty).captions, (std::vector<std::string>{"crash", "shutdown"}));
+	EXPECT_EQ(kShutdownReasonsChart.Compute(AtPresent(empty), 2).captions,
+		(std::vector<std::string>{"crash", "shutdown"}));
 }
 
 TEST_F(Charts, EmptyLogLeavesEveryColumnAtZeroOverOne)
 {
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
 	const myLogfile& empty = Load({});
-	for (ChartColumns columns :
-		{HourProfile(empty), WeekdayProfile(empty), MonthProfile(empty), ShutdownReasons(empty)}) {
+	for (ChartColumns columns : {kMinutesPerHourChart.Compute(AtPresent(empty), 24),
+			 kHoursPerWeekdayChart.Compute(AtPresent(empty), 7),
+			 kHoursPerMonthChart.Compute(AtPresent(empty), 12),
+			 kShutdownReasonsChart.Compute(AtPresent(empty), 2)}) {
 		EXPECT_EQ(columns.values, std::vector<uint32>(columns.captions.size(), 0));
 		EXPECT_EQ(columns.divisors, std::vector<uint32>(columns.captions.size(), 1));
 	}

@@ -165,7 +165,7 @@ TEST_F(ViewerApp, StartShowsAndPrintsWhatEachChartWindowComputesItself)
 	std::string printed;
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		const bool summary = kSlotTable[k].kind == KIND_AVERAGE_UPTIME;
-		if (kSlotTable[k].compute == nullptr && !summary)
+		if (kSlotTable[k].chart == nullptr && !summary)
 			continue;
 		SCOPED_TRACE(kSlotRows[k].title);
 		auto shown = [summary](const BWindow* window) {

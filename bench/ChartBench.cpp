@@ -155,18 +155,23 @@ History& TheDamagedHistory()
 
 // Every chart's values, the timelines with all their columns, as the
 // windows compute them.
+void ComputeEveryChart(const LogHistory& log)
+{
+	benchmark::DoNotOptimize(HourProfile(log));
+	benchmark::DoNotOptimize(WeekdayProfile(log));
+	benchmark::DoNotOptimize(MonthProfile(log));
+	benchmark::DoNotOptimize(RunLengths(log));
+	benchmark::DoNotOptimize(ShutdownReasons(log));
+	benchmark::DoNotOptimize(DayTimeline(log, DayColumnCount(log)));
+	benchmark::DoNotOptimize(WeekTimeline(log, WeekColumnCount(log)));
+	benchmark::DoNotOptimize(MonthTimeline(log, MonthColumnCount(log)));
+}
+
 void BM_ChartsOfDecadesLongEntries(benchmark::State& state)
 {
 	const LogHistory log = LogHistory::Of(*TheDamagedHistory().Log(), time(nullptr));
-	for (auto _ : state) {
-		benchmark::DoNotOptimize(HourProfile(log));
-		benchmark::DoNotOptimize(WeekdayProfile(log));
-		benchmark::DoNotOptimize(MonthProfile(log));
-		benchmark::DoNotOptimize(RunLengths(log));
-		benchmark::DoNotOptimize(ShutdownReasons(log));
-		benchmark::DoNotOptimize(DayTimeline(log, DayColumnCount(log)));
-		benchmark::DoNotOptimize(WeekTimeline(log, WeekColumnCount(log)));
-	}
+	for (auto _ : state)
+		ComputeEveryChart(log);
 }
 BENCHMARK(BM_ChartsOfDecadesLongEntries)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -177,16 +182,8 @@ void BM_ChartsOfBoots(benchmark::State& state)
 	const myLogfile* file
 		= state.range(0) == kBoots ? TheHistory().Log() : TheMillionHistory().Log();
 	const LogHistory log = LogHistory::Of(*file, time(nullptr));
-	for (auto _ : state) {
-		benchmark::DoNotOptimize(HourProfile(log));
-		benchmark::DoNotOptimize(WeekdayProfile(log));
-		benchmark::DoNotOptimize(MonthProfile(log));
-		benchmark::DoNotOptimize(RunLengths(log));
-		benchmark::DoNotOptimize(ShutdownReasons(log));
-		benchmark::DoNotOptimize(DayTimeline(log, DayColumnCount(log)));
-		benchmark::DoNotOptimize(WeekTimeline(log, WeekColumnCount(log)));
-		benchmark::DoNotOptimize(MonthTimeline(log, MonthColumnCount(log)));
-	}
+	for (auto _ : state)
+		ComputeEveryChart(log);
 }
 BENCHMARK(BM_ChartsOfBoots)
 	->ArgName("boots")

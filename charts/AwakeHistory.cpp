@@ -59,7 +59,7 @@ AwakeHistory::AwakeHistory(const LogHistory& log)
 
 bool SpreadsTime(const ChartSlot& slot)
 {
-	return slot.IsChart() && SpreadsTime(slot.unit);
+	return slot.chart != nullptr && slot.chart->SpreadsTime();
 }
 
 const LogHistory& ChartHistory(const ChartSlot& slot, const LogHistory& log,

@@ -2,7 +2,13 @@
 
 #include <charconv>
 
+#include "TimeUnits.h"
+
 namespace {
+
+// The quotients are 32 bits wide: so are the divisions.
+constexpr uint32 kMinute = kSecondsPerMinute;
+constexpr uint32 kHour = kSecondsPerHour;
 
 char* put_number(char* text, uint32 value)
 {
@@ -27,18 +33,25 @@ void FormatLabel(int32 mode, uint32 q, char* text)
 			text = put_number(text, q);
 			break;
 		case DISP_HOURS_MINUTES:
-			text = put_unit(put_number(text, q / 3600), q % 3600 / 60);
+			text = put_unit(put_number(text, q / kHour), q % kHour / kMinute);
 			break;
 		case DISP_HOURS_MINUTES_SECONDS:
-			text = put_unit(put_unit(put_number(text, q / 3600), q % 3600 / 60), q % 60);
+			text
+				= put_unit(put_unit(put_number(text, q / kHour), q % kHour / kMinute), q % kMinute);
 			break;
 		case DISP_MINUTES_SECONDS:
-			text = put_unit(put_number(text, q / 60), q % 60);
+			text = put_unit(put_number(text, q / kMinute), q % kMinute);
 			break;
 		default:
 			break;
 	}
 	*text = '\0';
+}
+
+const char* LabelUnit(int32 mode)
+{
+	const char* const units[] = {"s", "h:mm", "h:mm:ss", "m:ss"};
+	return mode >= 0 && mode < 4 ? units[mode] : units[0];
 }
 
 std::string LabelText(int32 mode, uint32 q)

@@ -25,4 +25,7 @@ inline int32 ColumnQuotient(int32 value, int32 divisor)
 // by a zero; the empty text for a mode outside 0 to 3.
 constexpr size_t kLabelSize = 32;
 void FormatLabel(int32 mode, uint32 q, char* text);
+// How a label of mode reads: "s", "h:mm", "h:mm:ss", "m:ss"; "s" for a mode
+// outside 0 to 3.
+const char* LabelUnit(int32 mode);
 std::string LabelText(int32 mode, uint32 q);

@@ -10,17 +10,22 @@ SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log)
 	SlotContent content;
 	if (slot.role == SlotRole::Summary) {
 		content.lines = SummaryLines(SummaryRows(SummarizeLog(log)));
-	} else if (slot.compute != nullptr && slot.role == SlotRole::Chart
-		&& slot.countColumns != nullptr) {
+	} else if (slot.chart != nullptr && slot.role == SlotRole::Chart
+		&& slot.chart->countColumns != nullptr) {
 		// A chart whose columns the log tells (the crashes per kernel) has
 		// as many as it computes: one walk of the log, not two.
-		content.columns = slot.compute(log, 0);
-	} else if (slot.compute != nullptr) {
+		content.columns = slot.chart->Compute(log, 0);
+	} else if (slot.chart != nullptr) {
 		const int32 count = slot.ColumnCount(log);
 		if (count > 0)
-			content.columns = slot.compute(log, count);
+			content.columns = slot.chart->Compute(log, count);
 	}
 	return content;
+}
+
+bool ReadsBootFacts(const ChartSlot& slot)
+{
+	return slot.chart != nullptr && slot.chart->readsBootFacts;
 }
 
 namespace {
@@ -33,8 +38,8 @@ WindowReading reading_of_row(int32 slot)
 	reading.kind = row.kind;
 	reading.role = row.role;
 	reading.title = row.title;
-	reading.unit = row.unit;
-	reading.displayMode = row.displayMode;
+	reading.unit = row.Unit();
+	reading.displayMode = row.chart != nullptr ? row.chart->displayMode : 0;
 	return reading;
 }
 

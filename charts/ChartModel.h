@@ -40,7 +40,7 @@ struct WindowReading {
 	int32 kind = 0;
 	WindowRole role = WindowRole::Chart;
 	std::string title;
-	// See ChartSlot::unit; how the labels show the quantities (DISP_...).
+	// See ChartDescriptor::unit; how the labels show the quantities (DISP_...).
 	ChartUnit unit = ChartUnit::None;
 	int32 displayMode = 0;
 	std::vector<ColumnReading> columns;
@@ -54,6 +54,9 @@ struct SlotContent {
 	std::vector<std::string> lines;
 };
 SlotContent ComputeSlot(const ChartSlot& slot, const LogHistory& log);
+// Whether slot's chart is made of the boot facts (the crashes per kernel:
+// each boot's kernel release), not only of the log.
+bool ReadsBootFacts(const ChartSlot& slot);
 
 // The reading of the chart in slot from its computed columns, as the chart
 // view shows them.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include <charconv>
 #include <chrono>
+#include "DateText.h"
 #include "EntryKind.h"
 #include "KernelRows.h"
 #include "LocalDays.h"
@@ -20,16 +20,11 @@ namespace {
 // The weekday of local day 0, 1970-01-01: a Thursday.
 const int64 kWeekdayOfDayZero = 4;
 
-const char* const kHourCaptions[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09",
-	"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
-const char* const kWeekdayCaptions[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-const char* const kMonthCaptions[]
-	= {"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEZ"};
-const char* const kRunLengthCaptions[]
-	= {"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h", "<1d", "<3d", "<1w", ">1w"};
 // The longest duration each run-length class holds; longer ones are ">1w".
-const int32 kRunLengthLimits[]
-	= {59, 299, 899, 1799, 3599, 7199, 21599, 43199, 86399, 259199, 604799};
+const int64 kRunLengthLimits[] = {kSecondsPerMinute - 1, 5 * kSecondsPerMinute - 1,
+	15 * kSecondsPerMinute - 1, 30 * kSecondsPerMinute - 1, kSecondsPerHour - 1,
+	2 * kSecondsPerHour - 1, 6 * kSecondsPerHour - 1, 12 * kSecondsPerHour - 1, kSecondsPerDay - 1,
+	3 * kSecondsPerDay - 1, kSecondsPerWeek - 1};
 
 // A chart shows value / divisor as signed numbers: a column total stops at
 // the largest one rather than wrap around on a damaged log.
@@ -45,13 +40,13 @@ uint32 at_least_one(int64 count)
 	return count < 1 ? 1 : count > INT32_MAX ? INT32_MAX : static_cast<uint32>(count);
 }
 
-ChartColumns with_captions(const char* const* captions, size_t count, bool divisors)
+// count columns at 0, each over 1 where the chart divides.
+ChartColumns zeroed(size_t count, bool divisors)
 {
 	ChartColumns columns;
 	columns.values.assign(count, 0);
 	if (divisors)
 		columns.divisors.assign(count, 1);
-	columns.captions.assign(captions, captions + count);
 	return columns;
 }
 
@@ -185,12 +180,12 @@ int64 first_sunday(LocalTime& calendar, int64 first)
 }
 
 // The columns of periods of days days from local day origin on to the
-// present's day, both included: -1 without a first start.
+// day of the span's last second, both included: -1 without a first start.
 int32 column_count(const LogHistory& log, int64 first, int64 origin, int64 days)
 {
 	if (first <= 0)
 		return -1;
-	const int64 span = LocalDayOf(log.Calendar(), log.Now()) - origin;
+	const int64 span = LocalDayOf(log.Calendar(), SpanLastMoment(log)) - origin;
 	const int64 count = (span >= 0 ? span / days : -((-span + days - 1) / days)) + 1;
 	return count > INT32_MAX ? INT32_MAX
 		: count < INT32_MIN  ? INT32_MIN
@@ -409,56 +404,22 @@ std::vector<const char*> ChartColumns::CaptionTexts() const
 	return texts;
 }
 
-namespace {
-
-// value in at least width digits, zeros in front.
-char* put_padded(char* text, int64 value, int width)
-{
-	char digits[24];
-	const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-	for (int pad = width - static_cast<int>(end - digits); pad > 0; pad--)
-		*text++ = '0';
-	for (const char* digit = digits; digit != end; digit++)
-		*text++ = *digit;
-	return text;
-}
-
-} // namespace
-
 std::string CaptionOfDay(const ColumnDay& day)
 {
-	char text[48];
-	char* end = text;
 	if (day.year == 0)
 		return {};
-	if (day.day != 0) {
-		end = put_padded(end, day.day, 2);
-		*end++ = '.';
-	}
-	end = put_padded(end, day.month, 2);
-	*end++ = '.';
-	end = put_padded(end, day.year, day.day != 0 ? 1 : 4);
-	return std::string(text, end);
+	return day.day != 0 ? DayDateText(day.year, day.month, day.day)
+						: MonthDateText(day.year, day.month);
 }
 
 std::string IsoDateOfDay(const ColumnDay& day)
 {
-	if (day.year < 1000 || day.year > 9999)
-		return {};
-	char text[16];
-	char* end = put_padded(text, day.year, 4);
-	*end++ = '-';
-	end = put_padded(end, day.month, 2);
-	if (day.day != 0) {
-		*end++ = '-';
-		end = put_padded(end, day.day, 2);
-	}
-	return std::string(text, end);
+	return IsoDateText(day.year, day.month, day.day);
 }
 
 ChartColumns HourProfile(const LogHistory& log)
 {
-	ChartColumns columns = with_captions(kHourCaptions, 24, true);
+	ChartColumns columns = zeroed(24, true);
 	RingTotals<24, kSecondsPerHour, 0> hours;
 	spread_local(log, hours);
 	hours.Store(columns.values);
@@ -471,7 +432,7 @@ ChartColumns HourProfile(const LogHistory& log)
 
 ChartColumns WeekdayProfile(const LogHistory& log)
 {
-	ChartColumns columns = with_captions(kWeekdayCaptions, 7, true);
+	ChartColumns columns = zeroed(7, true);
 	RingTotals<7, kSecondsPerDay, kWeekdayOfDayZero> weekdays;
 	spread_local(log, weekdays);
 	weekdays.Store(columns.values);
@@ -492,7 +453,7 @@ ChartColumns WeekdayProfile(const LogHistory& log)
 
 ChartColumns MonthProfile(const LogHistory& log)
 {
-	ChartColumns columns = with_captions(kMonthCaptions, 12, true);
+	ChartColumns columns = zeroed(12, true);
 	// Every boundary is local midnight on the first, found once per month
 	// between the month before the earliest start and the month of the
 	// latest end; each entry is split at them in one step, its month found
@@ -550,7 +511,7 @@ ChartColumns MonthProfile(const LogHistory& log)
 
 ChartColumns RunLengths(const LogHistory& log)
 {
-	ChartColumns columns = with_captions(kRunLengthCaptions, 12, false);
+	ChartColumns columns = zeroed(12, false);
 	int64 duration = 0;
 	// Only the durations count, so the entries are walked without their
 	// calendar fields; the walk still ends, as it always has, with the
@@ -571,8 +532,7 @@ ChartColumns RunLengths(const LogHistory& log)
 
 ChartColumns ShutdownReasons(const LogHistory& log)
 {
-	const char* const captions[] = {"crash", "shutdown"};
-	ChartColumns columns = with_captions(captions, kShutdownColumnCount, true);
+	ChartColumns columns = zeroed(kShutdownColumnCount, true);
 	const int32 entries = log.Entries();
 	for (int32 n = 0; n < entries; n++) {
 		const EntryKind kind = KindOf(log, n);
@@ -663,7 +623,7 @@ int32 MonthColumnCount(const LogHistory& log)
 	if (first <= 0)
 		return -1;
 	LocalTime& calendar = log.Calendar();
-	const int64 months = month_of(calendar, log.Now()) - month_of(calendar, first) + 1;
+	const int64 months = month_of(calendar, SpanLastMoment(log)) - month_of(calendar, first) + 1;
 	return months > INT32_MAX ? INT32_MAX : static_cast<int32>(months);
 }
 

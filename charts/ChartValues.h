@@ -41,6 +41,8 @@ struct ChartColumns {
 	std::vector<uint32> values;
 	// One per column, each at least 1; empty when every column divides by 1.
 	std::vector<uint32> divisors;
+	// A fixed chart's come from its descriptor (ChartDescriptors.h); the
+	// timelines and the crashes per kernel make their own.
 	std::vector<std::string> captions;
 	// A timeline's: each column's first day, which its caption shows; empty
 	// for the other charts.

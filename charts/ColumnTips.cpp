@@ -1,12 +1,10 @@
 #include "ColumnTips.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <numeric>
 
-#include "DecimalText.h"
+#include "DateText.h"
 #include "FigureText.h"
 #include "TimeUnits.h"
 
@@ -42,16 +40,10 @@ std::string share_of_all(int64 count, int64 total)
 	return percent_of(count, total) + " of all";
 }
 
-// "DD.MM.YYYY": a day timeline has a tooltip a day, made by the thousand.
 std::string date_text(std::chrono::year_month_day day)
 {
-	char text[32];
-	char* end = PutDigits(text, static_cast<unsigned>(day.day()), 2);
-	*end++ = '.';
-	end = PutDigits(end, static_cast<unsigned>(day.month()), 2);
-	*end++ = '.';
-	end = std::to_chars(end, text + sizeof text, static_cast<int>(day.year())).ptr;
-	return std::string(text, end);
+	return DayDateText(static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+		static_cast<unsigned>(day.day()));
 }
 
 // A timeline column's first day; false when it has none.
@@ -79,22 +71,6 @@ std::string timeline_tip(const WindowReading& chart, size_t i, Period period)
 std::string average_per_day(const ColumnReading& column)
 {
 	return SpokenDuration(column.quantity) + " per day on average, ";
-}
-
-// "DD.MM.YYYY HH:MM" in the local time zone; empty where it has none.
-std::string local_minute_text(int64 when)
-{
-	const time_t t = static_cast<time_t>(when);
-	struct tm fields {};
-	if (localtime_r(&t, &fields) == nullptr)
-		return {};
-	using namespace std::chrono;
-	char clock[16];
-	std::snprintf(clock, sizeof clock, " %02d:%02d", fields.tm_hour % 100, fields.tm_min % 100);
-	return date_text(year_month_day(year(fields.tm_year + 1900),
-			   month(static_cast<unsigned>(fields.tm_mon + 1)),
-			   day(static_cast<unsigned>(fields.tm_mday))))
-		+ clock;
 }
 
 int64 column_total(const WindowReading& chart)
@@ -178,7 +154,7 @@ std::string KernelCrashTip(const WindowReading& chart, size_t i)
 	return column.caption + ": " + counted(column.value, "crash", "crashes") + " in "
 		+ counted(column.boots, "boot", "boots") + ", crash rate "
 		+ percent_of(column.value, column.boots) + ", first boot "
-		+ local_minute_text(column.firstBoot) + ", last boot " + local_minute_text(column.lastBoot);
+		+ LocalMinuteText(column.firstBoot) + ", last boot " + LocalMinuteText(column.lastBoot);
 }
 
 std::string ColumnToolTip(const WindowReading& chart, size_t i)
@@ -186,9 +162,9 @@ std::string ColumnToolTip(const WindowReading& chart, size_t i)
 	if (i >= chart.columns.size())
 		return {};
 	const bool ofRow = chart.slot >= 0 && chart.slot < kWindowSlotCount
-		&& kChartSlots[chart.slot].kind == chart.kind && kChartSlots[chart.slot].tip != nullptr;
+		&& kChartSlots[chart.slot].kind == chart.kind && kChartSlots[chart.slot].chart != nullptr;
 	if (ofRow)
-		return kChartSlots[chart.slot].tip(chart, i);
+		return kChartSlots[chart.slot].chart->tip(chart, i);
 	// A chart of no row says its value as its label does.
 	const ColumnReading& column = chart.columns[i];
 	return column.caption + ": " + column.label + " " + UnitName(chart.unit);

@@ -13,10 +13,10 @@
 #include "ChartModel.h"
 
 // The text of column i of chart, in the words of its row of the window list
-// (ChartSlot::tip); empty for a column it does not have.
+// (ChartDescriptor::tip); empty for a column it does not have.
 std::string ColumnToolTip(const WindowReading& chart, size_t i);
 
-// The words of each chart's columns, which the window list's rows name;
+// The words of each chart's columns, which the charts' descriptors name;
 // each for a column i that chart has.
 std::string HourOfDayTip(const WindowReading& chart, size_t i);
 std::string WeekdayTip(const WindowReading& chart, size_t i);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "LogHistory.h"
+#include "TimeUnits.h"
 
 namespace {
 
-const int64 kDay = 86400;
-const int64 kYearAhead = 366 * kDay;
+const int64 kYearAhead = 366 * kSecondsPerDay;
 
 } // namespace
 
@@ -24,7 +24,7 @@ int64 LocalDayOf(LocalTime& calendar, int64 when)
 
 int64 LocalDayStart(LocalTime& calendar, int64 day)
 {
-	const int64 midnight = day * kDay;
+	const int64 midnight = day * kSecondsPerDay;
 	// The offset at a first guess, then at the moment it gives.
 	int64 start = midnight - (LocalSecondsOf(calendar, midnight) - midnight);
 	start = midnight - (LocalSecondsOf(calendar, start) - start);
@@ -32,8 +32,8 @@ int64 LocalDayStart(LocalTime& calendar, int64 day)
 		return start;
 	// The clock jumps over midnight, or the offset changed between the
 	// guesses: the first moment of the day is searched within two days.
-	int64 low = midnight - 2 * kDay;
-	int64 high = midnight + 2 * kDay;
+	int64 low = midnight - 2 * kSecondsPerDay;
+	int64 high = midnight + 2 * kSecondsPerDay;
 	while (high - low > 1) {
 		const int64 middle = low + (high - low) / 2;
 		(LocalDayOf(calendar, middle) >= day ? high : low) = middle;
@@ -44,7 +44,8 @@ int64 LocalDayStart(LocalTime& calendar, int64 day)
 SpanDays SpanDaysOf(const LogHistory& log)
 {
 	LocalTime& calendar = LogHistory::Calendar();
-	return SpanDays{LocalDayOf(calendar, log.SpanStart()), LocalDayOf(calendar, log.Now())};
+	return SpanDays{LocalDayOf(calendar, log.SpanStart()),
+		LocalDayOf(calendar, SpanLastMoment(log))};
 }
 
 size_t ZoneChanges::Extend(int64 from, int64 to)
@@ -76,8 +77,8 @@ size_t ZoneChanges::Extend(int64 from, int64 to)
 
 void ZoneChanges::Scan(int64 from, int64 to, std::vector<int64>& at, std::vector<int64>& offsets)
 {
-	for (int64 day = from; day < to; day += kDay) {
-		const int64 next = std::min(day + kDay, to);
+	for (int64 day = from; day < to; day += kSecondsPerDay) {
+		const int64 next = std::min(day + kSecondsPerDay, to);
 		// Each change within the day, by halving: the first moment whose
 		// offset is not the one before.
 		int64 low = day;

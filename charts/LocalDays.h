@@ -21,9 +21,16 @@ int64 LocalDayOf(LocalTime& calendar, int64 when);
 // jumps over midnight, the first moment the clock shows that day.
 int64 LocalDayStart(LocalTime& calendar, int64 day);
 
+// The span's last second: the present ends the span and is not in it, so
+// that a span up to a midnight ends on the day before.
+inline int64 SpanLastMoment(const LogHistory& log)
+{
+	return log.Now() > log.SpanStart() ? log.Now() - 1 : log.Now();
+}
+
 // The local days the figures of log average over: from the span's start
-// (LogHistory::SpanStart) to the present, both days included. count is 0 or
-// less when the present lies before the span's start.
+// (LogHistory::SpanStart) to its last second's day, both days included.
+// count is 0 or less when the present lies before the span's start.
 struct SpanDays {
 	int64 first = 0;
 	int64 last = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "DateText.h"
 #include "FigureText.h"
 #include "SummaryFactsRows.h"
 #include "UptimeSummary.h"
@@ -18,13 +19,8 @@ std::string count_text(int64 count)
 // "-" for a time the log does not have.
 std::string time_text(int64 when, bool known)
 {
-	const time_t time = static_cast<time_t>(when);
-	struct tm fields {};
-	char text[32] = "";
-	if (!known || localtime_r(&time, &fields) == nullptr
-		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
-		return "-";
-	return text;
+	const std::string text = known ? LocalDateTimeText(when) : std::string();
+	return text.empty() ? "-" : text;
 }
 
 } // namespace

@@ -14,12 +14,13 @@ std::string DurationText(int64 seconds)
 	if (days > 0)
 		snprintf(text, sizeof text, "%lldd %02lld:%02lld:%02lld", static_cast<long long>(days),
 			static_cast<long long>(rest / kSecondsPerHour),
-			static_cast<long long>(rest / kSecondsPerMinute % 60),
-			static_cast<long long>(rest % 60));
+			static_cast<long long>(rest % kSecondsPerHour / kSecondsPerMinute),
+			static_cast<long long>(rest % kSecondsPerMinute));
 	else
 		snprintf(text, sizeof text, "%lld:%02lld:%02lld",
-			static_cast<long long>(rest / kSecondsPerHour), static_cast<long long>(rest / 60 % 60),
-			static_cast<long long>(rest % 60));
+			static_cast<long long>(rest / kSecondsPerHour),
+			static_cast<long long>(rest % kSecondsPerHour / kSecondsPerMinute),
+			static_cast<long long>(rest % kSecondsPerMinute));
 	return text;
 }
 

@@ -7,9 +7,11 @@ bool SystemdRuns()
 	return access("/run/systemd/system", F_OK) == 0;
 }
 
-std::string StopRecorderCommand(bool systemd)
+std::string StopRecorderCommand(bool systemd, pid_t recorder)
 {
-	return systemd ? "systemctl stop uptraqd" : "kill -TERM $(pidof uptraqd)";
+	if (systemd)
+		return "systemctl stop uptraqd";
+	return "kill -TERM " + (recorder > 0 ? std::to_string(recorder) : "$(pidof uptraqd)");
 }
 
 std::string RecorderLogPlace(bool systemd)

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 bool SystemdRuns();
 
-// "systemctl stop uptraqd", or the signal to send without systemd.
-std::string StopRecorderCommand(bool systemd);
+// "systemctl stop uptraqd", or the signal to send without systemd: to the
+// process recorder, or to every uptraqd when it is not known (0).
+std::string StopRecorderCommand(bool systemd, pid_t recorder = 0);
 // "the service's log (journalctl -u uptraqd)", or its error file without
 // systemd.
 std::string RecorderLogPlace(bool systemd);

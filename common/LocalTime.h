@@ -39,8 +39,8 @@ public:
 			return ConvertByLibrary(when, fields);
 		const uint32 second = static_cast<uint32>(local - fLastDayStart);
 		*fields = fLastDate;
-		fields->tm_sec = static_cast<int>(second % 60);
-		fields->tm_min = static_cast<int>(second / 60 % 60);
+		fields->tm_sec = static_cast<int>(second % kSecondsPerMinute);
+		fields->tm_min = static_cast<int>(second % kSecondsPerHour / kSecondsPerMinute);
 		fields->tm_hour = static_cast<int>(second / kSecondsPerHour);
 		fields->tm_isdst = offset.isDst;
 		fields->tm_gmtoff = offset.seconds;
@@ -101,7 +101,7 @@ private:
 	// What one UTC day's local clock does: before, and from change on, after
 	// (both indices into fOffsets).
 	struct Day {
-		int32 change = kNotLearnt; // seconds into the day; 86400 when it does not
+		int32 change = kNotLearnt; // seconds into the day; kSecondsPerDay when it does not
 		uint16 before = 0;
 		uint16 after = 0;
 	};

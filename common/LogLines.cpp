@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cstring>
 
+#include "DateText.h"
 #include "DecimalText.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
+#include "TimeUnits.h"
 
 namespace {
 
@@ -21,13 +23,7 @@ void put_date(int64 when, char* text)
 		std::memset(text, '?', kDatePart);
 		return;
 	}
-	std::memcpy(text, "DD.MM.YYYY HH:MM:SS - ", kDatePart);
-	PutDigits(text, static_cast<uint32>(fields.tm_mday), 2);
-	PutDigits(text + 3, static_cast<uint32>(fields.tm_mon + 1), 2);
-	PutDigits(text + 6, static_cast<uint32>(fields.tm_year + 1900), 4);
-	PutDigits(text + 11, static_cast<uint32>(fields.tm_hour), 2);
-	PutDigits(text + 14, static_cast<uint32>(fields.tm_min), 2);
-	PutDigits(text + 17, static_cast<uint32>(fields.tm_sec), 2);
+	std::memcpy(PutDateTime(fields, text), " - ", 3);
 }
 
 } // namespace
@@ -46,11 +42,12 @@ size_t FormatLogLine(const LogHistory& log, int32 n, char* text)
 	// H:MM:SS, the hours without leading zeros; the duration as an unsigned
 	// count of seconds, as the line has always shown it.
 	const uint32 seconds = static_cast<uint32>(duration);
-	char* end = std::to_chars(text + 2 * kDatePart, text + kLogLineSize, seconds / 3600).ptr;
+	char* end
+		= std::to_chars(text + 2 * kDatePart, text + kLogLineSize, seconds / kSecondsPerHour).ptr;
 	*end++ = ':';
-	end = PutDigits(end, seconds % 3600 / 60, 2);
+	end = PutDigits(end, seconds % kSecondsPerHour / kSecondsPerMinute, 2);
 	*end++ = ':';
-	end = PutDigits(end, seconds % 60, 2);
+	end = PutDigits(end, seconds % kSecondsPerMinute, 2);
 	*end = '\0';
 	return static_cast<size_t>(end - text);
 }

@@ -13,6 +13,7 @@
 #include <File.h>
 #include <StorageDefs.h>
 #include <string>
+#include <sys/types.h>
 
 // Opens the log at path read-write (with B_CREATE_FILE in extraMode, created
 // 0644 when missing) as a regular file, never through a symbolic link at
@@ -27,3 +28,10 @@
 // failure file is left unset.
 status_t open_log_as_writer(const char* path, BFile* file, uint32 extraMode = B_CREATE_FILE,
 	std::string* refusal = nullptr);
+
+// The process that holds the writer's lock on the log at path, as
+// /proc/locks names it: by inode, and by a device number that stat(2) shares
+// only on some file systems (not overlayfs), so a holder is confirmed by its
+// device or by an open descriptor of the file. 0 when no one holds it or
+// the holder cannot be told (no /proc, another PID namespace).
+pid_t log_writer_pid(const char* path);

@@ -104,7 +104,8 @@ UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, b
 		summary.runs++;
 		measuredRuns++;
 		runSum += length;
-		runAsleepSum += facts.AsleepWithin(n, from, to);
+		if (summary.hasFacts)
+			runAsleepSum += facts.AsleepWithin(n, from, to);
 		summary.longestRunSeconds = std::max(summary.longestRunSeconds, length);
 		if (running) {
 			summary.running = true;
@@ -125,7 +126,8 @@ UptimeSummary Summarize(const LogHistory& log, int64 spanStart, int64 spanEnd, b
 		}
 		if (to > covered) {
 			summary.uptimeSeconds += to - std::max(from, covered);
-			summary.asleepSeconds += facts.AsleepWithin(n, std::max(from, covered), to);
+			if (summary.hasFacts)
+				summary.asleepSeconds += facts.AsleepWithin(n, std::max(from, covered), to);
 			covered = to;
 		}
 		hadRun = true;

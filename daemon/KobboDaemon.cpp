@@ -2,9 +2,11 @@
 
 #include <OS.h>
 #include <cstdio>
+#include <string>
 
 #include "BootRecorder.h"
 #include "Heartbeat.h"
+#include "LogLock.h"
 #include "myLogfile.h"
 
 namespace {
@@ -33,7 +35,11 @@ void KobboDaemon::ReadyToRun()
 	if (logfile->WriteStart() == B_BUSY) {
 		// Another daemon records into this log; a second writer would
 		// break its pairing of records.
-		std::fprintf(stderr, "uptraqd: %s is in use by another uptraqd\n", logfile->FilePath());
+		const pid_t holder = log_writer_pid(logfile->FilePath());
+		const std::string process
+			= holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string();
+		std::fprintf(stderr, "uptraqd: %s is in use by another uptraqd%s\n", logfile->FilePath(),
+			process.c_str());
 		logfile.reset();
 		fExitStatus = 1;
 		Quit();

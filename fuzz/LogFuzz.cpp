@@ -388,23 +388,23 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 	}
 	// The span's local days: from the first record's to the present's.
 	const SpanDivisors divisors = e.entries > 0
-		? DivisorsOfDays(LocalDay(e.records[0].time), LocalDay(e.present))
+		? DivisorsOfDays(LocalDay(e.records[0].time), LastDayOfSpan(e.records[0].time, e.present))
 		: SpanDivisors{std::vector<uint32>(24, 1), std::vector<uint32>(7, 1),
 			std::vector<uint32>(12, 1)};
 
-	charts.Of(KIND_MINUTES_DAY) = HourProfile(log);
+	charts.Of(KIND_MINUTES_DAY) = kMinutesPerHourChart.Compute(log, 24);
 	const ChartColumns& hours = charts.Of(KIND_MINUTES_DAY);
 	check_sizes(hours, 24, true);
 	check_equal(hours, hourTotals);
 	CHECK(hours.divisors == divisors.hours);
 
-	charts.Of(KIND_HOURS_WEEK) = WeekdayProfile(log);
+	charts.Of(KIND_HOURS_WEEK) = kHoursPerWeekdayChart.Compute(log, 7);
 	const ChartColumns& weekdays = charts.Of(KIND_HOURS_WEEK);
 	check_sizes(weekdays, 7, true);
 	check_equal(weekdays, dayTotals);
 	CHECK(weekdays.divisors == divisors.weekdays);
 
-	charts.Of(KIND_HOURS_YEAR) = MonthProfile(log);
+	charts.Of(KIND_HOURS_YEAR) = kHoursPerMonthChart.Compute(log, 12);
 	const ChartColumns& months = charts.Of(KIND_HOURS_YEAR);
 	check_sizes(months, 12, true);
 	uint64 monthSum = 0;
@@ -416,7 +416,7 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 	CHECK(clamped ? monthSum <= positive : monthSum == positive);
 	CHECK(months.divisors == divisors.months);
 
-	charts.Of(KIND_AVERAGE_RUNTIME) = RunLengths(log);
+	charts.Of(KIND_AVERAGE_RUNTIME) = kRunLengthsChart.Compute(log, 12);
 	const ChartColumns& lengths = charts.Of(KIND_AVERAGE_RUNTIME);
 	check_sizes(lengths, 12, false);
 	uint64 counted = 0;
@@ -424,7 +424,7 @@ void check_profiles(const LogHistory& log, const Expected& e, Charts& charts)
 		counted += value;
 	CHECK(counted == counts);
 
-	charts.Of(KIND_SHUTDOWN_REASONS) = ShutdownReasons(log);
+	charts.Of(KIND_SHUTDOWN_REASONS) = kShutdownReasonsChart.Compute(log, 2);
 	const ChartColumns& reasons = charts.Of(KIND_SHUTDOWN_REASONS);
 	check_sizes(reasons, 2, true);
 	uint32 crashes = 0;
@@ -506,7 +506,8 @@ void check_month_timeline(const LogHistory& log, const Expected& e, int32 months
 	const time_t first = e.Start(0);
 	struct tm firstFields {};
 	struct tm presentFields {};
-	const time_t present = static_cast<time_t>(e.present);
+	const time_t present
+		= static_cast<time_t>(e.present > e.records[0].time ? e.present - 1 : e.present);
 	localtime_r(&first, &firstFields);
 	localtime_r(&present, &presentFields);
 	CHECK(months
@@ -566,7 +567,7 @@ void check_timelines(const LogHistory& log, const Expected& e, Charts& charts)
 	// Local days, weeks from the Sunday on or before the first start's day.
 	const int64 dayOrigin = LocalDay(first);
 	const int64 weekOrigin = dayOrigin - WeekdayOfDay(dayOrigin);
-	const int64 presentDay = LocalDay(e.present);
+	const int64 presentDay = LastDayOfSpan(e.records[0].time, e.present);
 	CHECK(days == presentDay - dayOrigin + 1);
 	CHECK(weeks == floor_div(presentDay - weekOrigin, 7) + 1);
 	// The present can lie at most kClockLimit seconds after the log's start.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "DateText.h"
 #include "EntryLines.h"
 #include "ImportFacts.h"
 #include "JournalBoots.h"
@@ -72,13 +73,8 @@ bool collect_wtmp(const ImportOptions& options, BootList* boots)
 
 std::string local_time(int64 seconds)
 {
-	const time_t when = static_cast<time_t>(seconds);
-	char text[64];
-	struct tm fields;
-	if (localtime_r(&when, &fields) == nullptr
-		|| strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &fields) == 0)
-		return std::to_string(seconds);
-	return text;
+	const std::string text = LocalDateTimeText(seconds);
+	return text.empty() ? std::to_string(seconds) : text;
 }
 
 const char* source_text(BootSource source)

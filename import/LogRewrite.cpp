@@ -32,7 +32,7 @@ std::string open_failure(const std::string& path, status_t status)
 			return "the log " + path + " is not a regular file";
 		case B_BUSY:
 			return "the log " + path + " is being recorded by uptraqd; stop it first ("
-				+ StopRecorderCommand(SystemdRuns())
+				+ StopRecorderCommand(SystemdRuns(), log_writer_pid(path.c_str()))
 				+ ", which writes its shutdown record), import, then start it again";
 		default:
 			return "cannot open the log " + path + ": " + status_text(status);

@@ -1,12 +1,12 @@
 #include "CsvReport.h"
 
+#include "DateText.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
 #include "ReportStream.h"
 #include "RunFactsText.h"
 #include "RunList.h"
-#include "TimeText.h"
 
 namespace {
 

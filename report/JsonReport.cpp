@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DateText.h"
 #include "EntryKind.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
@@ -9,7 +10,6 @@
 #include "RunFactsText.h"
 #include "RunList.h"
 #include "TextReport.h"
-#include "TimeText.h"
 
 namespace {
 

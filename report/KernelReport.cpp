@@ -1,11 +1,11 @@
 #include "KernelReport.h"
 
+#include "DateText.h"
 #include "FigureText.h"
 #include "HtmlReport.h"
 #include "RunFactsText.h"
 #include "SummaryLines.h"
 #include "TextTable.h"
-#include "TimeText.h"
 #include "UptimeSummary.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "TimeText.h"
+#include "DateText.h"
 
 #include "ReportFormats.h"
 

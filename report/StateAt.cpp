@@ -1,10 +1,10 @@
 #include "StateAt.h"
 
+#include "DateText.h"
 #include "EntryKind.h"
 #include "FigureText.h"
 #include "LogHistory.h"
 #include "RunFactsText.h"
-#include "TimeText.h"
 #include "UptimeSummary.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ChartLabels.h"
+#include "DateText.h"
 #include "EntryKind.h"
 #include "FigureText.h"
 #include "LogHistory.h"
@@ -12,7 +14,6 @@
 #include "RunFactsText.h"
 #include "RunList.h"
 #include "SummaryLines.h"
-#include "TimeText.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ void append_chart(ReportStream& out, const WindowReading& chart)
 		std::string line = padded_right(column.caption, captionWidth) + "  ";
 		if (seconds)
 			line += column.label + " " + unit + " (" + std::to_string(column.quantity) + " s)";
-		else if (column.quantity == 1 && chart.unit == ChartUnit::Runs)
-			line += "1 run";
+		else if (column.quantity == 1)
+			line += std::string("1 ") + UnitNameOfOne(chart.unit);
 		else
 			line += std::to_string(column.quantity) + " " + unit;
 		lines.push_back(line);
@@ -87,21 +88,7 @@ std::string UnitText(const WindowReading& chart)
 {
 	if (!SpreadsTime(chart.unit))
 		return UnitName(chart.unit);
-	const char* clock = "s";
-	switch (chart.displayMode) {
-		case 1:
-			clock = "h:mm";
-			break;
-		case 2:
-			clock = "h:mm:ss";
-			break;
-		case 3:
-			clock = "m:ss";
-			break;
-		default:
-			break;
-	}
-	return clock + std::string(chart.unit == ChartUnit::SecondsPerDay ? " per day" : "");
+	return LabelUnit(chart.displayMode) + std::string(ClockSuffix(chart.unit));
 }
 
 std::vector<SummaryFigure> SummaryFigures(const UptimeSummary& summary)

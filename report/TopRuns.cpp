@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "DateText.h"
 #include "FigureText.h"
 #include "LogHistory.h"
 #include "RunFactsText.h"
 #include "TextTable.h"
-#include "TimeText.h"
 #include "UptimeSummary.h"
 
 namespace {

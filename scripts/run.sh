@@ -31,6 +31,7 @@ fi
 as_root() {
 	if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
+. scripts/background-recorder.sh
 
 first_install=yes
 dpkg-query -W -f='${Status}' uptraqd 2>/dev/null | grep -q "ok installed" && first_install=no
@@ -45,13 +46,6 @@ if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstal
 	exit 1
 fi
 echo "Installed the packages uptraqd and uptraq (remove them with: apt remove uptraq uptraqd)."
-
-# The daemon's exclusive lock on the log tells whether it records now. It is
-# looked up in /proc/locks rather than tried, since trying takes it for a
-# moment, and a daemon starting in that moment would find its log in use.
-recording() {
-	[ -e "$log" ] && grep -q "FLOCK .* WRITE .*:$(stat -c %i "$log") " /proc/locks
-}
 
 # On the first install, offers to put the boots that the journal and wtmp
 # kept before the log's first record. The import needs the log to itself,
@@ -102,40 +96,13 @@ else
 	echo "the next boot will not be recorded. Have your init system start"
 	echo "/usr/sbin/uptraqd once at every boot and stop it with SIGTERM at shutdown."
 	# Its standard error, where it says what went wrong, kept where rebuilds
-	# do not reach.
+	# do not reach. A daemon running is the program the install just
+	# replaced: it ends with its shutdown record, and the new one, started
+	# within the same boot, continues this boot's entry.
 	errors=/var/log/uptraqd.err
-	# Waits up to five seconds for the recording to be as asked (yes or no).
-	await_recording() {
-		tries=0
-		while [ "$tries" -lt 50 ]; do
-			if recording; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
-			sleep 0.1
-			tries=$((tries + 1))
-		done
-		return 1
-	}
-	old=$(pidof uptraqd || true)
-	if [ -n "$old" ] && recording; then
-		# The daemon running is the program the install just replaced. It
-		# ends with its shutdown record; the new one, started within the
-		# same boot, continues this boot's entry.
-		echo "Stopping the uptraqd running (PID $old) so that the version just installed records."
-		as_root kill -TERM $old
-		if ! await_recording no; then
-			echo "uptraqd (PID $old) did not end within 5 seconds; it still records." >&2
-			exit 1
-		fi
-	fi
+	stop_background_recorder "$log" || exit 1
 	offer_import
-	as_root sh -c 'exec setsid -f /usr/sbin/uptraqd </dev/null >/dev/null 2>>"$1"' sh "$errors"
-	if await_recording yes; then
-		pid=$(pidof uptraqd | cut -d" " -f1)
-		echo "Started uptraqd (PID $pid) in the background for this boot; it records to $log"
-		echo "and writes what goes wrong to $errors. Stop it, so that it writes its"
-		echo "shutdown record, with: sudo kill -TERM $pid"
-	else
-		echo "uptraqd did not start: $(tail -n 5 "$errors" 2>/dev/null)" >&2
-	fi
+	start_background_recorder "$log" "$errors" || true
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -50,7 +50,7 @@ void BalkenWin::BuildChart(int32 count)
 	const BRect chartFrame(0, menuBar->Frame().bottom, bounds.right,
 		bounds.bottom - B_H_SCROLL_BAR_HEIGHT);
 	chartView = new StatistikView(chartFrame, chart.title, balkenanzahl, 1, B_FOLLOW_ALL);
-	chartView->SetTextDisp(chart.displayMode);
+	chartView->SetTextDisp(chart.chart->displayMode);
 	chartView->SetShowsNewest(timeline);
 	// Adding the scroll view attaches the chart, which creates its bars.
 	scroller = new BScrollView("scr", chartView, B_FOLLOW_ALL, 0, true, false, B_NO_BORDER);
@@ -139,14 +139,6 @@ AvRunWin::AvRunWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KI
 
 AvRunWin::~AvRunWin() = default;
 
-StdDownWin::StdDownWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_SHUTDOWN_REASONS)
-{
-	ShowColumns(Columns(*log));
-}
-
-StdDownWin::~StdDownWin() = default;
-
 EndlDayWin::EndlDayWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_ENDLESS_DAY)
 {
 	printf("Start EndlDayWin balkenanzahl:%d\n", static_cast<int>(Balkenanzahl()));
@@ -165,20 +157,3 @@ EndlWeekWin::EndlWeekWin(BRect frame, const myLogfile* log)
 }
 
 EndlWeekWin::~EndlWeekWin() = default;
-
-EndlMonthWin::EndlMonthWin(BRect frame, const myLogfile* log)
-	: BalkenWin(frame, log, KIND_ENDLESS_MONTH)
-{
-	if (Balkenanzahl() > 0)
-		ShowColumns(Columns(*log));
-}
-
-EndlMonthWin::~EndlMonthWin() = default;
-
-KernelWin::KernelWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, KIND_KERNEL_CRASHES)
-{
-	if (Balkenanzahl() > 0)
-		ShowColumns(Columns(*log));
-}
-
-KernelWin::~KernelWin() = default;

@@ -65,6 +65,25 @@ private:
 
 // --- The charts ------------------------------------------------------------
 
+// A chart's window with nothing of its own: its columns, shown once
+// computed. A new chart's line in the window list names ChartWin<its kind>.
+template<int32 WindowKind>
+class ChartWin : public BalkenWin {
+public:
+	ChartWin(BRect frame, const myLogfile* log) : BalkenWin(frame, log, WindowKind)
+	{
+		if (Balkenanzahl() > 0)
+			ShowColumns(Columns(*log));
+	}
+};
+
+// How many runs ended in a crash, how many in a shutdown.
+using StdDownWin = ChartWin<KIND_SHUTDOWN_REASONS>;
+// The seconds run in every calendar month since the first start.
+using EndlMonthWin = ChartWin<KIND_ENDLESS_MONTH>;
+// The crashes of every kernel release, in the order each first booted.
+using KernelWin = ChartWin<KIND_KERNEL_CRASHES>;
+
 // Minutes run per clock hour on an average day.
 class StdDayWin : public BalkenWin {
 public:
@@ -93,13 +112,6 @@ public:
 	~AvRunWin() override;
 };
 
-// How many runs ended in a crash, how many in a shutdown.
-class StdDownWin : public BalkenWin {
-public:
-	StdDownWin(BRect frame, const myLogfile* log);
-	~StdDownWin() override;
-};
-
 // The seconds run on every day since the first start.
 class EndlDayWin : public BalkenWin {
 public:
@@ -112,18 +124,4 @@ class EndlWeekWin : public BalkenWin {
 public:
 	EndlWeekWin(BRect frame, const myLogfile* log);
 	~EndlWeekWin() override;
-};
-
-// The seconds run in every calendar month since the first start.
-class EndlMonthWin : public BalkenWin {
-public:
-	EndlMonthWin(BRect frame, const myLogfile* log);
-	~EndlMonthWin() override;
-};
-
-// The crashes of every kernel release, in the order each first booted.
-class KernelWin : public BalkenWin {
-public:
-	KernelWin(BRect frame, const myLogfile* log);
-	~KernelWin() override;
 };

@@ -18,6 +18,7 @@
 #include "LogProblem.h"
 #include "LogReload.h"
 #include "SleepChoice.h"
+#include "TimeUnits.h"
 #include "WindowSlots.h"
 #include "WindowTiling.h"
 #include "WindowTitle.h"
@@ -31,7 +32,11 @@ const uint32 kOpenNextAtStart = 'opnx';
 // Posted by the loop when the log read again can be shown.
 const uint32 kLogReloaded = 'rlod';
 // The running run's length moves on once a minute.
-const bigtime_t kPresentPulse = 60'000'000;
+const bigtime_t kPresentPulse = kSecondsPerMinute * 1'000'000;
+
+// The start's charts are computed on two threads: at a million boots the
+// timelines' windows no longer wait for the profiles before them.
+const int kChartThreads = 2;
 
 // About 4,000 boots' facts, read in a few milliseconds.
 const off_t kFactsTheSummaryWaitsFor = off_t{1} << 20;
@@ -189,21 +194,26 @@ void KobboApp::ComputeChartsAhead()
 	std::vector<ChartsAhead::Job> jobs;
 	for (const SlotSpec& row : kSlotTable) {
 		const myLogfile* log = logfile;
-		jobs.push_back({row.kind, [this, log, &row, factsAreLarge] {
-							const int64 now = time(nullptr);
-							// Else the summary waits for no facts: its rows of sleep follow.
-							if (row.role == SlotRole::Summary && factsAreLarge) {
-								summaryLacksFacts = true;
-								if (!factsRead)
-									return ComputeViewerSlot(row,
-										LogHistory(log->Records(), log->Count(), now));
-								summaryLacksFacts = false;
-							}
-							return ComputeViewerSlot(row, LogHistory::Of(*log, now));
-						}});
+		// Else a chart that reads the boot facts waits until they are read
+		// beside, after the windows that need none.
+		jobs.push_back(
+			{row.kind, !SleepAsOff() && ReadsBootFacts(row), [this, log, &row, factsAreLarge] {
+				 const int64 now = time(nullptr);
+				 // Else the summary waits for no facts: its rows of sleep follow.
+				 if (row.role == SlotRole::Summary && factsAreLarge) {
+					 summaryLacksFacts = true;
+					 if (!factsRead)
+						 return ComputeViewerSlot(row,
+							 LogHistory(log->Records(), log->Count(), now));
+					 summaryLacksFacts = false;
+				 }
+				 return ComputeViewerSlot(row, LogHistory::Of(*log, now));
+			 }});
 	}
-	// The boot facts are read beside the first windows: only the summary,
-	// the log window's lines and sleep as off need them.
+	// The boot facts are read beside, once the windows that need none are
+	// shown: only the summary, the log window's tooltips, the crashes per
+	// kernel and sleep as off need them. Counting sleep as off, every chart
+	// that spreads time needs them: they are read at once.
 	LogReload* reloading = reload.get();
 	chartsAhead
 		= std::make_unique<ChartsAhead>([loading] { loading->LoadToRam(); }, std::move(jobs),
@@ -212,7 +222,10 @@ void KobboApp::ComputeChartsAhead()
 				factsRead = true;
 				if (summaryLacksFacts && reloading != nullptr)
 					reloading->Request(loading->FactsReadSoFar());
-			});
+			},
+			kChartThreads);
+	if (SleepAsOff())
+		chartsAhead->StartBeside();
 }
 
 void KobboApp::MessageReceived(BMessage* message)
@@ -282,22 +295,44 @@ void KobboApp::ShowChoice(int32 index)
 		return;
 	const LogHistory log = LogHistory::Of(*logfile, time(nullptr));
 	window->SetTitle(WindowTitle(kSlotTable[index], AwakeCharts(log), otherLog).c_str());
+	// With the choice off, nothing but the item waits for the boot facts: a
+	// window shown while they are read offers it once they are.
+	if (!SleepAsOff() && !logfile->FactsAreRead()) {
+		choicesAwaitFacts = true;
+		ShowSleepChoiceAwaitingFacts(window->KeyMenuBar());
+		return;
+	}
 	ShowSleepChoice(window->KeyMenuBar(), log.Facts().Any());
+}
+
+void KobboApp::ShowChoicesOnceFactsAreRead()
+{
+	if (!choicesAwaitFacts || !logfile->FactsAreRead())
+		return;
+	choicesAwaitFacts = false;
+	for (int32 k = 0; k < kWindowSlotCount; k++)
+		ShowChoice(k);
 }
 
 // One window a message, each drawn before the next one is built: the first
 // shows as soon as it can.
 void KobboApp::OpenNextAtStart()
 {
+	ShowChoicesOnceFactsAreRead();
 	if (nextAtStart >= kWindowSlotCount)
 		return;
 	const int32 slot = nextAtStart++;
+	// The boot facts are read once every window that needs none is shown.
+	if (ReadsBootFacts(kSlotTable[slot]))
+		chartsAhead->StartBeside();
 	if (slots[slot].window == nullptr) {
 		OpenSlot(slot);
 		slots[slot].window->Sync();
 	}
-	if (nextAtStart < kWindowSlotCount)
-		PostMessage(kOpenNextAtStart);
+	if (nextAtStart == kWindowSlotCount)
+		chartsAhead->StartBeside();
+	// One turn more after the last: the facts may have been read meanwhile.
+	PostMessage(kOpenNextAtStart);
 }
 
 // The closing window still counts in CountWindows() here: the kit deletes it
@@ -365,6 +400,7 @@ void KobboApp::ShowReloaded()
 
 void KobboApp::Pulse()
 {
+	ShowChoicesOnceFactsAreRead();
 	const int64 now = time(nullptr);
 	for (WindowSlot& slot : slots) {
 		if (auto* window = dynamic_cast<LiveWindow*>(slot.window))

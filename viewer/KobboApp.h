@@ -80,6 +80,9 @@ private:
 	// A change to the log file: an added record or another file at its
 	// path starts a reload; the heartbeat's touch does not.
 	void LogChanged(const BMessage* message);
+	// Every window's "count sleep as off" item, once the boot facts that
+	// some were shown without are read.
+	void ShowChoicesOnceFactsAreRead();
 	// The reloaded log goes to every open window.
 	void ShowReloaded();
 	void SaveFrames();
@@ -97,6 +100,8 @@ private:
 	// a reload, which shows the summary with the facts.
 	std::atomic<bool> summaryLacksFacts{false};
 	std::atomic<bool> factsRead{false};
+	// A window's choice was shown before the boot facts were read.
+	bool choicesAwaitFacts = false;
 	// In slot order.
 	WindowSlot slots[kWindowSlotCount];
 	// The slot whose window the start opens next; kWindowSlotCount once

@@ -95,6 +95,16 @@ void ShowSleepChoice(BMenuBar* bar, bool logHasFacts)
 	item->SetToolTip(logHasFacts ? "" : kNoFactsTip);
 }
 
+void ShowSleepChoiceAwaitingFacts(BMenuBar* bar)
+{
+	BMenuItem* item = bar != nullptr ? bar->FindItem(MSG_SLEEP_AS_OFF) : nullptr;
+	if (item == nullptr)
+		return;
+	item->SetMarked(false);
+	item->SetEnabled(false);
+	item->SetToolTip("");
+}
+
 KobboMenuBar::KobboMenuBar(BRect frame, const char* name)
 	: BMenuBar(frame, name, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true)
 {

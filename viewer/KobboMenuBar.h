@@ -9,6 +9,9 @@
 // while it is on; where the log has no boot facts, disabled, with a tooltip
 // saying that there are no sleeps to take out.
 void ShowSleepChoice(BMenuBar* bar, bool logHasFacts);
+// The same while the boot facts are still being read: unmarked and
+// disabled, with no tooltip, until ShowSleepChoice tells what they hold.
+void ShowSleepChoiceAwaitingFacts(BMenuBar* bar);
 
 class KobboMenuBar : public BMenuBar {
 public:

@@ -33,7 +33,13 @@ LogLineItem::LogLineItem(const LogHistory* log, int32 entry) : fLog(log), fEntry
 		SetTextColor(kCrashColor);
 		SetMark(B_CROSS_ITEM_MARK);
 	}
-	SetToolTip(RunToolTip(*log, entry).c_str());
+}
+
+const char* LogLineItem::ToolTip() const
+{
+	if (!fToolTipText)
+		fToolTipText = RunToolTip(*fLog, fEntry);
+	return fToolTipText->empty() ? nullptr : fToolTipText->c_str();
 }
 
 void LogLineItem::Refresh()

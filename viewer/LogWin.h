@@ -7,6 +7,8 @@
 #include <Window.h>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "LiveWindow.h"
 #include "LogHistory.h"
@@ -25,11 +27,15 @@ public:
 	const char* DisplayText() const override;
 	// Makes the text again, as the log reads now.
 	void Refresh();
+	// Made when first asked for: it reads the boot facts, which may still
+	// be being read while the window opens.
+	const char* ToolTip() const override;
 
 private:
 	const LogHistory* fLog;
 	int32 fEntry;
 	mutable std::unique_ptr<char[]> fText;
+	mutable std::optional<std::string> fToolTipText;
 };
 
 // The layout of the viewer's text windows: the menu bar across the top of

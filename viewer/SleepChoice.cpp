@@ -96,5 +96,5 @@ int32 ViewerColumnCount(const ChartSlot& slot, const LogHistory& log)
 ChartColumns ViewerColumns(const ChartSlot& slot, const LogHistory& log, int32 count)
 {
 	return with_choice(slot, log,
-		[&slot, count](const LogHistory& h) { return slot.compute(h, count); });
+		[&slot, count](const LogHistory& h) { return slot.chart->Compute(h, count); });
 }

@@ -1,8 +1,6 @@
 #include "WindowSlots.h"
 
 #include "BalkenWin.h"
-#include "ChartLabels.h"
-#include "ColumnTips.h"
 #include "KobboDefs.h"
 #include "LogWin.h"
 #include "SummaryWin.h"
@@ -19,9 +17,9 @@ BWindow* create(BRect frame, myLogfile* log)
 
 // The chart model's row and the viewer's columns of one line of the list.
 #define UPTRAQ_VIEWER_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame, \
-	columns, display, count, compute, role, unit, tip, menuPlace)                                  \
+	role, chart, menuPlace)                                                                        \
 	{UPTRAQ_CHART_SLOT(kind, number, message, code, window, title, menuLabel, shortcut, frame,     \
-		 columns, display, count, compute, role, unit, tip, menuPlace),                            \
+		 role, chart, menuPlace),                                                                  \
 		message, menuLabel, shortcut, frame, create<window>},
 
 const SlotSpec kSlotTable[kWindowSlotCount] = {UPTRAQ_WINDOW_LIST(UPTRAQ_VIEWER_SLOT)};

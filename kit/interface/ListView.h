@@ -36,8 +36,8 @@ public:
 	// The tooltip shown while the pointer rests on the item's row; null or
 	// "" removes it (the list's own, if it has one, shows then).
 	void SetToolTip(const char* text);
-	// The text set, or null.
-	const char* ToolTip() const { return fToolTip.empty() ? nullptr : fToolTip.c_str(); }
+	// The text set, or null. An item may make its text only when asked.
+	virtual const char* ToolTip() const { return fToolTip.empty() ? nullptr : fToolTip.c_str(); }
 
 	// The colour of the item's text and mark while it is not selected; a
 	// selected row is drawn as the style draws selected rows. Without one

@@ -2,6 +2,7 @@
 // while the view's Draw() runs, and do nothing (but move the pen) elsewhere.
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -52,6 +53,28 @@ QPen pixel_pen(rgb_color color)
 	QPen pen(kit::to_qcolor(color), 0);
 	pen.setCapStyle(Qt::SquareCap);
 	return pen;
+}
+
+// Whether the painter draws on whole pixels: shifted by whole pixels only,
+// without antialiasing.
+bool whole_pixels(const QPainter& painter)
+{
+	const QTransform& transform = painter.deviceTransform();
+	return transform.type() <= QTransform::TxTranslate
+		&& transform.dx() == std::floor(transform.dx())
+		&& transform.dy() == std::floor(transform.dy())
+		&& !painter.testRenderHint(QPainter::Antialiasing);
+}
+
+bool is_whole(float value)
+{
+	return value == std::floor(value);
+}
+
+bool is_whole_axis_line(const Line& line)
+{
+	return (line.start.x == line.end.x || line.start.y == line.end.y) && is_whole(line.start.x)
+		&& is_whole(line.start.y) && is_whole(line.end.x) && is_whole(line.end.y);
 }
 
 } // namespace
@@ -128,12 +151,28 @@ void BView::EndLineArray()
 	if (array == nullptr)
 		return;
 	if (QPainter* painter = kit::painter_of(this)) {
-		painter->save();
+		const bool whole = whole_pixels(*painter);
+		bool saved = false;
 		for (const Line& line : array->lines) {
+			// The pixels of a level or upright line between whole pixels are
+			// a rectangle: filled at once instead of stroked.
+			if (whole && is_whole_axis_line(line)) {
+				const float left = std::min(line.start.x, line.end.x);
+				const float top = std::min(line.start.y, line.end.y);
+				painter->fillRect(QRectF(left, top, std::fabs(line.end.x - line.start.x) + 1,
+									  std::fabs(line.end.y - line.start.y) + 1),
+					kit::to_qcolor(line.color));
+				continue;
+			}
+			if (!saved) {
+				painter->save();
+				saved = true;
+			}
 			painter->setPen(pixel_pen(line.color));
 			painter->drawLine(QPointF(line.start.x, line.start.y), QPointF(line.end.x, line.end.y));
 		}
-		painter->restore();
+		if (saved)
+			painter->restore();
 	}
 	kit::forget_line_array(this);
 }

@@ -112,8 +112,12 @@ TEST_F(ChartModel, TheRunningEntryLastsUntilThePresentGiven)
 	EXPECT_STREQ(line, "10.01.2000 00:00:00 - --.--.---- --:--:-- - 48:00:00");
 	EXPECT_EQ(RunOf(later, 3).end, test_clock::Utc("2000-01-12 00:00:00"));
 	EXPECT_EQ(SummarizeLog(later).runningSeconds, 48 * 3600);
-	// Two more days: two more columns of the day timeline.
-	EXPECT_EQ(ReadSlot(6, later).columns.size(), 12u);
+	// Up to the 12th's midnight the 11th is the last day lived: one more
+	// column; from the 12th's first second on, two.
+	EXPECT_EQ(ReadSlot(6, later).columns.size(), 11u);
+	const LogHistory secondLater(kSample.data(), static_cast<int32>(kSample.size()),
+		test_clock::Utc("2000-01-12 00:00:01"));
+	EXPECT_EQ(ReadSlot(6, secondLater).columns.size(), 12u);
 }
 
 TEST_F(ChartModel, ALogCutToARangeEndsWithTheRunningRunAtItsEnd)
@@ -148,12 +152,17 @@ TEST(SlotTable, HoldsEveryKindOnceEveryChartWithAUnitAndEveryMenuPlaceOnce)
 		SCOPED_TRACE(row.title);
 		EXPECT_TRUE(kinds.insert(row.kind).second);
 		EXPECT_TRUE(places.insert(row.menuPlace).second);
-		EXPECT_EQ(row.IsChart(), row.compute != nullptr);
-		EXPECT_EQ(row.IsChart(), row.unit != ChartUnit::None);
-		EXPECT_EQ(row.IsChart(), row.tip != nullptr);
-		// Only the timelines and the crashes per kernel count their columns.
-		EXPECT_EQ(row.role == SlotRole::Timeline || row.kind == KIND_KERNEL_CRASHES,
-			row.countColumns != nullptr);
+		EXPECT_EQ(row.IsChart(), row.chart != nullptr);
+		EXPECT_EQ(row.IsChart(), row.Unit() != ChartUnit::None);
+		if (row.chart != nullptr) {
+			EXPECT_NE(row.chart->compute, nullptr);
+			EXPECT_NE(row.chart->tip, nullptr);
+			// Only the timelines and the crashes per kernel count their
+			// columns; every other chart has a caption a column.
+			const bool counted = row.role == SlotRole::Timeline || row.kind == KIND_KERNEL_CRASHES;
+			EXPECT_EQ(counted, row.chart->countColumns != nullptr);
+			EXPECT_EQ(counted, row.chart->captions == nullptr);
+		}
 		EXPECT_EQ(SlotOfKind(row.kind), &row - kChartSlots);
 	}
 	EXPECT_EQ(SlotOfKind(KIND_NONE), -1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "ChartDescriptors.h"
 #include "ChartsOfLog.h"
 #include "LogFixture.h"
 
@@ -74,7 +75,8 @@ TEST_F(Charts, HourProfileDividesByTheDaysSinceTheFirstStart)
 			3},
 		{"two whole days", "1999-12-26 10:00:00", 3},
 		{"the first calendar day's last second", "1999-12-24 23:59:59", 1},
-		{"the second calendar day's first second", "1999-12-25 00:00:00", 2},
+		{"up to the second calendar day's midnight", "1999-12-25 00:00:00", 1},
+		{"the second calendar day's first second lived", "1999-12-25 00:00:01", 2},
 		{"present at the first start", "1999-12-24 10:00:00", 1},
 		// The count would be -1: the clock was set back after the log began.
 		{"present two days before the first start", "1999-12-22 10:00:00", 1},
@@ -213,7 +215,9 @@ TEST_F(Charts, MonthDivisorsCountTheDaysCoveredInEachMonth)
 			{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
 		{"across the change of year", "1999-12-20 08:00:00", "2000-01-10 08:00:00",
 			{10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12}},
-		{"a year and a leap February", "1999-03-15 00:00:00", "2000-03-20 00:00:00",
+		{"a year and a leap February, up to a midnight", "1999-03-15 00:00:00",
+			"2000-03-20 00:00:00", {31, 29, 36, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
+		{"a year and a leap February and a second", "1999-03-15 00:00:00", "2000-03-20 00:00:01",
 			{31, 29, 37, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
 		{"two days at the end of April", "2000-04-29 06:00:00", "2000-05-01 12:00:00",
 			{1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1}},
@@ -287,31 +291,35 @@ TEST_F(Charts, ShutdownReasonsCountCrashesAndShutdowns)
 
 // --- Captions and standard output ------------------------------------------
 
-TEST_F(Charts, FixedChartsCarryTheirCaptions)
+TEST_F(Charts, FixedChartsCarryTheirDescriptorsCaptions)
 {
 	const myLogfile& empty = Load({});
-	const std::vector<std::string> hours = HourProfile(empty).captions;
+	const std::vector<std::string> hours
+		= kMinutesPerHourChart.Compute(AtPresent(empty), 24).captions;
 	ASSERT_EQ(hours.size(), 24u);
 	EXPECT_EQ(hours.front(), "00");
 	EXPECT_EQ(hours[9], "09");
 	EXPECT_EQ(hours.back(), "23");
-	EXPECT_EQ(WeekdayProfile(empty).captions,
+	EXPECT_EQ(kHoursPerWeekdayChart.Compute(AtPresent(empty), 7).captions,
 		(std::vector<std::string>{"SU", "MO", "TU", "WE", "TH", "FR", "SA"}));
-	EXPECT_EQ(MonthProfile(empty).captions,
+	EXPECT_EQ(kHoursPerMonthChart.Compute(AtPresent(empty), 12).captions,
 		(std::vector<std::string>{"JAN", "FEB", "MAR", "APR", "MAI", "JUN", "JUL", "AUG", "SEP",
 			"OCT", "NOV", "DEZ"}));
-	EXPECT_EQ(RunLengths(empty).captions,
+	EXPECT_EQ(kRunLengthsChart.Compute(AtPresent(empty), 12).captions,
 		(std::vector<std::string>{"<1m", "<5m", "<15m", "<30m", "<1h", "<2h", "<6h", "<12h", "<1d",
 			"<3d", "<1w", ">1w"}));
-	EXPECT_EQ(ShutdownReasons(empty).captions, (std::vector<std::string>{"crash", "shutdown"}));
+	EXPECT_EQ(kShutdownReasonsChart.Compute(AtPresent(empty), 2).captions,
+		(std::vector<std::string>{"crash", "shutdown"}));
 }
 
 TEST_F(Charts, EmptyLogLeavesEveryColumnAtZeroOverOne)
 {
 	test_clock::ScopedPresent present(test_clock::Utc("2000-01-01 00:00:00"));
 	const myLogfile& empty = Load({});
-	for (ChartColumns columns :
-		{HourProfile(empty), WeekdayProfile(empty), MonthProfile(empty), ShutdownReasons(empty)}) {
+	for (ChartColumns columns : {kMinutesPerHourChart.Compute(AtPresent(empty), 24),
+			 kHoursPerWeekdayChart.Compute(AtPresent(empty), 7),
+			 kHoursPerMonthChart.Compute(AtPresent(empty), 12),
+			 kShutdownReasonsChart.Compute(AtPresent(empty), 2)}) {
 		EXPECT_EQ(columns.values, std::vector<uint32>(columns.captions.size(), 0));
 		EXPECT_EQ(columns.divisors, std::vector<uint32>(columns.captions.size(), 1));
 	}
@@ -355,7 +363,9 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 		int32 columns;
 	} cases[] = {
 		{"last second of a day and the next day's first", DayColumnCount,
-			Running(Utc("1999-12-24 23:59:59")), "1999-12-25 00:00:00", 2},
+			Running(Utc("1999-12-24 23:59:59")), "1999-12-25 00:00:01", 2},
+		{"last second of a day, up to the next day's midnight", DayColumnCount,
+			Running(Utc("1999-12-24 23:59:59")), "1999-12-25 00:00:00", 1},
 		{"a whole day from midnight", DayColumnCount, Running(Utc("1999-12-25 00:00:00")),
 			"1999-12-25 23:59:59", 1},
 		{"present at the first start", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
@@ -363,7 +373,9 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 		{"week of a Wednesday, its last second", WeekColumnCount,
 			Running(Utc("1999-12-22 10:00:00")), "1999-12-25 23:59:59", 1},
 		{"week of a Wednesday, the next Sunday", WeekColumnCount,
-			Running(Utc("1999-12-22 10:00:00")), "1999-12-26 00:00:00", 2},
+			Running(Utc("1999-12-22 10:00:00")), "1999-12-26 00:00:01", 2},
+		{"week of a Wednesday, up to the next Sunday's midnight", WeekColumnCount,
+			Running(Utc("1999-12-22 10:00:00")), "1999-12-26 00:00:00", 1},
 		{"empty log, days", DayColumnCount, {}, "1999-12-25 00:00:00", -1},
 		{"empty log, weeks", WeekColumnCount, {}, "1999-12-25 00:00:00", -1},
 		{"first start at 0, days", DayColumnCount, {{0, 0}, {500, 1}}, "1999-12-25 00:00:00", -1},
@@ -371,11 +383,13 @@ TEST_F(Charts, TimelinesCountTheirColumnsFromTheOriginToNow)
 		{"present days before the origin", DayColumnCount, Running(Utc("1999-12-25 12:00:00")),
 			"1999-12-21 12:00:00", -3},
 		{"month's last second and the next month's first", MonthColumnCount,
-			Running(Utc("1999-12-31 23:59:59")), "2000-01-01 00:00:00", 2},
+			Running(Utc("1999-12-31 23:59:59")), "2000-01-01 00:00:01", 2},
+		{"month's last second, up to the next month's midnight", MonthColumnCount,
+			Running(Utc("1999-12-31 23:59:59")), "2000-01-01 00:00:00", 1},
 		{"a whole month from its first", MonthColumnCount, Running(Utc("2000-02-01 00:00:00")),
 			"2000-02-29 23:59:59", 1},
 		{"fourteen months on", MonthColumnCount, Running(Utc("1999-12-15 12:00:00")),
-			"2001-01-01 00:00:00", 14},
+			"2001-01-01 00:00:01", 14},
 		{"empty log, months", MonthColumnCount, {}, "1999-12-25 00:00:00", -1},
 		{"present months before the origin", MonthColumnCount, Running(Utc("2000-03-10 12:00:00")),
 			"2000-01-05 12:00:00", -1},

@@ -153,11 +153,12 @@ Expected Compute(const RandomLog& log, int64 since, int64 until, bool awake)
 			e.weeks[weekColumn] += static_cast<uint32>(seconds);
 		});
 	}
-	const int64 present = LocalDay(until);
+	const int64 spanStart = std::max(since, log.runs.front().start);
+	const int64 present = LastDayOfSpan(spanStart, until);
 	e.days.resize(static_cast<size_t>(present - origin + 1));
 	e.weeks.resize(static_cast<size_t>((present - (origin - WeekdayOfDay(origin))) / 7 + 1));
 
-	const int64 first = LocalDay(std::max(since, log.runs.front().start));
+	const int64 first = LocalDay(spanStart);
 	const SpanDivisors divisors = DivisorsOfDays(first, present);
 	e.hourDivisors = divisors.hours;
 	e.weekdayDivisors = divisors.weekdays;
@@ -185,6 +186,16 @@ void ExpectWithinItsPeriod(const ChartColumns& chart, const std::vector<int64>& 
 			EXPECT_LE(chart.values[c] / chart.divisors[c], period) << name << " " << c;
 		}
 	}
+}
+
+// The local midnight that ends t's day.
+int64 LocalMidnightAfter(int64 t)
+{
+	struct tm fields = LocalFields(t);
+	fields.tm_mday += 1;
+	fields.tm_hour = fields.tm_min = fields.tm_sec = 0;
+	fields.tm_isdst = -1;
+	return mktime(&fields);
 }
 
 class LocalCalendar : public testing::TestWithParam<const char*> {
@@ -225,6 +236,8 @@ TEST_P(LocalCalendar, ChartsHoldWhatEachBlockOfEachRunLivedIn)
 			{"the whole log", INT64_MIN, kPresent},
 			{"a range within the log", tenth.start + 1000, kPresent - 20 * kDay + 777},
 			{"a range from before the first record", kFirst - 30 * kDay, kPresent},
+			{"a range up to a local midnight, as a date alone ends it", tenth.start + 1000,
+				LocalMidnightAfter(kPresent - 20 * kDay)},
 		};
 		for (const auto& range : ranges) {
 			for (bool awake : {false, true}) {

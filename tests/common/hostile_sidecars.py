@@ -2,10 +2,15 @@
 program that reads them: each must take no more than a bounded amount of
 memory above its run on the same log without a sidecar, and finish soon.
 
-  hostile_sidecars.py [--bench] FAKETIME UPTRAQ_REPORT UPTRAQ_METRICS [UPTRAQ]
+  hostile_sidecars.py [--bench] [--viewer-rss-unbounded] FAKETIME UPTRAQ_REPORT
+                     UPTRAQ_METRICS [UPTRAQ]
 
 With --bench it prints each run's peak RSS and time; without, it checks the
-bounds. The viewer is started offscreen and sent SIGTERM once it has blocked
+bounds. --viewer-rss-unbounded leaves the viewer's memory unchecked (its time
+and exit still are), for builds with AddressSanitizer: a viewer ended early
+has drawn more or fewer windows as the machine's load has it, and there each
+window costs several MiB of shadow memory, so two runs differ by more than
+any sidecar could add. The viewer is started offscreen and sent SIGTERM once it has blocked
 the signal to receive it through its loop, so its row also shows that it
 answers SIGTERM while it loads.
 """
@@ -121,7 +126,8 @@ def run(command, env, viewer, home):
         facts = os.path.join(home, "Uptraq.facts")
         wanted = os.path.getsize(facts) if viewer == "loaded" and os.path.exists(facts) else 0
         program = None
-        while child.poll() is None:
+        # Looked at without reaping it, so that wait4 below gets its figures.
+        while os.waitid(os.P_PID, child.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
             program = program or grandchild(child.pid)
             if (program is not None and blocks(program, signal.SIGTERM)
                     and bytes_read(program) >= wanted):
@@ -138,9 +144,9 @@ def run(command, env, viewer, home):
 
 def main():
     arguments = sys.argv[1:]
-    bench = arguments[:1] == ["--bench"]
-    if bench:
-        arguments = arguments[1:]
+    bench = "--bench" in arguments
+    viewer_rss = "--viewer-rss-unbounded" not in arguments
+    arguments = [a for a in arguments if a not in ("--bench", "--viewer-rss-unbounded")]
     faketime, report, metrics = arguments[:3]
     programs = [("uptraq-report", [report], False), ("uptraq-metrics", [metrics], False)]
     if len(arguments) > 3:
@@ -166,7 +172,7 @@ def main():
                     print("%-32s %-22s %9.1f MiB %8.0f ms" % (case, name, extra / MIB, seconds * 1000))
                 if status != 0:
                     failures.append("%s, %s: exit %d" % (case, name, status))
-                if extra > RSS_BOUND:
+                if extra > RSS_BOUND and (viewer_rss or not viewer):
                     failures.append("%s, %s: %d MiB over the log alone" % (case, name, extra // MIB))
                 if seconds > TIME_BOUND:
                     failures.append("%s, %s: %.1f s" % (case, name, seconds))

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "InitSystem.h"
 #include "Process.h"
 #include "TempDir.h"
 
@@ -286,7 +287,13 @@ TEST_F(DaemonIntegrity, ALostProtectionIsSaidAndCheckShowsIt)
 	check(1, "has no running entry: uptraqd is not recording");
 	auto daemon = Start(kBootDay);
 	WaitRunning(*daemon, 1);
-	check(1, "uptraqd: not protected: " + state + " does not keep this boot's start record");
+	// Why, the daemon said where this machine's init system keeps its words.
+	const std::string said = SystemdRuns()
+		? "the service's log: journalctl -u uptraqd"
+		: "its standard error, which scripts/run.sh keeps in /var/log/uptraqd.err";
+	check(1,
+		"uptraqd: not protected: " + state + " does not keep this boot's start record (see " + said
+			+ " for why)");
 	Quit(*daemon);
 	ASSERT_EQ(rmdir(state.c_str()), 0);
 	auto protectedDaemon = Start(kBootDay);
@@ -298,7 +305,8 @@ TEST_F(DaemonIntegrity, ALostProtectionIsSaidAndCheckShowsIt)
 
 // Given two daemons on one log with different runtime directories (so the
 // launch lock does not see them), root and another user in either order,
-// the second refuses with one line and the log holds one entry.
+// the second refuses with one line that names the first's process, and the
+// log holds one entry.
 TEST_F(DaemonIntegrity, SecondDaemonOnTheSameLogIsRefused)
 {
 	chmod(env.Dir().Path().c_str(), 0777);
@@ -333,7 +341,8 @@ TEST_F(DaemonIntegrity, SecondDaemonOnTheSameLogIsRefused)
 				.ErrTo(secondErr));
 		EXPECT_EQ(second->Wait(), 1);
 		EXPECT_EQ(read_text(secondErr),
-			"uptraqd: " + env.LogPath() + " is in use by another uptraqd\n");
+			"uptraqd: " + env.LogPath() + " is in use by another uptraqd (process "
+				+ std::to_string(first->Pid()) + ")\n");
 		EXPECT_EQ(ReadBytes(env.LogPath()), before);
 		Quit(*first);
 		EXPECT_EQ(Log().size(), 2u);

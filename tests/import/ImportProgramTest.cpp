@@ -274,9 +274,11 @@ TEST_F(ImportProgram, TheLogThatTheRecordingServiceHoldsIsLeftAloneWithAClearMes
 
 	const ReportRun refused = Import(BothSources());
 	EXPECT_EQ(refused.status, 4);
-	// In the words of this machine's init system.
-	EXPECT_NE(refused.err.find("stop it first (" + StopRecorderCommand(SystemdRuns())
-				  + ", which writes its shutdown record)"),
+	// In the words of this machine's init system; without one, the signal
+	// goes to the process that records, not to every uptraqd.
+	const std::string stop
+		= SystemdRuns() ? "systemctl stop uptraqd" : "kill -TERM " + std::to_string(daemon.Pid());
+	EXPECT_NE(refused.err.find("stop it first (" + stop + ", which writes its shutdown record)"),
 		std::string::npos)
 		<< refused.err;
 	EXPECT_EQ(ReadBytes(env.LogPath()), running);

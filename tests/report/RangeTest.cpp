@@ -2,13 +2,13 @@
 // log cut to a range.
 #include <gtest/gtest.h>
 
+#include "DateText.h"
 #include "FigureText.h"
 #include "FixedTime.h"
 #include "HostRecord.h"
 #include "LocalZone.h"
 #include "LogHistory.h"
 #include "LogRuns.h"
-#include "TimeText.h"
 #include "UptimeSummary.h"
 
 namespace {

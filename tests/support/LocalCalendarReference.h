@@ -39,6 +39,13 @@ inline int64 LocalDay(int64 t)
 	return DayOfFields(LocalFields(t));
 }
 
+// The local day of the last second of the span [start, until): a span up
+// to a midnight ends on the day before it.
+inline int64 LastDayOfSpan(int64 start, int64 until)
+{
+	return LocalDay(until > start ? until - 1 : until);
+}
+
 // 0 for Sunday.
 inline int WeekdayOfDay(int64 day)
 {

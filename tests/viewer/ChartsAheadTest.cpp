@@ -23,7 +23,7 @@ TEST(ChartsAhead, ComputesOnItsThreadInOrderAndKeepsWhatEachPrinted)
 	std::atomic<int> order{0};
 	std::atomic<bool> onProgramThread{false};
 	auto job = [&](int32 kind, uint32 value) {
-		return ChartsAhead::Job{kind,
+		return ChartsAhead::Job{kind, false,
 			[&, kind, value] {
 				onProgramThread = onProgramThread || std::this_thread::get_id() == program;
 				PrintOutput("chart %d at %d\n", static_cast<int>(kind), order++);
@@ -60,7 +60,7 @@ TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
 	std::atomic<int> computed{0};
 	auto ahead = std::make_unique<ChartsAhead>(nullptr,
 		std::vector<ChartsAhead::Job>{
-			{1,
+			{1, false,
 				[&] {
 					started = true;
 					while (!release)
@@ -68,7 +68,7 @@ TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
 					computed++;
 					return columns_of(1);
 				}},
-			{2,
+			{2, false,
 				[&] {
 					computed++;
 					return columns_of(2);
@@ -86,6 +86,48 @@ TEST(ChartsAhead, GoingWhileAJobRunsStopsAfterItAndTheRestAreNeverComputed)
 	ahead.reset();
 	releaser.join();
 	EXPECT_EQ(computed, 1);
+}
+
+// beside runs only once the program starts it, and a job that waits for it
+// is computed only then; going away before, neither ever runs.
+TEST(ChartsAhead, BesideAndTheJobsThatWaitForItRunOnlyOnceStarted)
+{
+	for (bool started : {true, false}) {
+		SCOPED_TRACE(started ? "started" : "gone before");
+		std::atomic<bool> startCalled{false};
+		std::atomic<bool> besideRan{false};
+		std::atomic<bool> besideRanEarly{false};
+		std::atomic<bool> computedEarly{false};
+		std::atomic<int> computed{0};
+		auto ahead = std::make_unique<ChartsAhead>(nullptr,
+			std::vector<ChartsAhead::Job>{
+				{1, false, [&] { return columns_of(1); }},
+				{2, true,
+					[&] {
+						computedEarly = !startCalled;
+						computed++;
+						return columns_of(2);
+					}},
+			},
+			[&] {
+				besideRanEarly = !startCalled;
+				besideRan = true;
+			});
+		ASSERT_TRUE(ChartsAhead::Take(1)) << "a job that does not wait";
+		if (started) {
+			startCalled = true;
+			ahead->StartBeside();
+			std::optional<ChartsAhead::Computed> waited = ChartsAhead::Take(2);
+			ASSERT_TRUE(waited);
+			EXPECT_EQ(waited->columns.values, std::vector<uint32>{2});
+			ahead->StartBeside();
+		}
+		ahead.reset();
+		EXPECT_FALSE(computedEarly);
+		EXPECT_FALSE(besideRanEarly);
+		EXPECT_EQ(computed, started ? 1 : 0);
+		EXPECT_EQ(besideRan, started);
+	}
 }
 
 } // namespace

@@ -165,7 +165,7 @@ TEST_F(ViewerApp, StartShowsAndPrintsWhatEachChartWindowComputesItself)
 	std::string printed;
 	for (int32 k = 0; k < kWindowSlotCount; k++) {
 		const bool summary = kSlotTable[k].kind == KIND_AVERAGE_UPTIME;
-		if (kSlotTable[k].compute == nullptr && !summary)
+		if (kSlotTable[k].chart == nullptr && !summary)
 			continue;
 		SCOPED_TRACE(kSlotRows[k].title);
 		auto shown = [summary](const BWindow* window) {
@@ -722,7 +722,8 @@ TEST_F(ViewerApp, ARecordAddedToTheLogShowsInEveryWindowWhereItStood)
 
 // The summary computed at the start does not wait for the boot facts: read
 // after it (a sidecar of several MiB, most of it boots the log does not
-// hold), they come to the summary all the same.
+// hold), they come to the summary all the same, and every window then
+// offers to count sleep as off.
 TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
 {
 	std::string facts;
@@ -743,6 +744,12 @@ TEST_F(ViewerApp, TheSummaryShowsTheBootFactsReadAfterIt)
 		std::chrono::seconds(60)))
 		<< SummaryValue(summary, "time asleep");
 	EXPECT_EQ(SummaryValue(summary, "startups"), "3");
+	for (int32 k = 0; k < kWindowSlotCount; k++) {
+		const BMenuItem* item = app->Slot(k).window->KeyMenuBar()->FindItem(MSG_SLEEP_AS_OFF);
+		ASSERT_NE(item, nullptr) << k;
+		EXPECT_TRUE(item->IsEnabled()) << k;
+		EXPECT_STREQ(item->ToolTip(), "") << k;
+	}
 }
 
 // A timeline opens at its newest column, at the right edge, and a reload

@@ -70,7 +70,7 @@ TEST_F(DefaultFrames, EveryValueLabelAndCaptionFitsOnTwoYearsOfADesktop)
 	test_clock::ScopedPresent present(sample_history::kPresent);
 	Load(sample_history::Records());
 	for (const SlotSpec& slot : kSlotTable) {
-		if (slot.columns == 0 && slot.countColumns == nullptr)
+		if (slot.chart == nullptr)
 			continue;
 		testing::internal::CaptureStdout();
 		std::unique_ptr<BWindow> window(slot.create(slot.defaultFrame, log.get()));
@@ -80,7 +80,7 @@ TEST_F(DefaultFrames, EveryValueLabelAndCaptionFitsOnTwoYearsOfADesktop)
 		ASSERT_GT(chart.Elements(), 0);
 		// A timeline keeps a pitch of 20 pixels, 18 for a label, whatever
 		// the font: too narrow for "h:mm" (19.4 pixels in this one) as it is.
-		const bool timeline = slot.countColumns != nullptr;
+		const bool timeline = slot.chart->countColumns != nullptr;
 		EXPECT_EQ(Misfits(chart, timeline), "");
 	}
 }

@@ -31,6 +31,8 @@ const char kSignature[] = "application/x-vnd.qz-uptraq";
 const uint32 kOpenNextAtStart = 'opnx';
 // Posted by the loop when the log read again can be shown.
 const uint32 kLogReloaded = 'rlod';
+// Posted by the thread that reads the boot facts once they are read.
+const uint32 kFactsRead = 'fcrd';
 // The running run's length moves on once a minute.
 const bigtime_t kPresentPulse = kSecondsPerMinute * 1'000'000;
 
@@ -222,6 +224,7 @@ void KobboApp::ComputeChartsAhead()
 				factsRead = true;
 				if (summaryLacksFacts && reloading != nullptr)
 					reloading->Request(loading->FactsReadSoFar());
+				PostMessage(kFactsRead);
 			},
 			kChartThreads);
 	if (SleepAsOff())
@@ -244,6 +247,10 @@ void KobboApp::MessageReceived(BMessage* message)
 	}
 	if (message->what == kLogReloaded) {
 		ShowReloaded();
+		return;
+	}
+	if (message->what == kFactsRead) {
+		ShowChoicesOnceFactsAreRead();
 		return;
 	}
 	if (message->what == MSG_ARRANGE_WINDOWS) {
@@ -318,7 +325,6 @@ void KobboApp::ShowChoicesOnceFactsAreRead()
 // shows as soon as it can.
 void KobboApp::OpenNextAtStart()
 {
-	ShowChoicesOnceFactsAreRead();
 	if (nextAtStart >= kWindowSlotCount)
 		return;
 	const int32 slot = nextAtStart++;
@@ -329,10 +335,10 @@ void KobboApp::OpenNextAtStart()
 		OpenSlot(slot);
 		slots[slot].window->Sync();
 	}
-	if (nextAtStart == kWindowSlotCount)
+	if (nextAtStart < kWindowSlotCount)
+		PostMessage(kOpenNextAtStart);
+	else
 		chartsAhead->StartBeside();
-	// One turn more after the last: the facts may have been read meanwhile.
-	PostMessage(kOpenNextAtStart);
 }
 
 // The closing window still counts in CountWindows() here: the kit deletes it
@@ -400,7 +406,6 @@ void KobboApp::ShowReloaded()
 
 void KobboApp::Pulse()
 {
-	ShowChoicesOnceFactsAreRead();
 	const int64 now = time(nullptr);
 	for (WindowSlot& slot : slots) {
 		if (auto* window = dynamic_cast<LiveWindow*>(slot.window))

@@ -81,7 +81,7 @@ private:
 	// path starts a reload; the heartbeat's touch does not.
 	void LogChanged(const BMessage* message);
 	// Every window's "count sleep as off" item, once the boot facts that
-	// some were shown without are read.
+	// some were shown without are read (told by the thread that read them).
 	void ShowChoicesOnceFactsAreRead();
 	// The reloaded log goes to every open window.
 	void ShowReloaded();

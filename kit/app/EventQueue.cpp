@@ -43,18 +43,25 @@ void EventQueue::Drain()
 
 void EventQueue::Post(BLooper* target, const BMessage& message)
 {
-	fItems.push_back(Item{target, message, false});
+	{
+		std::lock_guard<std::mutex> hold(fLock);
+		fItems.push_back(Item{target, message, false});
+	}
 	Wake();
 }
 
 void EventQueue::PostDeletion(BLooper* target)
 {
-	fItems.push_back(Item{target, BMessage(), true});
+	{
+		std::lock_guard<std::mutex> hold(fLock);
+		fItems.push_back(Item{target, BMessage(), true});
+	}
 	Wake();
 }
 
 void EventQueue::Forget(BLooper* target)
 {
+	std::lock_guard<std::mutex> hold(fLock);
 	for (auto it = fItems.begin(); it != fItems.end();) {
 		if (it->target == target)
 			it = fItems.erase(it);
@@ -66,7 +73,10 @@ void EventQueue::Forget(BLooper* target)
 void EventQueue::Clear()
 {
 	std::deque<Item> items;
-	items.swap(fItems);
+	{
+		std::lock_guard<std::mutex> hold(fLock);
+		items.swap(fItems);
+	}
 	for (Item& item : items) {
 		if (item.deletion)
 			delete item.target;
@@ -77,17 +87,24 @@ void EventQueue::Clear()
 bool EventQueue::DispatchPending()
 {
 	Drain();
+	std::unique_lock<std::mutex> hold(fLock);
+	// What is posted meanwhile, from a handler or another thread, waits for
+	// the next turn.
 	for (size_t count = fItems.size(); count > 0 && !fItems.empty() && !IsHeld(); count--) {
 		Item item = std::move(fItems.front());
 		fItems.pop_front();
+		hold.unlock();
 		if (item.deletion)
 			delete item.target;
 		else
 			item.target->DispatchMessage(&item.message);
+		hold.lock();
 	}
-	if (!fItems.empty() && !IsHeld())
+	const bool left = !fItems.empty();
+	hold.unlock();
+	if (left && !IsHeld())
 		Wake();
-	return !fItems.empty();
+	return left;
 }
 
 void EventQueue::Hold()
@@ -97,8 +114,14 @@ void EventQueue::Hold()
 
 void EventQueue::Release()
 {
-	if (fHolds > 0 && --fHolds == 0 && !fItems.empty())
+	if (fHolds > 0 && --fHolds == 0 && !IsEmpty())
 		Wake();
+}
+
+bool EventQueue::IsEmpty() const
+{
+	std::lock_guard<std::mutex> hold(fLock);
+	return fItems.empty();
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 // A looper receives messages. Every looper's messages are handled on the main
 // thread, one at a time, in the order they were posted, whatever looper they
 // are for: PostMessage queues a copy and returns, it never runs a handler.
+// PostMessage may be called from any thread; the looper must outlive it.
 #pragma once
 
 #include "Message.h"

@@ -1,8 +1,11 @@
 // The one FIFO queue of the program's loopers. Not part of the application
 // API: the application loop and the interface kit's event loop drive it.
+// Post and PostDeletion may be called from any thread; the rest runs on the
+// main thread.
 #pragma once
 
 #include <deque>
+#include <mutex>
 
 #include "Message.h"
 
@@ -36,7 +39,7 @@ public:
 	void Hold();
 	void Release();
 	bool IsHeld() const { return fHolds > 0; }
-	bool IsEmpty() const { return fItems.empty(); }
+	bool IsEmpty() const;
 
 private:
 	EventQueue();
@@ -49,6 +52,7 @@ private:
 		bool deletion;
 	};
 
+	mutable std::mutex fLock; // over fItems
 	std::deque<Item> fItems;
 	int fFd = -1;
 	status_t fStatus = B_OK;

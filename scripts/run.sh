@@ -78,7 +78,7 @@ offer_import() {
 		if [ -d /run/systemd/system ]; then
 			echo "later with: sudo systemctl stop uptraqd && sudo uptraq-import && sudo systemctl start uptraqd"
 		else
-			echo "later with: sudo kill -TERM \$(pidof uptraqd), then sudo uptraq-import && scripts/run.sh"
+			echo "later with: sudo kill -TERM PID (the PID named below), then sudo uptraq-import && scripts/run.sh"
 		fi
 		;;
 	esac
